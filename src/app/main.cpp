@@ -1,0 +1,24 @@
+#include "app/MainFrame.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("keldo %s\n", KELDO_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf("usage: keldo [LEVEL.kld]\n\nThe KELDO level editor for Quake.\n");
+            return 0;
+        }
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("KELDO");
+    QApplication::setOrganizationName("KELDO");
+    keldo::CMainFrame frame;
+    frame.show();
+    return app.exec();
+}

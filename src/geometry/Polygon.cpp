@@ -1,0 +1,183 @@
+#include "geometry/Polygon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace keldo {
+
+void CKeldoPoly::Reverse() { std::reverse(vertices, vertices + vertexCount); }
+
+Plane ComputePlane(const CKeldoPoly& poly) {
+    const int n = poly.vertexCount;
+    Plane plane;
+    if (n <= 0)
+        return plane; // no vertices: a zero normal, which classifies every point as on the plane
+    Vector3 e1, e2;
+    for (int i = 0; i < n; ++i) {
+        const int next = i + 1 < n ? i + 1 : 0;
+        const int prev = i >= 1 ? i - 1 : n - 1;
+        e1 = poly.vertices[next] - poly.vertices[i];
+        e2 = poly.vertices[prev] - poly.vertices[i];
+        const double cosine = Dot(e1, e2) / (Length(e1) * Length(e2));
+        if (std::fabs(1.0 - std::fabs(cosine)) > 1e-5)
+            break; // this corner is not straight
+    }
+    const Vector3 c = Cross(e1, e2);
+    plane.normal = c / Length(c);
+    plane.d = -Dot(plane.normal, poly.vertices[0]);
+    return plane;
+}
+
+int ClassifyPoint(const Plane& plane, const Vector3& p) {
+    const double s = plane.Distance(p);
+    if (s > PLANE_EPSILON)
+        return SIDE_FRONT;
+    if (s < -PLANE_EPSILON)
+        return SIDE_BACK;
+    return SIDE_ON;
+}
+
+int ClassifyPolygon(const Plane& plane, const CKeldoPoly& poly) {
+    bool front = false, back = false, on = false;
+    for (int i = 0; i < poly.vertexCount; ++i) {
+        switch (ClassifyPoint(plane, poly.vertices[i])) {
+        case SIDE_FRONT: front = true; break;
+        case SIDE_BACK: back = true; break;
+        default: on = true; break;
+        }
+    }
+    if (front && !back)
+        return POLY_FRONT;
+    if (back && !front)
+        return POLY_BACK;
+    if (front && back)
+        return POLY_SPANNING;
+    if (on) {
+        const Plane own = ComputePlane(poly);
+        return Dot(own.normal, plane.normal) > 0 ? POLY_COPLANAR_SAME : POLY_COPLANAR_OPPOSITE;
+    }
+    return POLY_SPANNING;
+}
+
+Vector3 IntersectEdge(const Plane& plane, const Vector3& a, const Vector3& b) {
+    const Vector3 ab = b - a;
+    const Vector3 u = ab / Length(ab);
+    const double t = -plane.Distance(a) / Dot(plane.normal, u);
+    return a + u * t;
+}
+
+namespace {
+
+// Vertex list of one part of a split. A convex polygon split by a plane gains at most one
+// vertex per part, so 32 + 1 is the most a part can hold before it is brought back to capacity.
+struct SplitPart {
+    Vector3 v[kMaxPolyVertices + 2];
+    int count = 0;
+    void Add(const Vector3& p) {
+        if (count < kMaxPolyVertices + 2)
+            v[count++] = p;
+    }
+};
+
+double CornerArea(const Vector3& prev, const Vector3& cur, const Vector3& next) {
+    return Length(Cross(cur - prev, next - cur));
+}
+
+// Copies a part into a polygon. A part that needs more than 32 vertices drops the corner that
+// changes its outline least (the smallest triangle with its neighbours) until it fits, so the
+// record never overflows and the outline moves by the least possible amount.
+void StorePart(SplitPart& part, CKeldoPoly& out) {
+    while (part.count > kMaxPolyVertices) {
+        int best = 0;
+        double bestArea = INFINITY;
+        for (int i = 0; i < part.count; ++i) {
+            const double area = CornerArea(part.v[(i + part.count - 1) % part.count], part.v[i],
+                                           part.v[(i + 1) % part.count]);
+            if (area < bestArea) {
+                bestArea = area;
+                best = i;
+            }
+        }
+        std::move(part.v + best + 1, part.v + part.count, part.v + best);
+        --part.count;
+    }
+    out.vertexCount = part.count;
+    std::copy(part.v, part.v + part.count, out.vertices);
+}
+
+} // namespace
+
+void SplitPolygon(const Plane& plane, CKeldoPoly& poly, CKeldoPoly& back) {
+    const int n = poly.vertexCount;
+    SplitPart f, k;
+    int prev = SIDE_ON;
+    for (int i = 0; i < n; ++i) {
+        const Vector3& v = poly.vertices[i];
+        const int c = ClassifyPoint(plane, v);
+        if (c == SIDE_FRONT) {
+            if (prev == SIDE_BACK) {
+                const Vector3 p = IntersectEdge(plane, poly.vertices[i - 1], v);
+                f.Add(p);
+                f.Add(v);
+                k.Add(p);
+            } else {
+                f.Add(v);
+            }
+        } else if (c == SIDE_BACK) {
+            if (prev == SIDE_FRONT) {
+                const Vector3 p = IntersectEdge(plane, poly.vertices[i - 1], v);
+                k.Add(p);
+                k.Add(v);
+                f.Add(p);
+            } else {
+                k.Add(v);
+            }
+        } else {
+            f.Add(v);
+            k.Add(v);
+        }
+        prev = c;
+    }
+    if (n > 0) {
+        const int first = ClassifyPoint(plane, poly.vertices[0]);
+        if ((prev == SIDE_BACK && first == SIDE_FRONT) || (prev == SIDE_FRONT && first == SIDE_BACK)) {
+            const Vector3 p = IntersectEdge(plane, poly.vertices[n - 1], poly.vertices[0]);
+            f.Add(p);
+            k.Add(p);
+        }
+    }
+    back.colour = poly.colour;
+    back.texture = poly.texture;
+    StorePart(k, back);
+    StorePart(f, poly);
+}
+
+CKeldoPoly BaseSquare(const Plane& plane) {
+    const Vector3 n = -plane.normal;
+    const double k = plane.d;
+    int axis = 0;
+    double m = std::fabs(n.x);
+    if (std::fabs(n.y) > m) {
+        axis = 1;
+        m = std::fabs(n.y);
+    }
+    if (std::fabs(n.z) > m)
+        axis = 2;
+    Vector3 up = axis == 2 ? Vector3{1, 0, 0} : Vector3{0, 0, 1};
+    up = up - n * Dot(up, n);
+    const Vector3 origin = n * k;
+    const Vector3 right = Cross(up, n) * 8192.0;
+    up = up * 8192.0;
+    CKeldoPoly sq;
+    sq.vertexCount = 4;
+    sq.vertices[0] = origin - right + up;
+    sq.vertices[1] = origin + right + up;
+    sq.vertices[2] = origin + right - up;
+    sq.vertices[3] = origin - right - up;
+    return sq;
+}
+
+CKeldoPoly BaseSquareFlipped(const Plane& plane) { return BaseSquare(plane.Flipped()); }
+
+} // namespace keldo

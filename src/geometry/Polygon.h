@@ -1,0 +1,74 @@
+#pragma once
+
+#include "geometry/Vector3.h"
+
+#include <cstdint>
+
+namespace keldo {
+
+// Texture alignment of one face. Every face of a brush uses the brush's texture name.
+struct FaceTexture {
+    int32_t xOffset = 0;
+    int32_t yOffset = 0;
+    int32_t rotation = 0; // whole degrees
+    double xScale = 1.0;
+    double yScale = 1.0;
+
+    bool operator==(const FaceTexture&) const = default;
+};
+
+inline constexpr int kMaxPolyVertices = 32;
+
+// A convex planar polygon of at most 32 vertices: a plain record, copied as a whole.
+// Winding: the normal points toward the side from which the vertices run counter-clockwise.
+struct CKeldoPoly {
+    int32_t colour = 0; // palette index for flat drawing
+    int32_t vertexCount = 0;
+    Vector3 vertices[kMaxPolyVertices];
+    FaceTexture texture;
+
+    // Appends a vertex; answers false (and changes nothing) when the polygon is full.
+    bool AddVertex(const Vector3& v) {
+        if (vertexCount >= kMaxPolyVertices)
+            return false;
+        vertices[vertexCount++] = v;
+        return true;
+    }
+    void Reverse();
+};
+
+// normal . p + d = 0 on the plane; positive distances are in front.
+struct Plane {
+    Vector3 normal;
+    double d = 0.0;
+
+    double Distance(const Vector3& p) const { return Dot(normal, p) + d; }
+    Plane Flipped() const { return {-normal, -d}; }
+};
+
+inline constexpr double PLANE_EPSILON = 0.001;
+
+// Point against plane.
+inline constexpr int SIDE_FRONT = 0;
+inline constexpr int SIDE_BACK = 1;
+inline constexpr int SIDE_ON = 2;
+
+// Polygon against plane.
+inline constexpr int POLY_FRONT = 0;
+inline constexpr int POLY_BACK = 1;
+inline constexpr int POLY_SPANNING = 3;
+inline constexpr int POLY_COPLANAR_SAME = 4;
+inline constexpr int POLY_COPLANAR_OPPOSITE = 5;
+
+Plane ComputePlane(const CKeldoPoly& poly);
+int ClassifyPoint(const Plane& plane, const Vector3& p);
+int ClassifyPolygon(const Plane& plane, const CKeldoPoly& poly);
+// The point where the line through a and b meets the plane (a and b on strictly opposite sides).
+Vector3 IntersectEdge(const Plane& plane, const Vector3& a, const Vector3& b);
+// poly keeps its front part; back receives the back part with poly's colour and texture.
+void SplitPolygon(const Plane& plane, CKeldoPoly& poly, CKeldoPoly& back);
+// A 4-vertex square lying in the plane whose own plane is the given plane.
+CKeldoPoly BaseSquare(const Plane& plane);
+CKeldoPoly BaseSquareFlipped(const Plane& plane);
+
+} // namespace keldo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace keldo {
+
+// Writes data to a temporary file beside path and renames it over path only once every byte
+// was written and flushed, so a failed write never leaves a half-written file over a good one.
+// On failure answers false and sets error to a message naming the file.
+bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error);
+
+// Reads a whole file; std::nullopt (with a message in error) when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error);
+
+} // namespace keldo

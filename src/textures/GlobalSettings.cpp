@@ -1,0 +1,10 @@
+#include "textures/GlobalSettings.h"
+
+namespace keldo {
+
+GlobalSettings& Globals() {
+    static GlobalSettings settings;
+    return settings;
+}
+
+} // namespace keldo

@@ -1,0 +1,157 @@
+#include "geometry/Polygon.h"
+#include "geometry/PolygonColour.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace keldo {
+namespace {
+
+CKeldoPoly Make(std::initializer_list<Vector3> vs) {
+    CKeldoPoly p;
+    for (const Vector3& v : vs)
+        p.AddVertex(v);
+    return p;
+}
+
+const CKeldoPoly kUnitSquare = Make({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+
+void ExpectVertices(const CKeldoPoly& p, std::initializer_list<Vector3> expected) {
+    ASSERT_EQ(p.vertexCount, static_cast<int>(expected.size()));
+    int i = 0;
+    for (const Vector3& v : expected) {
+        EXPECT_NEAR(p.vertices[i].x, v.x, 1e-9) << "vertex " << i;
+        EXPECT_NEAR(p.vertices[i].y, v.y, 1e-9) << "vertex " << i;
+        EXPECT_NEAR(p.vertices[i].z, v.z, 1e-9) << "vertex " << i;
+        ++i;
+    }
+}
+
+TEST(ComputePlane, WindingGivesNormal) {
+    Plane p = ComputePlane(kUnitSquare);
+    EXPECT_NEAR(p.normal.z, 1, 1e-12);
+    EXPECT_NEAR(p.d, 0, 1e-12);
+    CKeldoPoly reversed = kUnitSquare;
+    reversed.Reverse();
+    EXPECT_NEAR(ComputePlane(reversed).normal.z, -1, 1e-12);
+}
+
+TEST(ComputePlane, SkipsStraightFirstCorner) {
+    // The first vertex lies in the middle of an edge; d comes from that first vertex.
+    CKeldoPoly p = Make({{0.5, 0, 2}, {1, 0, 2}, {1, 1, 2}, {0, 1, 2}, {0, 0, 2}});
+    Plane plane = ComputePlane(p);
+    EXPECT_NEAR(plane.normal.x, 0, 1e-12);
+    EXPECT_NEAR(plane.normal.y, 0, 1e-12);
+    EXPECT_NEAR(plane.normal.z, 1, 1e-12);
+    EXPECT_NEAR(plane.d, -2, 1e-12);
+}
+
+TEST(ComputePlane, DegeneratePolygonsDoNotCrash) {
+    CKeldoPoly empty;
+    (void)ComputePlane(empty);
+    CKeldoPoly point = Make({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
+    Plane p = ComputePlane(point);
+    EXPECT_EQ(ClassifyPolygon(p, kUnitSquare), ClassifyPolygon(p, kUnitSquare));
+    CKeldoPoly a = kUnitSquare, b;
+    SplitPolygon(p, a, b);
+    EXPECT_LE(a.vertexCount, kMaxPolyVertices);
+}
+
+TEST(ClassifyPoint, EpsilonIsInclusive) {
+    const Plane plane{{0, 0, 1}, 0};
+    EXPECT_EQ(ClassifyPoint(plane, {0, 0, 0.001}), SIDE_ON);
+    EXPECT_EQ(ClassifyPoint(plane, {0, 0, -0.001}), SIDE_ON);
+    EXPECT_EQ(ClassifyPoint(plane, {0, 0, 0.002}), SIDE_FRONT);
+    EXPECT_EQ(ClassifyPoint(plane, {0, 0, -0.002}), SIDE_BACK);
+}
+
+TEST(ClassifyPolygon, Codes) {
+    const Plane plane{{0, 0, 1}, 0};
+    EXPECT_EQ(ClassifyPolygon(plane, Make({{0, 0, 0}, {1, 0, 0.2}, {0, 1, 0.3}})), POLY_FRONT);
+    EXPECT_EQ(ClassifyPolygon(plane, Make({{0, 0, 0}, {1, 0, -0.2}, {0, 1, -0.3}})), POLY_BACK);
+    EXPECT_EQ(ClassifyPolygon(plane, Make({{0, 0, -1}, {1, 0, 1}, {0, 1, 1}})), POLY_SPANNING);
+    EXPECT_EQ(ClassifyPolygon(plane, Make({{0, 0, 0.0005}, {1, 0, 0}, {1, 1, -0.0009}, {0, 1, 0}})),
+              POLY_COPLANAR_SAME);
+    CKeldoPoly flipped = kUnitSquare;
+    flipped.Reverse();
+    EXPECT_EQ(ClassifyPolygon(plane, flipped), POLY_COPLANAR_OPPOSITE);
+    EXPECT_EQ(ClassifyPolygon(plane, CKeldoPoly{}), POLY_SPANNING);
+}
+
+TEST(SplitPolygon, OrdinarySplitKeepsRotationalOrder) {
+    CKeldoPoly front = kUnitSquare, back;
+    front.colour = 77;
+    front.texture.xOffset = 8;
+    SplitPolygon({{1, 0, 0}, -0.5}, front, back);
+    ExpectVertices(front, {{0.5, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.5, 1, 0}});
+    ExpectVertices(back, {{0, 0, 0}, {0.5, 0, 0}, {0.5, 1, 0}, {0, 1, 0}});
+    EXPECT_EQ(back.colour, 77);
+    EXPECT_EQ(back.texture.xOffset, 8);
+}
+
+TEST(SplitPolygon, TouchingVertexGoesToBothWithoutNewVertices) {
+    CKeldoPoly tri = Make({{0, 0, 0}, {1, -1, 0}, {1, 1, 0}}), back;
+    SplitPolygon({{-1, 0, 0}, 0}, tri, back); // front is x < 0: only the first vertex touches
+    ExpectVertices(tri, {{0, 0, 0}});
+    ExpectVertices(back, {{0, 0, 0}, {1, -1, 0}, {1, 1, 0}});
+}
+
+TEST(SplitPolygon, AllOnOneSide) {
+    CKeldoPoly p = kUnitSquare, back;
+    SplitPolygon({{1, 0, 0}, 5}, p, back);
+    EXPECT_EQ(p.vertexCount, 4);
+    EXPECT_EQ(back.vertexCount, 0);
+}
+
+TEST(SplitPolygon, NeverExceedsCapacity) {
+    // A 32-gon with one vertex behind the plane would need 33 vertices in its front part.
+    CKeldoPoly circle;
+    for (int i = 0; i < kMaxPolyVertices; ++i) {
+        const double a = 2 * M_PI * i / kMaxPolyVertices;
+        circle.AddVertex({std::cos(a), std::sin(a), 0});
+    }
+    CKeldoPoly back;
+    SplitPolygon({{-1, 0, 0}, 0.999}, circle, back); // only vertex 0 (x = 1) lies behind x = 0.999
+    EXPECT_EQ(circle.vertexCount, kMaxPolyVertices);
+    EXPECT_EQ(back.vertexCount, 3);
+    for (int i = 0; i < circle.vertexCount; ++i)
+        EXPECT_LE(circle.vertices[i].x, 0.999 + 1e-9);
+}
+
+TEST(BaseSquare, WindingAndPlane) {
+    const Plane plane{{0, 0, 1}, -5};
+    CKeldoPoly sq = BaseSquare(plane);
+    ExpectVertices(sq, {{8192, -8192, 5}, {8192, 8192, 5}, {-8192, 8192, 5}, {-8192, -8192, 5}});
+    Plane back = ComputePlane(sq);
+    EXPECT_NEAR(back.normal.z, 1, 1e-12);
+    EXPECT_NEAR(back.d, -5, 1e-9);
+    Plane flipped = ComputePlane(BaseSquareFlipped(plane));
+    EXPECT_NEAR(flipped.normal.z, -1, 1e-12);
+    EXPECT_NEAR(flipped.d, 5, 1e-9);
+}
+
+TEST(BaseSquare, ObliquePlanesGiveThemselvesBack) {
+    const Vector3 normals[] = {{1, 0, 0}, {0, -1, 0}, {0.6, 0.8, 0}, {0.48, 0.6, 0.64}};
+    for (const Vector3& n : normals) {
+        const Plane plane{n, 37};
+        Plane back = ComputePlane(BaseSquare(plane));
+        EXPECT_NEAR(Dot(back.normal, n), 1, 1e-9);
+        EXPECT_NEAR(back.d, 37, 1e-6);
+    }
+}
+
+TEST(PolygonColour, DeterministicInRange) {
+    SeedPolygonColours(1);
+    int first[8];
+    for (int& c : first) {
+        c = NextPolygonColour();
+        EXPECT_GE(c, 4);
+        EXPECT_LE(c, 253);
+    }
+    SeedPolygonColours(1);
+    for (int c : first)
+        EXPECT_EQ(NextPolygonColour(), c);
+}
+
+} // namespace
+} // namespace keldo
