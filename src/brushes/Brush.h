@@ -1,0 +1,126 @@
+#pragma once
+
+#include "csg/BspTree.h"
+#include "geometry/Matrix4.h"
+#include "geometry/Polygon.h"
+#include "platform/Colour.h"
+
+#include <string>
+#include <vector>
+
+namespace keldo {
+
+class CKELDODoc;
+class DeviceContext;
+class CRenderContext;
+class TextArchive;
+
+// The two transform sets of a brush: its own, saved with it, and the one used while a group
+// is rotated, scaled or sheared about its centre.
+inline constexpr int OWN_TRANSFORM = 0;
+inline constexpr int GROUP_TRANSFORM = 1;
+
+// Bits of CKeldoBrush::flags.
+inline constexpr int BRUSH_VISIBLE = 1;
+inline constexpr int BRUSH_SELECTED = 2;
+inline constexpr int BRUSH_ENTITY = 4;
+
+inline constexpr int BRUSH_ADD = 0;
+inline constexpr int BRUSH_SUBTRACT = 1;
+
+inline constexpr double kBoundsSentinel = 5555555.0;
+
+// A solid made of planar polygons in its own model space, placed in the world by a transform.
+// Brushes of a level are chained through prev/next in CSG (and file) order.
+class CKeldoBrush {
+public:
+    CKeldoBrush();
+    ~CKeldoBrush();
+    CKeldoBrush(const CKeldoBrush&) = delete;
+    CKeldoBrush& operator=(const CKeldoBrush&) = delete;
+
+    Matrix4 moveMatrix;
+    Matrix4 placement;
+    std::string name = "tech05_1";
+    int group = -1;
+    Colour colour = kWhite;
+    CKELDODoc* document = nullptr;
+    int flags = BRUSH_VISIBLE;
+    int entity = -1;
+    int id = -1;
+    CConstructiveBsp bsp;
+    int polyCount = 0;
+    std::vector<CKeldoPoly> polys;      // local polygons; size() is the allocation, polyCount the count in use
+    std::vector<CKeldoPoly> worldPolys; // world copies, rebuilt by UpdateWorld
+    int worldCapacity = 0;
+    int operation = BRUSH_ADD;
+    Vector3 boundsMin{kBoundsSentinel, kBoundsSentinel, kBoundsSentinel};
+    Vector3 boundsMax{-kBoundsSentinel, -kBoundsSentinel, -kBoundsSentinel};
+    CKeldoBrush* prev = nullptr;
+    CKeldoBrush* next = nullptr;
+    Vector3 position[2];
+    Vector3 livePosition[2];
+    Vector3 rotation[2];     // (yaw about Y, pitch about X, roll about Z) in angle units
+    Vector3 liveRotation[2];
+    Vector3 scale[2] = {{1, 1, 1}, {1, 1, 1}};
+    Vector3 shear[2];
+    Matrix4 worldMatrix;
+
+    // Storage.
+    void CopyFrom(const CKeldoBrush& other);
+    void SetPolygonCount(int n);
+    void FreePolygons();
+
+    // Geometry.
+    void ComposeWorldMatrix();
+    void UpdateWorld();
+    Vector3 WorldOrigin();
+    bool HitTest2D(double x, double y, double z);
+    // Fills bsp with the world polygons (the brush's own tree).
+    void BuildBsp();
+
+    // Transform sets.
+    void Reset(int set);
+    void ResetGroupTransform();
+    void SetGroupPivot(const Vector3& p);
+
+    // Interactive transforms (one step per mouse move, one end when the button is released).
+    void MoveDrag(double dx, double dy, double dz);
+    void MoveEnd(double step);
+    void RotateDrag(double a, double b, double c, int set);
+    void RotateEnd(double step, int set);
+    void ScaleDrag(double a, double b, double c, int set);
+    void ScaleEnd(int set);
+    void ShearDrag(double a, double b, double c, int set);
+    void ShearEnd(int set);
+
+    // Drawing: outlines of the world polygons in the view (selected brushes cyan, 2 pixels).
+    void Draw(CRenderContext& view, Colour penColour, Colour polygonColour);
+    void Draw(CRenderContext& view) { Draw(view, colour, colour); }
+    void SetName(const std::string& text) { name = text; }
+
+    // List walks, each starting at this brush.
+    CKeldoBrush* NextVisible();
+    CKeldoBrush* FirstVisibleWorldBrush();
+    CKeldoBrush* FindById(int i);
+    void Unlink();
+
+    // Undo hooks: the brush keeps no history.
+    void SaveUndo() {}
+    void Undo() {}
+    void Redo() {}
+    bool CanUndo() const { return false; }
+    bool CanRedo() const { return false; }
+
+    // The brush text record, from "CKeldoBrush" to "End CKeldoBrush".
+    void Write(TextArchive& ar) const;
+    void Read(TextArchive& ar);
+
+    bool IsVisible() const { return (flags & BRUSH_VISIBLE) != 0; }
+    bool IsSelected() const { return (flags & BRUSH_SELECTED) != 0; }
+    bool IsEntityBrush() const { return (flags & BRUSH_ENTITY) != 0; }
+    // Water brushes have a texture name starting with '*'.
+    bool IsWater() const { return !name.empty() && name[0] == '*'; }
+};
+
+} // namespace keldo
