@@ -5,7 +5,9 @@ namespace keldo {
 class CKeldoBrush;
 class Prompts;
 
-// The values of the Create Box dialog, kept by the document for its whole life.
+// The values of the four primitive dialogs, kept by the document for its whole life so each
+// dialog reopens with the values last entered for the level. SetDefaults is the "Defaults" button.
+
 struct BoxValues {
     double topX = 128, topZ = 128;
     double bottomX = 128, bottomZ = 128;
@@ -13,11 +15,46 @@ struct BoxValues {
     double wallThickness = 16;
     bool hollow = false;
 
-    // The "Defaults" button.
     void SetDefaults() { *this = BoxValues{}; }
 };
 
-// Replaces the brush's polygons by a solid or hollow box (tapered when top and bottom differ).
+struct SpheroidValues {
+    double xSize = 256, ySize = 256, zSize = 256;
+    int verticalBands = 8;   // 3 to 100
+    int horizontalBands = 4; // 2 to 100
+    double wallThickness = 16;
+    int hollow = 0; // 0 solid, 1 hollow
+
+    void SetDefaults() { *this = SpheroidValues{}; }
+};
+
+struct CylinderValues {
+    double topXSize = 128, topZSize = 128, topXOffset = 0, topZOffset = 0;
+    double bottomXSize = 128, bottomZSize = 128, bottomXOffset = 0, bottomZOffset = 0;
+    double height = 512;
+    double stripes = 6;         // 3 to 31
+    double wallThickness = 16;  // 1 to 10000
+    int type = 0;               // 0 solid, 1 hollow, 2 ring
+
+    void SetDefaults() { *this = CylinderValues{}; }
+};
+
+struct StaircaseValues {
+    double height = 128, width = 64, length = 128;
+    double stairs = 8;
+    bool ramp = false;
+};
+
+// Each generator replaces only the brush's polygons; its transform and name stay.
 void GenerateBox(const BoxValues& values, CKeldoBrush& brush);
+// Answers false, leaving the brush unchanged, when the band counts cannot make a spheroid.
+bool GenerateSpheroid(const SpheroidValues& values, CKeldoBrush& brush);
+void GenerateCylinder(const CylinderValues& values, CKeldoBrush& brush);
+void GenerateStaircase(const StaircaseValues& values, CKeldoBrush& brush);
+
+// The Create Spheroid command: the dialog, and the generation on OK. When there are fewer
+// vertical than horizontal bands the message "There must be more vertical bands!" is shown
+// and the dialog runs again, until the values are accepted or the dialog is cancelled.
+void RunSpheroidCommand(SpheroidValues& values, CKeldoBrush& brush, Prompts& prompts);
 
 } // namespace keldo
