@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace keldo {
+
+class CConstructiveBsp;
+
+// Writes the visible polygons of the world as a .3DM text file of shared vertices and
+// indexed polygons. Answers false with a message in error when the file cannot be written.
+bool Export3dm(const CConstructiveBsp& world, const std::string& path, std::string* error);
+
+} // namespace keldo
