@@ -1,0 +1,414 @@
+#include "views/EditingView.h"
+
+#include "document/CommandIds.h"
+#include "textures/GlobalSettings.h"
+
+#include <algorithm>
+
+namespace keldo {
+
+namespace {
+
+constexpr int kDragEdge = 2;
+constexpr double kMinZoom = 0.001;
+constexpr double kQuarterTurn = 2048.0;
+
+bool IsDragTool(int mode) {
+    return mode == cmd::kModeCamera || mode == cmd::kModeMoveRotate || mode == cmd::kModeScale ||
+           mode == cmd::kModeShear || mode == cmd::kModeEntity;
+}
+
+bool IsToolCommand(int id) {
+    return id == cmd::kModeCamera || id == cmd::kModeMoveRotate || id == cmd::kModeScale ||
+           id == cmd::kModeShear || id == cmd::kModeEntity || id == cmd::kModeSelectBox;
+}
+
+int AxisBit(int id) {
+    switch (id) {
+    case cmd::kAxisX:
+        return kAxisX;
+    case cmd::kAxisY:
+        return kAxisY;
+    case cmd::kAxisZ:
+        return kAxisZ;
+    default:
+        return 0;
+    }
+}
+
+Rect Between(const Point& a, const Point& b) { return Rect{a.x, a.y, b.x, b.y}.Normalized(); }
+
+} // namespace
+
+std::string FrameTitle(int viewType) {
+    switch (viewType) {
+    case cmd::kView3dWireframe:
+        return "-3D Wireframe-";
+    case cmd::kViewSolid:
+        return "-Solid Gons-";
+    case cmd::kViewTop:
+        return "-Top View-";
+    case cmd::kViewSide:
+        return "-Side View-";
+    case cmd::kViewFront:
+        return "-Front View-";
+    case cmd::kViewTexture:
+        return "-Texture View-";
+    default:
+        return {};
+    }
+}
+
+bool IsPerspectiveView(int viewType) {
+    return viewType == cmd::kView3dWireframe || viewType == cmd::kViewSolid || viewType == cmd::kViewTexture;
+}
+
+CEditingView::CEditingView(EditingTarget& target, CameraControl& camera, ViewWindow& window, InputState& input)
+    : target_(target), camera_(camera), window_(window), input_(input) {}
+
+void CEditingView::StartDrag(const Point& client, bool hide) {
+    if (target_.Mode() == cmd::kModeSelectBox) {
+        anchor = lastCorner = client;
+        const Rect empty{client.x, client.y, client.x, client.y};
+        window_.DrawDragFrame(empty, nullptr, kDragEdge);
+        return;
+    }
+    if (hide) {
+        anchor = input_.CursorPos();
+        input_.HideCursor();
+    }
+}
+
+void CEditingView::OnLeftButtonDown(MouseButtons held, const Point& client) {
+    if (held.right)
+        return;
+    input_.CaptureMouse();
+    // Select Brush picks on release and leaves the cursor alone.
+    StartDrag(client, target_.Mode() != cmd::kModeSelectBrush);
+}
+
+void CEditingView::OnRightButtonDown(MouseButtons held, const Point& client) {
+    if (target_.Mode() == cmd::kModeEntity)
+        target_.PickEntity(client);
+    if (held.left)
+        return;
+    input_.CaptureMouse();
+    StartDrag(client, true);
+}
+
+void CEditingView::OnMouseMove(MouseButtons held, const Point& client) {
+    if (!input_.HasCapture())
+        return;
+    const int mode = target_.Mode();
+    if (IsDragTool(mode)) {
+        const Point cursor = input_.CursorPos();
+        const double dx = anchor.x - cursor.x;
+        const double dy = anchor.y - cursor.y;
+        if (dx != 0 || dy != 0) {
+            if (mode == cmd::kModeCamera)
+                StepCamera(held, dx, dy);
+            else
+                StepTool(mode, held, dx, dy);
+            window_.RedrawNow();
+        }
+        input_.SetCursorPos(anchor);
+    } else if (mode == cmd::kModeSelectBox) {
+        const Rect previous = Between(anchor, lastCorner);
+        const Rect current = Between(anchor, client);
+        lastCorner = client;
+        window_.DrawDragFrame(current, &previous, kDragEdge);
+    }
+}
+
+void CEditingView::StepCamera(MouseButtons held, double dx, double dy) {
+    const bool both = held.left && held.right;
+    if (IsPerspectiveView(viewType)) {
+        if (both) {
+            camera_.MoveCamera(dx, dy, 0);
+        } else if (held.left) {
+            camera_.TurnCamera(6 * dx, 0, 0);
+            camera_.MoveCamera(0, 0, dy);
+        } else if (held.right) {
+            camera_.TurnCamera(6 * dx, 6 * dy, 0);
+        }
+    } else if (held.left) {
+        if (viewType == cmd::kViewTop)
+            camera_.PanCamera(-dx, 0, dy);
+        else if (viewType == cmd::kViewSide)
+            camera_.PanCamera(0, dy, -dx);
+        else if (viewType == cmd::kViewFront)
+            camera_.PanCamera(-dx, dy, 0);
+    } else if (held.right) {
+        zoom += 0.001 * dy;
+    }
+    zoom = std::max(zoom, kMinZoom);
+}
+
+void CEditingView::StepTool(int mode, MouseButtons held, double dx, double dy) {
+    const bool both = held.left && held.right;
+    const bool leftOnly = held.left && !held.right;
+    const bool rightOnly = held.right && !held.left;
+    const bool persp = IsPerspectiveView(viewType);
+    const bool top = viewType == cmd::kViewTop, side = viewType == cmd::kViewSide;
+    const bool front = viewType == cmd::kViewFront;
+    // The deltas in the plane a plan view shows: (x, y, z) of the world for the mouse's
+    // sideways and up-down motion.
+    auto planMove = [&](auto step) {
+        if (top)
+            step(dx, 0, -dy);
+        else if (side)
+            step(0, -dy, dx);
+        else if (front)
+            step(dx, -dy, 0);
+    };
+    switch (mode) {
+    case cmd::kModeMoveRotate: {
+        auto move = [&](double a, double b, double c) { target_.MoveStep(a, b, c); };
+        if (persp) {
+            if (both)
+                move(dx, -dy, 0);
+            else if (leftOnly)
+                move(dx, 0, -dy);
+            else if (rightOnly)
+                target_.RotateStep(6 * dx, 6 * dy, 0);
+        } else if (rightOnly) {
+            if (top)
+                target_.RotateStep(6 * dx, 0, 0);
+            else if (side)
+                target_.RotateStep(0, 6 * dx, 0);
+            else if (front)
+                target_.RotateStep(0, 0, 6 * dx);
+        } else if (held.left) {
+            planMove(move);
+        }
+        break;
+    }
+    case cmd::kModeScale:
+        if (persp) {
+            if (both)
+                target_.ScaleStep(dx, dx, dx);
+            else if (leftOnly)
+                target_.ScaleStep(dx, 0, -dy);
+            else if (rightOnly)
+                target_.ScaleStep(dx, -dy, 0);
+        } else if (both) {
+            if (top)
+                target_.ScaleStep(dx, 0, dx);
+            else if (side)
+                target_.ScaleStep(0, dx, dx);
+            else if (front)
+                target_.ScaleStep(dx, dx, 0);
+        } else if (leftOnly) {
+            planMove([&](double a, double b, double c) { target_.ScaleStep(a, b, c); });
+        }
+        break;
+    case cmd::kModeShear:
+        if (persp) {
+            if (leftOnly)
+                target_.ShearStep(dx, 0, -dy);
+            else if (rightOnly)
+                target_.ShearStep(dx, -dy, 0);
+        } else if (leftOnly) {
+            if (top)
+                target_.ShearStep(-dy, 0, dx);
+            else if (side)
+                target_.ShearStep(0, 0, dx);
+            else if (front)
+                target_.ShearStep(dx, 0, 0);
+        }
+        break;
+    case cmd::kModeEntity: {
+        auto move = [&](double a, double b, double c) { target_.MoveCurrentEntity(a, b, c); };
+        if (persp) {
+            if (both)
+                move(dx, -dy, 0);
+            else if (leftOnly)
+                move(dx, 0, -dy);
+        } else if (held.left) {
+            planMove(move);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CEditingView::OnLeftButtonUp(MouseButtons held, const Point& client) {
+    if (held.right)
+        return;
+    if (input_.HasCapture())
+        input_.ReleaseMouse();
+    const int mode = target_.Mode();
+    switch (mode) {
+    case cmd::kModeMoveRotate:
+        target_.EndMove();
+        target_.EndRotate();
+        target_.EndEntityMove();
+        break;
+    case cmd::kModeScale:
+        target_.EndScale();
+        break;
+    case cmd::kModeShear:
+        target_.EndShear();
+        break;
+    case cmd::kModeEntity:
+        target_.EndEntityMove();
+        break;
+    default:
+        break;
+    }
+    if (mode == cmd::kModeSelectBox) {
+        target_.BoxSelect(Between(anchor, client), true);
+        target_.RedrawAllViews();
+        return;
+    }
+    if (mode == cmd::kModeSelectBrush) {
+        target_.PickBrush(client);
+        target_.RedrawAllViews();
+        return;
+    }
+    input_.SetCursorPos(anchor);
+    input_.ShowCursor();
+    target_.RedrawAllViews();
+}
+
+void CEditingView::OnRightButtonUp(MouseButtons held, const Point& client) {
+    if (held.left)
+        return;
+    if (input_.HasCapture())
+        input_.ReleaseMouse();
+    const int mode = target_.Mode();
+    switch (mode) {
+    case cmd::kModeMoveRotate:
+        target_.EndEntityMove();
+        target_.EndMove();
+        target_.EndRotate();
+        break;
+    case cmd::kModeScale:
+        target_.EndScale();
+        break;
+    case cmd::kModeShear:
+        target_.EndShear();
+        break;
+    default:
+        break;
+    }
+    if (mode == cmd::kModeSelectBox) {
+        target_.BoxSelect(Between(anchor, client), false);
+        target_.RedrawAllViews();
+        return;
+    }
+    input_.SetCursorPos(anchor);
+    input_.ShowCursor();
+    target_.RedrawAllViews();
+}
+
+void CEditingView::ToggleCamera() {
+    if (target_.Mode() == cmd::kModeCamera) {
+        target_.SetMode(target_.ModeBeforeCamera());
+    } else {
+        target_.SetModeBeforeCamera(target_.Mode());
+        target_.SetMode(cmd::kModeCamera);
+    }
+}
+
+void CEditingView::OnMiddleButtonUp(MouseButtons held) {
+    if (held.left || held.right)
+        return;
+    ToggleCamera();
+}
+
+void CEditingView::OnKeyDown(ViewKey key) {
+    switch (key) {
+    case ViewKey::Space:
+        // Asked now, not from the message: a drag in progress keeps its tool.
+        if (!input_.IsLeftButtonDown() && !input_.IsRightButtonDown())
+            ToggleCamera();
+        break;
+    case ViewKey::Delete:
+        target_.DeleteSelected();
+        break;
+    case ViewKey::PadPlus:
+        target_.ChangeGridSize(true);
+        break;
+    case ViewKey::PadMinus:
+        target_.ChangeGridSize(false);
+        break;
+    case ViewKey::Other:
+        break;
+    }
+}
+
+void CEditingView::OnActivate() {
+    Globals().activeAxisMask = axisMask;
+    UpdateTitle();
+}
+
+void CEditingView::UpdateTitle() { window_.SetFrameTitle(FrameTitle(viewType)); }
+
+bool CEditingView::OnCommand(int id) {
+    if (IsToolCommand(id)) {
+        target_.SetMode(id);
+        return true;
+    }
+    if (const int bit = AxisBit(id)) {
+        axisMask ^= bit;
+        Globals().activeAxisMask = axisMask;
+        return true;
+    }
+    if (!FrameTitle(id).empty()) {
+        viewType = id;
+        window_.RedrawNow();
+        UpdateTitle();
+        return true;
+    }
+    switch (id) {
+    case cmd::kShowBrush:
+        target_.SetShowBrush(!target_.ShowBrush());
+        target_.RedrawAllViews();
+        return true;
+    case cmd::kResetBrush:
+        target_.ResetCurrent();
+        target_.RedrawAllViews();
+        return true;
+    case cmd::kRotate90: {
+        // A quarter turn about the axis the view looks along, committed at once so that the
+        // saved brush holds the turn the views show.
+        if (viewType == cmd::kViewSide)
+            target_.RotateStep(0, kQuarterTurn, 0);
+        else if (viewType == cmd::kViewFront)
+            target_.RotateStep(0, 0, kQuarterTurn);
+        else
+            target_.RotateStep(kQuarterTurn, 0, 0);
+        target_.EndRotate();
+        target_.RedrawAllViews();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+std::optional<ViewCommandState> CEditingView::UpdateCommand(int id) const {
+    if (IsToolCommand(id))
+        return ViewCommandState{true, true, target_.Mode() == id};
+    if (const int bit = AxisBit(id))
+        return ViewCommandState{true, true, (axisMask & bit) != 0};
+    if (!FrameTitle(id).empty())
+        return ViewCommandState{true, true, viewType == id};
+    switch (id) {
+    case cmd::kShowBrush:
+        return ViewCommandState{true, true, target_.ShowBrush()};
+    case cmd::kResetBrush:
+    case cmd::kRotate90:
+        return ViewCommandState{};
+    case cmd::kCreateGroup:
+    case cmd::kAddSelectedToGroup:
+        return ViewCommandState{target_.AnySelected(), false, false};
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace keldo
