@@ -1,25 +1,633 @@
 #include "app/MainFrame.h"
 
+#include "app/ChildFrame.h"
+#include "app/CommandTable.h"
+#include "app/Level.h"
+#include "app/QtPrompts.h"
+#include "app/SplashWindow.h"
+#include "app/ToolIcons.h"
+#include "document/CommandIds.h"
+#include "textures/ui/TextureView.h"
+#include "views/ui/KeldoView.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
 
 namespace keldo {
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
+using namespace cmd;
+
+namespace {
+
+constexpr const char* kLevelFilter = "KELDO Files (*.kld)|*.kld|All Files (*.*)|*.*||";
+constexpr const char* kRecentKey = "RecentFiles";
+constexpr const char* kLevelProperty = "keldoLevel";
+
+bool IsApplicationCommand(int id) {
+    switch (id) {
+    case kFileNew:
+    case kFileOpen:
+    case kAppExit:
+    case kAppAbout:
+    case kHelpTopics:
+    case kHelp:
+    case kContextHelp:
+    case kViewToolbar:
+    case kViewStatusBar:
+    case kNextPane:
+    case kPrevPane:
+        return true;
+    default:
+        return id >= kFileMru1 && id < kFileMru1 + CMainFrame::kMaxRecentFiles;
+    }
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent)
+    : QMainWindow(parent), mdi_(new QMdiArea(this)), prompts_(std::make_unique<QtPrompts>(this)) {
     setWindowTitle("KELDO");
     setObjectName("mainFrame");
+    setWindowIcon(ToolIcon(kAppAbout));
     setCentralWidget(mdi_);
+    setAcceptDrops(true);
+    mdi_->setBackground(QColor(96, 96, 96));
+    recent_ = QSettings().value(kRecentKey).toStringList().mid(0, kMaxRecentFiles);
 
-    QMenu* file = menuBar()->addMenu("&File");
-    QAction* exit = file->addAction("E&xit");
-    exit->setObjectName("actionExit");
-    connect(exit, &QAction::triggered, this, &QWidget::close);
+    BuildMenus();
+    BuildToolBars();
+    BuildStatusBar();
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
 
-    statusBar()->showMessage("Ready");
-    resize(1024, 768);
+    // The menu and button states follow the level as it changes, as an idle update would.
+    auto* idle = new QTimer(this);
+    connect(idle, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+    idle->start(250);
+
+    resize(1280, 900);
+    UpdateCommandStates();
+}
+
+CMainFrame::~CMainFrame() {
+    // The views refer to their levels: the windows go first.
+    for (QMdiSubWindow* w : mdi_->findChildren<QMdiSubWindow*>()) {
+        disconnect(w, nullptr, this, nullptr);
+        delete w;
+    }
+}
+
+void CMainFrame::SetPrompts(std::unique_ptr<Prompts> prompts) {
+    prompts_ = prompts ? std::move(prompts) : std::make_unique<QtPrompts>(this);
+}
+
+void CMainFrame::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    static bool shown = false;
+    if (!shown) {
+        shown = true;
+        CSplashWindow::ShowSplash(this);
+    }
+}
+
+QAction* CMainFrame::MakeAction(int id, const QString& text, const QString& prompt) {
+    if (QAction* existing = actions_.value(id))
+        return existing;
+    auto* a = new QAction(text, this);
+    a->setObjectName(QString("action%1").arg(id));
+    a->setData(id);
+    const QStringList parts = prompt.split('\n');
+    a->setStatusTip(parts.value(0));
+    a->setToolTip(parts.value(1, text).trimmed().isEmpty() ? QString(text).remove('&') : parts.value(1).trimmed());
+    a->setIcon(ToolIcon(id));
+    a->setIconVisibleInMenu(false);
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a); // keys work whatever menu is shown
+    connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    actions_.insert(id, a);
+    return a;
+}
+
+void CMainFrame::BuildMenus() {
+    QHash<QString, QMenu*> menus;
+    QHash<QString, bool> usedWithoutLevel;
+    for (const MenuItem& item : MenuItems())
+        if (item.withoutLevel)
+            usedWithoutLevel[QString(item.menu).section('/', 0, 0)] = true;
+
+    auto menuFor = [&](const QString& path) {
+        QString sofar;
+        QMenu* parentMenu = nullptr;
+        for (const QString& part : path.split('/')) {
+            sofar = sofar.isEmpty() ? part : sofar + "/" + part;
+            QMenu* m = menus.value(sofar);
+            if (!m) {
+                m = parentMenu ? parentMenu->addMenu(part) : menuBar()->addMenu(part);
+                m->setObjectName("menu" + QString(sofar).remove('&').remove(' '));
+                menus.insert(sofar, m);
+                if (!parentMenu && !usedWithoutLevel.value(sofar))
+                    levelMenus_ << m;
+                connect(m, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+            }
+            parentMenu = m;
+        }
+        return parentMenu;
+    };
+
+    for (const MenuItem& item : MenuItems()) {
+        QMenu* menu = menuFor(item.menu);
+        if (item.id == kFileMru1) {
+            for (int i = 0; i < kMaxRecentFiles; ++i) {
+                QAction* a = MakeAction(kFileMru1 + i, "", item.prompt);
+                menu->addAction(a);
+                recentActions_ << a;
+            }
+            recentSeparator_ = menu->addSeparator();
+            continue;
+        }
+        if (item.id == 0) {
+            QAction* sep = menu->addSeparator();
+            if (!item.withoutLevel)
+                levelActions_ << sep;
+            continue;
+        }
+        QAction* a = MakeAction(item.id, item.text, item.prompt);
+        if (*item.shortcut)
+            a->setShortcut(QKeySequence(item.shortcut));
+        menu->addAction(a);
+        if (!item.withoutLevel)
+            levelActions_ << a;
+    }
+    for (const Accelerator& acc : Accelerators()) {
+        QAction* a = MakeAction(acc.id, "", "");
+        QList<QKeySequence> keys = a->shortcuts();
+        keys << QKeySequence(acc.keys);
+        a->setShortcuts(keys);
+    }
+    RefreshRecentMenu();
+}
+
+void CMainFrame::BuildToolBars() {
+    toolBar_ = addToolBar("Toolbar");
+    toolBar_->setObjectName("toolBar");
+    toolBar_->setIconSize(QSize(16, 15));
+    for (const ToolButton& b : MainToolBarButtons()) {
+        if (b.id == 0)
+            toolBar_->addSeparator();
+        else
+            toolBar_->addAction(MakeAction(b.id, b.tip, QString("\n") + b.tip));
+    }
+
+    groupBar_ = addToolBar("Group Bar");
+    groupBar_->setObjectName("groupBar");
+    groupBar_->setIconSize(QSize(16, 15));
+    groupCombo_ = new QComboBox(groupBar_);
+    groupCombo_->setObjectName("groupCombo");
+    groupCombo_->setProperty("controlId", kGroupComboId);
+    groupCombo_->setEditable(false);
+    groupCombo_->setFixedWidth(130);
+    groupCombo_->setMaxVisibleItems(12);
+    QFont font("Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(12);
+    font.setWeight(QFont::Bold);
+    groupCombo_->setFont(font);
+    groupBar_->addWidget(groupCombo_);
+    auto* gap = new QWidget(groupBar_);
+    gap->setFixedWidth(12);
+    groupBar_->addWidget(gap);
+    connect(groupCombo_, &QComboBox::activated, this, &CMainFrame::OnGroupSelected);
+    for (const ToolButton& b : GroupBarButtons()) {
+        if (b.id == 0)
+            groupBar_->addSeparator();
+        else
+            groupBar_->addAction(MakeAction(b.id, b.tip, QString("\n") + b.tip));
+    }
+}
+
+void CMainFrame::BuildStatusBar() {
+    messagePane_ = new QLabel("For Help, press F1", statusBar());
+    statusBar()->addWidget(messagePane_, 1);
+    gridPane_ = new QLabel(statusBar());
+    gridPane_->setObjectName("gridPane");
+    gridPane_->setMinimumWidth(gridPane_->fontMetrics().horizontalAdvance("GridSize:     Snap Off  ") + 8);
+    statusBar()->addPermanentWidget(gridPane_);
+}
+
+QString CMainFrame::gridPaneText() const { return gridPane_->text(); }
+
+void CMainFrame::SetGridPaneText(int gridSize, bool snap) {
+    gridPane_->setText(QString::asprintf("Gridsize: %d %s", gridSize, snap ? "Snap On" : "Snap Off"));
+}
+
+CLevel* CMainFrame::levelOf(QMdiSubWindow* window) const {
+    return window ? qobject_cast<CLevel*>(window->property(kLevelProperty).value<QObject*>()) : nullptr;
+}
+
+CLevel* CMainFrame::activeLevel() const { return levelOf(mdi_->activeSubWindow()); }
+
+CKELDOView* CMainFrame::activeView() const {
+    QMdiSubWindow* w = mdi_->activeSubWindow();
+    return w ? qobject_cast<CKELDOView*>(w->widget()) : nullptr;
+}
+
+QList<QMdiSubWindow*> CMainFrame::framesOf(const CLevel* level) const {
+    QList<QMdiSubWindow*> frames;
+    // The area lists its windows in creation order.
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder))
+        if (levelOf(w) == level)
+            frames << w;
+    return frames;
+}
+
+QList<CKELDOView*> CMainFrame::viewsOf(const CLevel* level) const {
+    QList<CKELDOView*> views;
+    for (QMdiSubWindow* w : framesOf(level))
+        if (auto* v = qobject_cast<CKELDOView*>(w->widget()))
+            views << v;
+    return views;
+}
+
+CKELDOView* CMainFrame::CreateLevelWindow(CLevel* level) {
+    auto* frame = new CChildFrame;
+    frame->setProperty(kLevelProperty, QVariant::fromValue<QObject*>(level));
+    auto* view = new CKELDOView(*level, frame);
+    frame->setWidget(view);
+    frame->setWindowIcon(ToolIcon(kViewSolid));
+    frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
+    connect(frame, &QObject::destroyed, this, [this, level] { LevelWindowClosed(level); });
+    mdi_->addSubWindow(frame);
+    frame->resize(480, 360);
+    frame->show();
+    view->OnInitialUpdate();
+    view->setFocus();
+    return view;
+}
+
+void CMainFrame::LevelWindowClosed(CLevel* level) {
+    // Closing the last window of a level closes the level.
+    QTimer::singleShot(0, this, [this, level] {
+        if (framesOf(level).isEmpty())
+            delete level;
+        FillGroupCombo();
+        UpdateCommandStates();
+    });
+}
+
+CLevel* CMainFrame::NewLevel() {
+    auto* level = new CLevel(this);
+    connect(level, &CLevel::redrawRequested, this, [this, level] {
+        for (QMdiSubWindow* w : framesOf(level))
+            w->widget()->update();
+    });
+    connect(level, &CLevel::groupsChanged, this, &CMainFrame::FillGroupCombo);
+    connect(level, &CLevel::gridChanged, this, &CMainFrame::SetGridPaneText);
+    CreateLevelWindow(level);
+    SetGridPaneText(level->GridSize(), level->SnapToGrid());
+    FillGroupCombo();
+    return level;
+}
+
+CLevel* CMainFrame::OpenLevel(const QString& path) {
+    CLevel* level = NewLevel();
+    if (const auto error = level->Open(path.toStdString())) {
+        for (QMdiSubWindow* w : framesOf(level))
+            delete w;
+        delete level;
+        prompts_->MessageBox("Cannot open " + path.toStdString() + ": " + *error);
+        return nullptr;
+    }
+    AddRecentFile(QFileInfo(path).absoluteFilePath());
+    FillGroupCombo();
+    return level;
+}
+
+void CMainFrame::OpenFromDialog() {
+    FileDialogOptions options;
+    options.defaultExtension = "kld";
+    options.filter = kLevelFilter;
+    if (const auto path = prompts_->OpenFile(options))
+        OpenLevel(QString::fromStdString(*path));
+}
+
+bool CMainFrame::SaveLevel(CLevel* level, bool askName) {
+    if (!level)
+        return false;
+    std::string path = level->path();
+    if (askName || path.empty()) {
+        FileDialogOptions options;
+        options.defaultExtension = "kld";
+        options.filter = kLevelFilter;
+        options.initialName = path;
+        options.overwritePrompt = true;
+        const auto chosen = prompts_->SaveFile(options);
+        if (!chosen)
+            return false;
+        path = *chosen;
+    }
+    if (const auto error = level->Save(path)) {
+        prompts_->MessageBox("Cannot save " + path + ": " + *error);
+        return false;
+    }
+    level->SetModifiedFlag(false);
+    AddRecentFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+    return true;
+}
+
+bool CMainFrame::CanCloseLevel(CLevel* level) {
+    if (!level || !level->IsModified())
+        return true;
+    const QString name = level->path().empty() ? "KELDO" : QFileInfo(QString::fromStdString(level->path())).fileName();
+    const QString question = QString("Save changes to %1?").arg(name);
+    const int answer = askSave_ ? askSave_(question)
+                                : QMessageBox::question(this, "KELDO", question,
+                                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes)
+        return SaveLevel(level, false);
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+    QList<CLevel*> levels;
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (CLevel* l = levelOf(w); l && !levels.contains(l))
+            levels << l;
+    for (CLevel* l : levels) {
+        if (!CanCloseLevel(l)) {
+            e->ignore();
+            return;
+        }
+    }
+    CSplashWindow::HideSplash();
+    QMainWindow::closeEvent(e);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls())
+        e->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* e) {
+    for (const QUrl& url : e->mimeData()->urls())
+        if (url.isLocalFile())
+            OpenLevel(url.toLocalFile());
+    e->acceptProposedAction();
+}
+
+void CMainFrame::AddRecentFile(const QString& path) {
+    recent_.removeAll(path);
+    recent_.prepend(path);
+    while (recent_.size() > kMaxRecentFiles)
+        recent_.removeLast();
+    QSettings().setValue(kRecentKey, recent_);
+    RefreshRecentMenu();
+}
+
+void CMainFrame::RefreshRecentMenu() {
+    for (int i = 0; i < recentActions_.size(); ++i) {
+        QAction* a = recentActions_[i];
+        a->setVisible(i < recent_.size());
+        if (i < recent_.size())
+            a->setText(QString("&%1 %2").arg(i + 1).arg(QFileInfo(recent_[i]).fileName()));
+    }
+    if (recentSeparator_)
+        recentSeparator_->setVisible(!recent_.isEmpty());
+}
+
+void CMainFrame::FillGroupCombo() {
+    groupCombo_->clear();
+    CLevel* level = activeLevel();
+    if (!level)
+        return;
+    groupCombo_->addItem("No Group", -1);
+    groupCombo_->setCurrentIndex(0);
+    const std::vector<std::string> names = level->GroupNames();
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        groupCombo_->addItem(QString::fromStdString(names[static_cast<size_t>(i)]), i);
+        if (i == level->CurrentGroup())
+            groupCombo_->setCurrentIndex(groupCombo_->count() - 1);
+    }
+}
+
+void CMainFrame::OnGroupSelected(int index) {
+    CLevel* level = activeLevel();
+    if (!level || index < 0)
+        return;
+    level->SetCurrentGroup(groupCombo_->itemData(index).toInt());
+}
+
+void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
+    if (auto* view = window ? qobject_cast<CKELDOView*>(window->widget()) : nullptr)
+        view->OnActivateView();
+    if (CLevel* level = levelOf(window))
+        SetGridPaneText(level->GridSize(), level->SnapToGrid());
+    FillGroupCombo();
+    UpdateCommandStates();
+}
+
+void CMainFrame::OpenFourViews() {
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    if (!active)
+        return;
+    CLevel* level = levelOf(active);
+    if (!level) {
+        prompts_->MessageBox("Failed to execute the requested command.");
+        return;
+    }
+    for (QMdiSubWindow* w : framesOf(level))
+        w->showMinimized();
+    for (int i = 0; i < 4; ++i)
+        CreateLevelWindow(level);
+    static constexpr int kTypes[] = {kViewSide, kViewTop, kViewFront, kViewSolid};
+    int n = 0;
+    for (CKELDOView* v : viewsOf(level)) {
+        if (v->parentWidget()->isMinimized())
+            continue;
+        if (n < 4)
+            v->editing().viewType = kTypes[n];
+        ++n;
+        v->editing().UpdateTitle();
+    }
+    mdi_->tileSubWindows();
+}
+
+void CMainFrame::OpenTextureBrowser() {
+    CLevel* level = activeLevel();
+    if (!level) {
+        prompts_->MessageBox("Failed to execute the requested command.");
+        return;
+    }
+    auto* frame = new CChildFrame;
+    frame->setProperty(kLevelProperty, QVariant::fromValue<QObject*>(level));
+    auto* browser = new CTextureView(
+        level->textures(), [level](const std::string& name) { level->SetCurrentBrushTexture(name); }, frame);
+    frame->setWidget(browser);
+    frame->setWindowTitle("-Texture Browser-");
+    frame->setWindowIcon(ToolIcon(kTextureBrowser));
+    frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
+    connect(frame, &QObject::destroyed, this, [this, level] { LevelWindowClosed(level); });
+    mdi_->addSubWindow(frame);
+    frame->resize(560, 420);
+    frame->show();
+}
+
+void CMainFrame::ShowAbout() {
+    QMessageBox box(this);
+    box.setWindowTitle("About KELDO");
+    box.setIconPixmap(QPixmap::fromImage(CSplashWindow::Picture().scaledToWidth(160, Qt::SmoothTransformation)));
+    box.setText(QString("<b>KELDO</b> Version %1").arg(KELDO_VERSION));
+    box.setInformativeText("A level editor for Quake.\nCopyright (C) the KELDO developers.");
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+bool CMainFrame::RouteToView(int id) {
+    CKELDOView* view = activeView();
+    return view && view->editing().OnCommand(id);
+}
+
+void CMainFrame::OnCommand(int id) {
+    CLevel* level = activeLevel();
+    switch (id) {
+    case kFileNew:
+        NewLevel();
+        break;
+    case kFileOpen:
+        OpenFromDialog();
+        break;
+    case kFileClose:
+        if (level && CanCloseLevel(level)) {
+            for (QMdiSubWindow* w : framesOf(level)) {
+                static_cast<CChildFrame*>(w)->SetCloseGuard({});
+                w->close();
+            }
+        }
+        break;
+    case kFileSave:
+        SaveLevel(level, false);
+        break;
+    case kFileSaveAs:
+        SaveLevel(level, true);
+        break;
+    case kAppExit:
+        close();
+        break;
+    case kAppAbout:
+        ShowAbout();
+        break;
+    case kHelpTopics:
+    case kHelp:
+    case kContextHelp:
+        prompts_->MessageBox("No help file is installed.");
+        break;
+    case kViewToolbar: {
+        const bool show = !toolBar_->isVisible();
+        toolBar_->setVisible(show);
+        groupBar_->setVisible(show);
+        break;
+    }
+    case kViewStatusBar:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        break;
+    case kNextPane:
+    case kPrevPane:
+        break; // level windows have no panes
+    case kWindowNew:
+        if (level)
+            CreateLevelWindow(level);
+        break;
+    case kWindowCascade:
+        mdi_->cascadeSubWindows();
+        break;
+    case kWindowTile:
+        mdi_->tileSubWindows();
+        break;
+    case kFourViews:
+        OpenFourViews();
+        break;
+    case kTextureBrowser:
+        OpenTextureBrowser();
+        break;
+    default:
+        if (id >= kFileMru1 && id < kFileMru1 + kMaxRecentFiles) {
+            const int i = id - kFileMru1;
+            if (i < recent_.size())
+                OpenLevel(recent_[i]);
+            break;
+        }
+        if (RouteToView(id))
+            break;
+        if (level && !level->OnCommand(id, *prompts_))
+            statusBar()->showMessage("This command is not available yet.", 3000);
+        break;
+    }
+    UpdateCommandStates();
+}
+
+void CMainFrame::UpdateCommandStates() {
+    if (updating_)
+        return;
+    updating_ = true;
+    CLevel* level = activeLevel();
+    CKELDOView* view = activeView();
+    const bool childActive = mdi_->activeSubWindow() != nullptr;
+    for (QMenu* m : levelMenus_)
+        m->menuAction()->setVisible(level != nullptr);
+    for (QAction* a : levelActions_)
+        a->setVisible(level != nullptr);
+
+    for (auto it = actions_.begin(); it != actions_.end(); ++it) {
+        const int id = it.key();
+        QAction* a = it.value();
+        ViewCommandState state;
+        if (IsApplicationCommand(id)) {
+            state.checkable = id == kViewToolbar || id == kViewStatusBar;
+            state.checked = id == kViewToolbar ? toolBar_->isVisibleTo(this) : statusBar()->isVisibleTo(this);
+        } else if (id == kFourViews) {
+            state.enabled = level != nullptr && view != nullptr;
+        } else if (id == kTextureBrowser) {
+            state.enabled = childActive;
+        } else if (!level) {
+            state.enabled = false;
+        } else if (id == kFileClose || id == kFileSave || id == kFileSaveAs || id == kWindowNew ||
+                   id == kWindowCascade || id == kWindowTile) {
+            state.enabled = true;
+        } else if (auto fromView = view ? view->editing().UpdateCommand(id) : std::nullopt) {
+            state = *fromView;
+        } else if (auto fromLevel = level->UpdateCommand(id)) {
+            state = *fromLevel;
+        } else {
+            // Commands of the views need a level view; the rest belong to the level.
+            static constexpr int kViewCommands[] = {kModeCamera, kModeMoveRotate, kModeScale,   kModeShear,
+                                                    kModeEntity, kModeSelectBox,  kAxisX,       kAxisY,
+                                                    kAxisZ,      kShowBrush,      kResetBrush,  kRotate90,
+                                                    kView3dWireframe, kViewSolid, kViewTop,     kViewSide,
+                                                    kViewFront,  kViewTexture};
+            state.enabled = std::find(std::begin(kViewCommands), std::end(kViewCommands), id) ==
+                            std::end(kViewCommands);
+        }
+        a->setEnabled(state.enabled);
+        a->setCheckable(state.checkable);
+        if (state.checkable)
+            a->setChecked(state.checked);
+    }
+    updating_ = false;
 }
 
 } // namespace keldo

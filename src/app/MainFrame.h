@@ -1,21 +1,111 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
 
+class QAction;
+class QComboBox;
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
 
 namespace keldo {
 
-// The editor's main window: a multiple-document area, the menus and the status bar.
+class CChildFrame;
+class CKELDOView;
+class CLevel;
+class CTextureView;
+class Prompts;
+
+// The editor's main window: the level windows in a multiple-document area, the main tool bar,
+// the group bar with its group list, the status bar with the grid pane, and the menus.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
+    static constexpr int kMaxRecentFiles = 4;
+    static constexpr int kGroupComboId = 104;
+
     explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
 
     QMdiArea* mdiArea() const { return mdi_; }
+    QComboBox* groupCombo() const { return groupCombo_; }
+    QToolBar* toolBar() const { return toolBar_; }
+    QToolBar* groupBar() const { return groupBar_; }
+    QString gridPaneText() const;
+    QAction* action(int id) const { return actions_.value(id); }
+
+    // Levels and their windows.
+    CLevel* NewLevel();
+    // Opens a level file in a new window; a failure is reported and answers null.
+    CLevel* OpenLevel(const QString& path);
+    CLevel* activeLevel() const;
+    CKELDOView* activeView() const;
+    QList<CKELDOView*> viewsOf(const CLevel* level) const;
+    QList<QMdiSubWindow*> framesOf(const CLevel* level) const;
+    CKELDOView* CreateLevelWindow(CLevel* level);
+
+    void FillGroupCombo();
+    void OnGroupSelected(int index);
+    void SetGridPaneText(int gridSize, bool snap);
+    void OpenFourViews();
+    void OpenTextureBrowser();
+
+    // Runs a command the way a menu item, button or key would, then refreshes the states.
+    void OnCommand(int id);
+    void UpdateCommandStates();
+
+    QStringList recentFiles() const { return recent_; }
+
+    // What the frame asks the user through (replaced by tests).
+    void SetPrompts(std::unique_ptr<Prompts> prompts);
+    // The save question when a modified level closes: answers QMessageBox::Yes, No or Cancel.
+    void SetSaveQuestion(std::function<int(const QString&)> ask) { askSave_ = std::move(ask); }
+    void AddRecentFile(const QString& path);
+
+protected:
+    void closeEvent(QCloseEvent*) override;
+    void dragEnterEvent(QDragEnterEvent*) override;
+    void dropEvent(QDropEvent*) override;
+    void showEvent(QShowEvent*) override;
 
 private:
+    void BuildMenus();
+    void BuildToolBars();
+    void BuildStatusBar();
+    QAction* MakeAction(int id, const QString& text, const QString& prompt);
+    void OnSubWindowActivated(QMdiSubWindow* window);
+    bool RouteToView(int id);
+    void OpenFromDialog();
+    bool SaveLevel(CLevel* level, bool askName);
+    // Whether the level may go: asks to save it when modified.
+    bool CanCloseLevel(CLevel* level);
+    void RefreshRecentMenu();
+    void ShowAbout();
+    CLevel* levelOf(QMdiSubWindow* window) const;
+    void LevelWindowClosed(CLevel* level);
+
     QMdiArea* mdi_;
+    QToolBar* toolBar_ = nullptr;
+    QToolBar* groupBar_ = nullptr;
+    QComboBox* groupCombo_ = nullptr;
+    QLabel* messagePane_ = nullptr;
+    QLabel* gridPane_ = nullptr;
+    QHash<int, QAction*> actions_;
+    QList<QMenu*> levelMenus_;
+    QList<QAction*> levelActions_;
+    QList<QAction*> recentActions_;
+    QAction* recentSeparator_ = nullptr;
+    QStringList recent_;
+    std::unique_ptr<Prompts> prompts_;
+    std::function<int(const QString&)> askSave_;
+    bool updating_ = false;
 };
 
 } // namespace keldo

@@ -1,4 +1,4 @@
-#include "app/MainFrame.h"
+#include "app/KeldoApp.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -11,14 +11,15 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: keldo [LEVEL.kld]\n\nThe KELDO level editor for Quake.\n");
+            std::printf("usage: keldo [--no-splash] [LEVEL.kld]\n\nThe KELDO level editor for Quake.\n");
             return 0;
         }
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("KELDO");
     QApplication::setOrganizationName("KELDO");
-    keldo::CMainFrame frame;
-    frame.show();
+    keldo::CKELDOApp keldoApp;
+    if (!keldoApp.InitInstance(QApplication::arguments().mid(1)))
+        return 1;
     return app.exec();
 }

@@ -1,25 +1,295 @@
+#include "app/ChildFrame.h"
+#include "app/CommandTable.h"
+#include "app/KeldoApp.h"
+#include "app/Level.h"
 #include "app/MainFrame.h"
+#include "app/SplashWindow.h"
+#include "document/CommandIds.h"
+#include "support/Fakes.h"
+#include "textures/ui/TextureView.h"
+#include "views/ui/KeldoView.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
+
+using namespace keldo;
+
+namespace {
+
+QStringList Titles(const QList<QMdiSubWindow*>& windows) {
+    QStringList titles;
+    for (QMdiSubWindow* w : windows)
+        titles << w->windowTitle();
+    return titles;
+}
+
+} // namespace
 
 class MainFrameTest : public QObject {
     Q_OBJECT
 private slots:
-    void opensTitledWindowWithMdiAreaAndExit() {
-        keldo::CMainFrame frame;
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName("KELDO-test");
+        QCoreApplication::setApplicationName("MainFrameTest");
+        CSplashWindow::EnableSplash(false);
+    }
+
+    void startsWithOneNewLevelWindow() {
+        CKELDOApp app;
+        QVERIFY(app.InitInstance({"--no-splash"}));
+        CMainFrame* frame = app.mainFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QCOMPARE(frame->windowTitle(), QString("KELDO"));
+        QCOMPARE(Titles(frame->mdiArea()->subWindowList()), QStringList{"-Solid Gons-"});
+        QCOMPARE(frame->gridPaneText(), QString("Gridsize: 64 Snap Off"));
+        QVERIFY(frame->activeLevel() != nullptr);
+        QCOMPARE(frame->groupCombo()->count(), 1);
+        QVERIFY(CSplashWindow::Instance() == nullptr);
+    }
+
+    void startsOnTheFileNamedOnTheCommandLine() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("room.kld");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("KELDO\n");
+        f.close();
+        CKELDOApp app;
+        QVERIFY(app.InitInstance({"--no-splash", path}));
+        CMainFrame* frame = app.mainFrame();
+        QCOMPARE(frame->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(QString::fromStdString(frame->activeLevel()->path()), path);
+        QCOMPARE(frame->recentFiles().value(0), QFileInfo(path).absoluteFilePath());
+
+        // A file that cannot be read fails the start with a report.
+        CKELDOApp failing;
+        auto prompts = std::make_unique<test::ScriptedPrompts>();
+        test::ScriptedPrompts* seen = prompts.get();
+        failing.SetPrompts(std::move(prompts));
+        QVERIFY(!failing.InitInstance({"--no-splash", dir.filePath("missing.kld")}));
+        QCOMPARE(seen->messages.size(), size_t(1));
+        QVERIFY(QString::fromStdString(seen->messages[0]).startsWith("Cannot open " + dir.filePath("missing.kld")));
+        QVERIFY(failing.mainFrame()->mdiArea()->subWindowList().isEmpty());
+    }
+
+    void recentFilesKeepFourNewestFirst() {
+        CMainFrame frame;
+        for (int i = 1; i <= 6; ++i)
+            frame.AddRecentFile(QString("/levels/%1.kld").arg(i));
+        frame.AddRecentFile("/levels/4.kld");
+        QCOMPARE(frame.recentFiles(),
+                 (QStringList{"/levels/4.kld", "/levels/6.kld", "/levels/5.kld", "/levels/3.kld"}));
+        CMainFrame again; // read back from the settings
+        QCOMPARE(again.recentFiles(), frame.recentFiles());
+        QCOMPARE(again.action(cmd::kFileMru1)->text(), QString("&1 4.kld"));
+    }
+
+    void gridPaneShowsSizeAndSnap() {
+        CMainFrame frame;
+        frame.SetGridPaneText(16, true);
+        QCOMPARE(frame.gridPaneText(), QString("Gridsize: 16 Snap On"));
+        frame.SetGridPaneText(64, false);
+        QCOMPARE(frame.gridPaneText(), QString("Gridsize: 64 Snap Off"));
+    }
+
+    void withoutLevelWindowComboIsEmptyAndWindowCommandsDisabled() {
+        CMainFrame frame;
+        frame.show();
+        frame.UpdateCommandStates();
+        QCOMPARE(frame.groupCombo()->count(), 0);
+        QVERIFY(!frame.action(cmd::kFourViews)->isEnabled());
+        QVERIFY(!frame.action(cmd::kTextureBrowser)->isEnabled());
+        QVERIFY(!frame.action(cmd::kAddBrush)->isEnabled());
+        QVERIFY(frame.action(cmd::kFileNew)->isEnabled());
+        // Only File, View and Help are in the menu bar.
+        QStringList menus;
+        for (QAction* a : frame.menuBar()->actions())
+            if (a->isVisible())
+                menus << a->text();
+        QCOMPARE(menus, (QStringList{"&File", "&View", "&Help"}));
+        frame.OnCommand(cmd::kFileNew);
+        QVERIFY(frame.action(cmd::kFourViews)->isEnabled());
+        QVERIFY(frame.action(cmd::kTextureBrowser)->isEnabled());
+        QVERIFY(frame.action(cmd::kAddBrush)->isEnabled());
+        QVERIFY(frame.action(cmd::kModeCamera)->isChecked());
+        QVERIFY(frame.menuBar()->actions().size() > 3);
+    }
+
+    void groupComboListsGroupsAndSetsTheCurrentGroup() {
+        CMainFrame frame;
+        frame.show();
+        CLevel* level = frame.NewLevel();
+        level->AddGroup("walls");
+        level->AddGroup("floor");
+        level->SetCurrentGroup(1);
+        QComboBox* combo = frame.groupCombo();
+        QCOMPARE(combo->property("controlId").toInt(), 104);
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->itemText(0), QString("No Group"));
+        QCOMPARE(combo->itemData(0).toInt(), -1);
+        QCOMPARE(combo->itemText(1), QString("walls"));
+        QCOMPARE(combo->itemData(2).toInt(), 1);
+        QCOMPARE(combo->currentText(), QString("floor"));
+        QVERIFY(combo->font().bold());
+        QCOMPARE(combo->font().pixelSize(), 12);
+        frame.OnGroupSelected(0);
+        QCOMPARE(level->CurrentGroup(), -1);
+        QCOMPARE(combo->currentIndex(), 0);
+    }
+
+    void fourViewsMinimisesOldViewsAndTilesFourTitledWindows() {
+        CMainFrame frame;
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        QCOMPARE(frame.windowTitle(), QString("KELDO"));
-        QVERIFY(frame.mdiArea() != nullptr);
-        QVERIFY(frame.statusBar() != nullptr);
-        QAction* exit = frame.findChild<QAction*>("actionExit");
-        QVERIFY(exit != nullptr);
-        exit->trigger();
-        QVERIFY(!frame.isVisible());
+        CLevel* level = frame.NewLevel();
+        QMdiSubWindow* first = frame.mdiArea()->subWindowList().first();
+        frame.OnCommand(cmd::kFourViews);
+        QVERIFY(first->isMinimized());
+        QList<QMdiSubWindow*> fresh;
+        for (QMdiSubWindow* w : frame.framesOf(level))
+            if (!w->isMinimized())
+                fresh << w;
+        QCOMPARE(Titles(fresh), (QStringList{"-Side View-", "-Top View-", "-Front View-", "-Solid Gons-"}));
+        QCOMPARE(first->windowTitle(), QString("-Solid Gons-"));
+        // Tiled: the four windows do not overlap and fill the area's width between them.
+        for (int i = 0; i < fresh.size(); ++i)
+            for (int j = i + 1; j < fresh.size(); ++j)
+                QVERIFY(!fresh[i]->geometry().intersects(fresh[j]->geometry()));
+        QCOMPARE(frame.viewsOf(level).size(), 5);
+        QCOMPARE(frame.viewsOf(level)[1]->viewType(), cmd::kViewSide);
+    }
+
+    void levelWindowIgnoresTitlesWithoutLeadingDash() {
+        CMainFrame frame;
+        frame.show();
+        frame.NewLevel();
+        QMdiSubWindow* w = frame.mdiArea()->subWindowList().first();
+        QVERIFY(qobject_cast<CChildFrame*>(w));
+        w->setWindowTitle("KELDO1:1");
+        QCOMPARE(w->windowTitle(), QString("-Solid Gons-"));
+        frame.OnCommand(cmd::kViewTop);
+        QCOMPARE(w->windowTitle(), QString("-Top View-"));
+    }
+
+    void viewCommandsAndAxisKeysReachTheActiveView() {
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CLevel* level = frame.NewLevel();
+        CKELDOView* view = frame.activeView();
+        QVERIFY(view);
+        frame.action(cmd::kModeScale)->trigger();
+        QCOMPARE(level->Mode(), cmd::kModeScale);
+        QVERIFY(frame.action(cmd::kModeScale)->isChecked());
+        QVERIFY(!frame.action(cmd::kModeCamera)->isChecked());
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_X);
+        QCOMPARE(view->editing().axisMask, 6);
+        QVERIFY(!frame.action(cmd::kAxisX)->isChecked());
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(level->Mode(), cmd::kModeCamera);
+        QTest::keyClick(view, Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(frame.gridPaneText(), QString("Gridsize: 128 Snap Off"));
+        frame.action(cmd::kUseGrid)->trigger();
+        QCOMPARE(frame.gridPaneText(), QString("Gridsize: 128 Snap On"));
+        QVERIFY(frame.action(cmd::kUseGrid)->isChecked());
+    }
+
+    void splashSwallowsTheFirstKeyAndGoesAway() {
+        CKELDOApp app;
+        QVERIFY(app.InitInstance({"--no-splash"}));
+        CMainFrame* frame = app.mainFrame();
+        CLevel* level = frame->activeLevel();
+        CSplashWindow::EnableSplash(true);
+        CSplashWindow::ShowSplash(frame);
+        QVERIFY(CSplashWindow::Instance());
+        QCOMPARE(CSplashWindow::Instance()->size(), QSize(520, 317));
+        CKELDOView* view = frame->activeView();
+        QTest::keyClick(view, Qt::Key_Space);
+        QVERIFY(CSplashWindow::Instance() == nullptr);
+        QCOMPARE(level->Mode(), cmd::kModeCamera); // the key did nothing else
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(level->Mode(), cmd::kModeMoveRotate);
+
+        // A mouse press is swallowed the same way; left alone, it goes after two seconds.
+        CSplashWindow::ShowSplash(frame);
+        QTest::mouseClick(view, Qt::LeftButton);
+        QVERIFY(CSplashWindow::Instance() == nullptr);
+        CSplashWindow::ShowSplash(frame);
+        QVERIFY(CSplashWindow::Instance());
+        QTRY_VERIFY_WITH_TIMEOUT(CSplashWindow::Instance() == nullptr, 4000);
+        // With the flag cleared nothing shows.
+        CSplashWindow::EnableSplash(false);
+        CSplashWindow::ShowSplash(frame);
+        QVERIFY(CSplashWindow::Instance() == nullptr);
+    }
+
+    void textureBrowserPicksTheBrushTextureAndMarksTheLevelModified() {
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CLevel* level = frame.NewLevel();
+        level->textures().textures.clear();
+        for (const char* name : {"stone", "wood"}) {
+            CTexture t;
+            t.name = name;
+            t.width = t.height = 64;
+            t.pixels.assign(64 * 64, 3);
+            level->textures().textures.push_back(t);
+        }
+        frame.OnCommand(cmd::kTextureBrowser);
+        auto* browser = qobject_cast<CTextureView*>(frame.mdiArea()->activeSubWindow()->widget());
+        QVERIFY(browser);
+        QCOMPARE(frame.mdiArea()->activeSubWindow()->windowTitle(), QString("-Texture Browser-"));
+        QTRY_VERIFY(browser->isVisible());
+        QVERIFY(browser->viewport()->width() > 160);
+        QCOMPARE(browser->scrollSize(), QSize(160, 80));
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, QPoint(80, 40)); // the gap
+        QCOMPARE(browser->selected(), 0);
+        QVERIFY(!level->IsModified());
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, QPoint(81 + 10, 40));
+        QCOMPARE(browser->selected(), 1);
+        QCOMPARE(QString::fromStdString(level->CurrentBrushTexture()), QString("wood"));
+        QVERIFY(level->IsModified());
+        // Texture Browser is enabled while any child window is active; 4 Views needs a level view.
+        frame.UpdateCommandStates();
+        QVERIFY(frame.action(cmd::kTextureBrowser)->isEnabled());
+        QVERIFY(!frame.action(cmd::kFourViews)->isEnabled());
+    }
+
+    void closingModifiedLevelAsksToSave() {
+        CMainFrame frame;
+        frame.show();
+        CLevel* level = frame.NewLevel();
+        frame.OnCommand(cmd::kWindowNew);
+        level->SetModifiedFlag();
+        QStringList asked;
+        int answer = QMessageBox::Cancel;
+        frame.SetSaveQuestion([&](const QString& q) {
+            asked << q;
+            return answer;
+        });
+        QList<QMdiSubWindow*> windows = frame.framesOf(level);
+        QCOMPARE(windows.size(), 2);
+        windows[0]->close(); // not the last view: no question
+        QVERIFY(asked.isEmpty());
+        QTRY_COMPARE(frame.framesOf(level).size(), 1);
+        QVERIFY(!windows[1]->close()); // cancelled
+        QCOMPARE(asked, QStringList{"Save changes to KELDO?"});
+        answer = QMessageBox::No;
+        QVERIFY(windows[1]->close());
+        QTRY_VERIFY(frame.mdiArea()->subWindowList().isEmpty());
     }
 };
 

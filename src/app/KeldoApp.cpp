@@ -1,0 +1,52 @@
+#include "app/KeldoApp.h"
+
+#include "app/MainFrame.h"
+#include "app/QtInputState.h"
+#include "app/SplashWindow.h"
+#include "platform/Prompts.h"
+
+#include <QApplication>
+
+namespace keldo {
+
+CKELDOApp::CKELDOApp() : input_(std::make_unique<QtInputState>()) {
+    // The core asks for Shift at the end of a drag through the process-wide input state.
+    SetCurrentInput(input_.get());
+    qApp->installEventFilter(this);
+}
+
+CKELDOApp::~CKELDOApp() {
+    qApp->removeEventFilter(this);
+    frame_.reset();
+    SetCurrentInput(nullptr);
+}
+
+bool CKELDOApp::InitInstance(const QStringList& arguments) {
+    QString file;
+    bool splash = true;
+    for (const QString& a : arguments) {
+        if (a == "--no-splash")
+            splash = false;
+        else if (file.isEmpty())
+            file = a;
+    }
+    CSplashWindow::EnableSplash(splash);
+    frame_ = std::make_unique<CMainFrame>();
+    if (prompts_)
+        frame_->SetPrompts(std::move(prompts_));
+    if (file.isEmpty())
+        frame_->NewLevel();
+    else if (!frame_->OpenLevel(file))
+        return false;
+    frame_->show();
+    frame_->repaint();
+    return true;
+}
+
+bool CKELDOApp::eventFilter(QObject* watched, QEvent* event) {
+    if (CSplashWindow::HideOnInput(event))
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace keldo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Prompts.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+namespace keldo {
+
+class CMainFrame;
+class Prompts;
+class QtInputState;
+
+// The editor's start-up: the command line, the main frame, the first level (the file named on
+// the command line, else a new one), and the splash window offered every input first.
+class CKELDOApp : public QObject {
+    Q_OBJECT
+public:
+    CKELDOApp();
+    ~CKELDOApp() override;
+
+    // Arguments after the program name: an optional level file, and --no-splash. Answers
+    // false when start-up fails (the named file cannot be opened).
+    bool InitInstance(const QStringList& arguments);
+    CMainFrame* mainFrame() const { return frame_.get(); }
+    // What the main frame will ask the user through (tests script it); Qt's dialogs otherwise.
+    void SetPrompts(std::unique_ptr<Prompts> prompts) { prompts_ = std::move(prompts); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::unique_ptr<QtInputState> input_;
+    std::unique_ptr<Prompts> prompts_;
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+} // namespace keldo

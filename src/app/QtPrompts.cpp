@@ -1,0 +1,69 @@
+#include "app/QtPrompts.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace keldo {
+
+QString QtFileFilter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|', Qt::SkipEmptyParts);
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i];
+        // "*.*" means every file; on this system that is "*".
+        QString patterns = parts[i + 1].split(';', Qt::SkipEmptyParts).replaceInStrings("*.*", "*").join(' ');
+        const qsizetype open = name.indexOf('(');
+        if (open >= 0)
+            name = name.left(open).trimmed();
+        out << QString("%1 (%2)").arg(name, patterns);
+    }
+    return out.join(";;");
+}
+
+std::string WithDefaultExtension(const std::string& path, const std::string& extension) {
+    if (extension.empty() || path.empty())
+        return path;
+    if (!QFileInfo(QString::fromStdString(path)).suffix().isEmpty())
+        return path;
+    return path + "." + extension;
+}
+
+void QtPrompts::MessageBox(const std::string& text) {
+    QMessageBox::information(parent_, "KELDO", QString::fromStdString(text));
+}
+
+std::optional<std::string> QtPrompts::RunFileDialog(const FileDialogOptions& options, bool save) {
+    QFileDialog dialog(parent_);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!options.filter.empty())
+        dialog.setNameFilter(QtFileFilter(options.filter));
+    if (!options.defaultExtension.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(options.defaultExtension));
+    if (!options.initialName.empty())
+        dialog.selectFile(QString::fromStdString(options.initialName));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.overwritePrompt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return WithDefaultExtension(dialog.selectedFiles().first().toStdString(), options.defaultExtension);
+}
+
+std::optional<std::string> QtPrompts::OpenFile(const FileDialogOptions& options) {
+    return RunFileDialog(options, false);
+}
+
+std::optional<std::string> QtPrompts::SaveFile(const FileDialogOptions& options) {
+    return RunFileDialog(options, true);
+}
+
+std::optional<Colour> QtPrompts::ChooseColour(Colour initial) {
+    const QColor chosen = QColorDialog::getColor(QColor(RedOf(initial), GreenOf(initial), BlueOf(initial)), parent_);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return MakeColour(chosen.red(), chosen.green(), chosen.blue());
+}
+
+} // namespace keldo
