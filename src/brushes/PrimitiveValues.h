@@ -45,9 +45,17 @@ struct StaircaseValues {
     bool ramp = false;
 };
 
+// The most polygons a generator makes for one brush; larger requests are refused.
+inline constexpr int kMaxBrushPolygons = 1 << 16;
+
+// True when the spheroid's band counts are usable but there are fewer vertical than
+// horizontal bands: the command asks again instead of generating.
+bool SpheroidNeedsMoreBands(const SpheroidValues& values);
+
 // Each generator replaces only the brush's polygons; its transform and name stay.
 void GenerateBox(const BoxValues& values, CKeldoBrush& brush);
-// Answers false, leaving the brush unchanged, when the band counts cannot make a spheroid.
+// Answers false, leaving the brush unchanged, when the band counts cannot make a spheroid
+// (or the values are not finite numbers).
 bool GenerateSpheroid(const SpheroidValues& values, CKeldoBrush& brush);
 void GenerateCylinder(const CylinderValues& values, CKeldoBrush& brush);
 void GenerateStaircase(const StaircaseValues& values, CKeldoBrush& brush);
