@@ -16,6 +16,7 @@ struct BoxValues {
     bool hollow = false;
 
     void SetDefaults() { *this = BoxValues{}; }
+    bool operator==(const BoxValues&) const = default;
 };
 
 struct SpheroidValues {
@@ -26,6 +27,7 @@ struct SpheroidValues {
     int hollow = 0; // 0 solid, 1 hollow
 
     void SetDefaults() { *this = SpheroidValues{}; }
+    bool operator==(const SpheroidValues&) const = default;
 };
 
 struct CylinderValues {
@@ -37,12 +39,15 @@ struct CylinderValues {
     int type = 0;               // 0 solid, 1 hollow, 2 ring
 
     void SetDefaults() { *this = CylinderValues{}; }
+    bool operator==(const CylinderValues&) const = default;
 };
 
 struct StaircaseValues {
     double height = 128, width = 64, length = 128;
     double stairs = 8;
     bool ramp = false;
+
+    bool operator==(const StaircaseValues&) const = default;
 };
 
 // The most polygons a generator makes for one brush; larger requests are refused.

@@ -15,9 +15,9 @@ inline ::testing::AssertionResult Near(const Vector3& actual, const Vector3& exp
     if (std::fabs(actual.x - expected.x) <= eps && std::fabs(actual.y - expected.y) <= eps &&
         std::fabs(actual.z - expected.z) <= eps)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << ") is not within " << eps << " of (" << expected.x << ", "
-                                         << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within " << eps << " of ("
+           << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 inline CKeldoPoly MakePolygon(std::initializer_list<Vector3> vertices) {
@@ -41,8 +41,11 @@ inline Vector3 WorldOfProbe(CKeldoBrush& brush) {
 // Every face in polys[begin, end) has all vertices of that range on its back side or on it:
 // for a convex shell, every normal points out of the solid. With inward, every vertex must be
 // on the front side or on it instead (a shell that faces into a cavity).
-inline ::testing::AssertionResult FacesPointOut(const CKeldoPoly* polys, int begin, int end, bool inward = false) {
-    constexpr double eps = 1e-7;
+inline ::testing::AssertionResult FacesPointOut(const CKeldoPoly* polys, int begin, int end,
+                                                bool inward = false) {
+    // Curved primitives take z from x by a square root, which costs some precision near the
+    // ends of a ring; well inside the geometry's on-plane epsilon of 0.001.
+    constexpr double eps = 1e-5;
     for (int f = begin; f < end; ++f) {
         const Plane plane = ComputePlane(polys[f]);
         if (!(std::fabs(Length(plane.normal) - 1) < 1e-9))

@@ -58,10 +58,9 @@ TEST_F(BrushTransforms, MoveEndSnapsHalvesUpAndCommitsIntoThePlacement) {
         Vector3 committed;
     };
     const Case cases[] = {
-        {kAxisX, {40, 0, 0}, 64, {-64, 0, 0}},    // -40 snaps to -64
+        {kAxisX, {40, 0, 0}, 64, {-64, 0, 0}},     // -40 snaps to -64
         {kAll, {2.5, -2.5, 0.4}, 1.0, {-2, 3, 0}}, // -2.5 rounds to -2, 2.5 to 3
-        {kAxisX, {-31.9, 0, 0}, 64, {0, 0, 0}},
-        {kAxisY, {0, -32, 0}, 64, {0, 64, 0}},
+        {kAxisX, {-31.9, 0, 0}, 64, {0, 0, 0}},    {kAxisY, {0, -32, 0}, 64, {0, 64, 0}},
         {kAll, {7.3, 0, 0}, 0.0, {-7.3, 0, 0}}, // a step of 0 leaves the value unsnapped
     };
     for (const Case& c : cases) {
@@ -90,11 +89,10 @@ TEST_F(BrushTransforms, MoveEndWithShiftKeepsTheDominantComponent) {
         Vector3 move, committed;
     };
     const Case cases[] = {
-        {{-50, 3, 0}, {-50, 0, 0}},
-        {{20, -20, 0}, {0, -20, 0}}, // a tie between x and y goes to y
-        {{5, 5, 5}, {0, 0, 5}},      // z wins ties
-        {{9, 1, -9}, {0, 0, -9}},    // z ties with a dominant x
-        {{1, 9, -9}, {0, 0, -9}},    // z ties with a dominant y
+        {{-50, 3, 0}, {-50, 0, 0}}, {{20, -20, 0}, {0, -20, 0}}, // a tie between x and y goes to y
+        {{5, 5, 5}, {0, 0, 5}},                                  // z wins ties
+        {{9, 1, -9}, {0, 0, -9}},                                // z ties with a dominant x
+        {{1, 9, -9}, {0, 0, -9}},                                // z ties with a dominant y
     };
     ScopedAxisMask mask(kAll);
     input.shift = true;
