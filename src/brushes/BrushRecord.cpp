@@ -70,9 +70,11 @@ void CKeldoBrush::Read(TextArchive& ar) {
         ar.ParseInt(count);
     // The count is checked against what the rest of the file could hold before anything is
     // allocated for it, so a damaged count cannot ask for an absurd amount of memory.
-    if (count < 0 || static_cast<size_t>(count) > ar.RemainingLines() / kMinLinesPerPolygon)
+    if (count < 0 || static_cast<size_t>(count) > ar.RemainingLines() / kMinLinesPerPolygon) {
+        ar.SetPosition(ar.Position() - 1); // name the count's own line in the error
         ar.Fail("\"NumfBPolys\" with a polygon count from 0 to what the file holds (read " +
                 std::to_string(count) + ")");
+    }
     SetPolygonCount(count);
     for (int i = 0; i < count; ++i)
         ReadPolygon(ar, polys[i]);

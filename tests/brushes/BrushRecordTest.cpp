@@ -196,6 +196,7 @@ TEST(BrushRecord, TheErrorNamesTheFileAndWhatWasExpected) {
         FAIL() << "no error";
     } catch (const ArchiveError& e) {
         EXPECT_EQ(e.file(), "level.kld");
+        EXPECT_EQ(e.line(), 2);
         EXPECT_NE(e.expected().find("NumfBPolys"), std::string::npos);
     }
 }
