@@ -5,7 +5,9 @@
 
 namespace keldo {
 
-CChildFrame::CChildFrame(QWidget* parent) : QMdiSubWindow(parent) { setAttribute(Qt::WA_DeleteOnClose); }
+CChildFrame::CChildFrame(QWidget* parent) : QMdiSubWindow(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+}
 
 bool CChildFrame::event(QEvent* e) {
     if (e->type() == QEvent::WindowTitleChange && !restoring_) {

@@ -112,7 +112,8 @@ QAction* CMainFrame::MakeAction(int id, const QString& text, const QString& prom
     a->setData(id);
     const QStringList parts = prompt.split('\n');
     a->setStatusTip(parts.value(0));
-    a->setToolTip(parts.value(1, text).trimmed().isEmpty() ? QString(text).remove('&') : parts.value(1).trimmed());
+    a->setToolTip(parts.value(1, text).trimmed().isEmpty() ? QString(text).remove('&')
+                                                           : parts.value(1).trimmed());
     a->setIcon(ToolIcon(id));
     a->setIconVisibleInMenu(false);
     a->setShortcutContext(Qt::WindowShortcut);
@@ -192,6 +193,8 @@ void CMainFrame::BuildToolBars() {
             toolBar_->addAction(MakeAction(b.id, b.tip, QString("\n") + b.tip));
     }
 
+    // The group bar docks on a row of its own under the main tool bar.
+    addToolBarBreak();
     groupBar_ = addToolBar("Group Bar");
     groupBar_->setObjectName("groupBar");
     groupBar_->setIconSize(QSize(16, 15));
@@ -228,7 +231,9 @@ void CMainFrame::BuildStatusBar() {
     statusBar()->addPermanentWidget(gridPane_);
 }
 
-QString CMainFrame::gridPaneText() const { return gridPane_->text(); }
+QString CMainFrame::gridPaneText() const {
+    return gridPane_->text();
+}
 
 void CMainFrame::SetGridPaneText(int gridSize, bool snap) {
     gridPane_->setText(QString::asprintf("Gridsize: %d %s", gridSize, snap ? "Snap On" : "Snap Off"));
@@ -238,7 +243,9 @@ CLevel* CMainFrame::levelOf(QMdiSubWindow* window) const {
     return window ? qobject_cast<CLevel*>(window->property(kLevelProperty).value<QObject*>()) : nullptr;
 }
 
-CLevel* CMainFrame::activeLevel() const { return levelOf(mdi_->activeSubWindow()); }
+CLevel* CMainFrame::activeLevel() const {
+    return levelOf(mdi_->activeSubWindow());
+}
 
 CKELDOView* CMainFrame::activeView() const {
     QMdiSubWindow* w = mdi_->activeSubWindow();
@@ -267,7 +274,7 @@ CKELDOView* CMainFrame::CreateLevelWindow(CLevel* level) {
     frame->setProperty(kLevelProperty, QVariant::fromValue<QObject*>(level));
     auto* view = new CKELDOView(*level, frame);
     frame->setWidget(view);
-    frame->setWindowIcon(ToolIcon(kViewSolid));
+    frame->setWindowIcon(ToolIcon(kModeCamera));
     frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
     connect(frame, &QObject::destroyed, this, [this, level] { LevelWindowClosed(level); });
     mdi_->addSubWindow(frame);
@@ -351,11 +358,13 @@ bool CMainFrame::SaveLevel(CLevel* level, bool askName) {
 bool CMainFrame::CanCloseLevel(CLevel* level) {
     if (!level || !level->IsModified())
         return true;
-    const QString name = level->path().empty() ? "KELDO" : QFileInfo(QString::fromStdString(level->path())).fileName();
+    const QString name =
+        level->path().empty() ? "KELDO" : QFileInfo(QString::fromStdString(level->path())).fileName();
     const QString question = QString("Save changes to %1?").arg(name);
-    const int answer = askSave_ ? askSave_(question)
-                                : QMessageBox::question(this, "KELDO", question,
-                                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const int answer = askSave_
+                           ? askSave_(question)
+                           : QMessageBox::question(this, "KELDO", question,
+                                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes)
@@ -479,7 +488,7 @@ void CMainFrame::OpenTextureBrowser() {
         level->textures(), [level](const std::string& name) { level->SetCurrentBrushTexture(name); }, frame);
     frame->setWidget(browser);
     frame->setWindowTitle("-Texture Browser-");
-    frame->setWindowIcon(ToolIcon(kTextureBrowser));
+    frame->setWindowIcon(ToolIcon(kCube));
     frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
     connect(frame, &QObject::destroyed, this, [this, level] { LevelWindowClosed(level); });
     mdi_->addSubWindow(frame);
@@ -490,7 +499,8 @@ void CMainFrame::OpenTextureBrowser() {
 void CMainFrame::ShowAbout() {
     QMessageBox box(this);
     box.setWindowTitle("About KELDO");
-    box.setIconPixmap(QPixmap::fromImage(CSplashWindow::Picture().scaledToWidth(160, Qt::SmoothTransformation)));
+    box.setIconPixmap(
+        QPixmap::fromImage(CSplashWindow::Picture().scaledToWidth(160, Qt::SmoothTransformation)));
     box.setText(QString("<b>KELDO</b> Version %1").arg(KELDO_VERSION));
     box.setInformativeText("A level editor for Quake.\nCopyright (C) the KELDO developers.");
     box.setStandardButtons(QMessageBox::Ok);
@@ -614,13 +624,12 @@ void CMainFrame::UpdateCommandStates() {
             state = *fromLevel;
         } else {
             // Commands of the views need a level view; the rest belong to the level.
-            static constexpr int kViewCommands[] = {kModeCamera, kModeMoveRotate, kModeScale,   kModeShear,
-                                                    kModeEntity, kModeSelectBox,  kAxisX,       kAxisY,
-                                                    kAxisZ,      kShowBrush,      kResetBrush,  kRotate90,
-                                                    kView3dWireframe, kViewSolid, kViewTop,     kViewSide,
-                                                    kViewFront,  kViewTexture};
-            state.enabled = std::find(std::begin(kViewCommands), std::end(kViewCommands), id) ==
-                            std::end(kViewCommands);
+            static constexpr int kViewCommands[] = {
+                kModeCamera,      kModeMoveRotate, kModeScale, kModeShear, kModeEntity, kModeSelectBox,
+                kAxisX,           kAxisY,          kAxisZ,     kShowBrush, kResetBrush, kRotate90,
+                kView3dWireframe, kViewSolid,      kViewTop,   kViewSide,  kViewFront,  kViewTexture};
+            state.enabled =
+                std::find(std::begin(kViewCommands), std::end(kViewCommands), id) == std::end(kViewCommands);
         }
         a->setEnabled(state.enabled);
         a->setCheckable(state.checkable);

@@ -33,7 +33,9 @@ void QtInputState::ReleaseMouse() {
         owner_->releaseMouse();
 }
 
-bool QtInputState::HasCapture() const { return owner_ && QWidget::mouseGrabber() == owner_.data(); }
+bool QtInputState::HasCapture() const {
+    return owner_ && QWidget::mouseGrabber() == owner_.data();
+}
 
 void QtInputState::HideCursor() {
     QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
@@ -52,6 +54,8 @@ Point QtInputState::CursorPos() const {
     return {p.x(), p.y()};
 }
 
-void QtInputState::SetCursorPos(const Point& screen) { QCursor::setPos(screen.x, screen.y); }
+void QtInputState::SetCursorPos(const Point& screen) {
+    QCursor::setPos(screen.x, screen.y);
+}
 
 } // namespace keldo

@@ -60,7 +60,8 @@ std::optional<std::string> QtPrompts::SaveFile(const FileDialogOptions& options)
 }
 
 std::optional<Colour> QtPrompts::ChooseColour(Colour initial) {
-    const QColor chosen = QColorDialog::getColor(QColor(RedOf(initial), GreenOf(initial), BlueOf(initial)), parent_);
+    const QColor chosen =
+        QColorDialog::getColor(QColor(RedOf(initial), GreenOf(initial), BlueOf(initial)), parent_);
     if (!chosen.isValid())
         return std::nullopt;
     return MakeColour(chosen.red(), chosen.green(), chosen.blue());

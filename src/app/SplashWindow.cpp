@@ -2,8 +2,8 @@
 
 #include <QEvent>
 #include <QFont>
-#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
@@ -20,9 +20,13 @@ int g_swallowedKey = -1;
 
 } // namespace
 
-void CSplashWindow::EnableSplash(bool enable) { g_enabled = enable; }
+void CSplashWindow::EnableSplash(bool enable) {
+    g_enabled = enable;
+}
 
-CSplashWindow* CSplashWindow::Instance() { return g_splash.data(); }
+CSplashWindow* CSplashWindow::Instance() {
+    return g_splash.data();
+}
 
 CSplashWindow::CSplashWindow(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),

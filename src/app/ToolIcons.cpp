@@ -27,8 +27,8 @@ void Letter(QPainter& p, const QString& text, const QColor& colour, int pixelSiz
 void Page(QPainter& p, int x, int y) {
     p.setPen(Qt::black);
     p.setBrush(Qt::white);
-    p.drawPolygon(QPolygon({QPoint(x, y), QPoint(x + 6, y), QPoint(x + 9, y + 3), QPoint(x + 9, y + 11),
-                            QPoint(x, y + 11)}));
+    p.drawPolygon(QPolygon(
+        {QPoint(x, y), QPoint(x + 6, y), QPoint(x + 9, y + 3), QPoint(x + 9, y + 11), QPoint(x, y + 11)}));
 }
 
 void Cube(QPainter& p, const QColor& c) {
@@ -43,7 +43,8 @@ void Cube(QPainter& p, const QColor& c) {
 
 void Arrow(QPainter& p, QPoint from, QPoint to) {
     p.drawLine(from, to);
-    const QPointF d = QPointF(to - from) / std::max(1.0, std::hypot(double(to.x() - from.x()), double(to.y() - from.y())));
+    const QPointF d =
+        QPointF(to - from) / std::max(1.0, std::hypot(double(to.x() - from.x()), double(to.y() - from.y())));
     const QPointF n(-d.y(), d.x());
     const QPointF tip(to);
     p.drawLine(tip, tip - 3 * d + 2 * n);

@@ -36,7 +36,9 @@ int AxisBit(int id) {
     }
 }
 
-Rect Between(const Point& a, const Point& b) { return Rect{a.x, a.y, b.x, b.y}.Normalized(); }
+Rect Between(const Point& a, const Point& b) {
+    return Rect{a.x, a.y, b.x, b.y}.Normalized();
+}
 
 } // namespace
 
@@ -63,7 +65,8 @@ bool IsPerspectiveView(int viewType) {
     return viewType == cmd::kView3dWireframe || viewType == cmd::kViewSolid || viewType == cmd::kViewTexture;
 }
 
-CEditingView::CEditingView(EditingTarget& target, CameraControl& camera, ViewWindow& window, InputState& input)
+CEditingView::CEditingView(EditingTarget& target, CameraControl& camera, ViewWindow& window,
+                           InputState& input)
     : target_(target), camera_(camera), window_(window), input_(input) {}
 
 void CEditingView::StartDrag(const Point& client, bool hide) {
@@ -345,7 +348,9 @@ void CEditingView::OnActivate() {
     UpdateTitle();
 }
 
-void CEditingView::UpdateTitle() { window_.SetFrameTitle(FrameTitle(viewType)); }
+void CEditingView::UpdateTitle() {
+    window_.SetFrameTitle(FrameTitle(viewType));
+}
 
 bool CEditingView::OnCommand(int id) {
     if (IsToolCommand(id)) {

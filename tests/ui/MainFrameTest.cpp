@@ -1,8 +1,8 @@
+#include "app/MainFrame.h"
 #include "app/ChildFrame.h"
 #include "app/CommandTable.h"
 #include "app/KeldoApp.h"
 #include "app/Level.h"
-#include "app/MainFrame.h"
 #include "app/SplashWindow.h"
 #include "document/CommandIds.h"
 #include "support/Fakes.h"
@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -79,8 +80,26 @@ private slots:
         failing.SetPrompts(std::move(prompts));
         QVERIFY(!failing.InitInstance({"--no-splash", dir.filePath("missing.kld")}));
         QCOMPARE(seen->messages.size(), size_t(1));
-        QVERIFY(QString::fromStdString(seen->messages[0]).startsWith("Cannot open " + dir.filePath("missing.kld")));
+        QVERIFY(QString::fromStdString(seen->messages[0])
+                    .startsWith("Cannot open " + dir.filePath("missing.kld")));
         QVERIFY(failing.mainFrame()->mdiArea()->subWindowList().isEmpty());
+    }
+
+    void droppedFileIsOpened() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("dropped.kld");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        CMainFrame frame;
+        frame.show();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // Straight to the window: the application only passes drops on during a real drag.
+        static_cast<QObject&>(frame).event(&drop);
+        QCOMPARE(frame.mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(QString::fromStdString(frame.activeLevel()->path()), path);
     }
 
     void recentFilesKeepFourNewestFirst() {

@@ -63,7 +63,8 @@ void CTextureView::paintEvent(QPaintEvent*) {
 void CTextureView::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return;
-    const QPoint logical = e->position().toPoint() + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPoint logical =
+        e->position().toPoint() + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const int hit = TextureBrowserLayout::HitTest(textures_, {logical.x(), logical.y()});
     if (hit < 0)
         return;

@@ -61,13 +61,21 @@ CKELDOView::CKELDOView(EditingTarget& target, QWidget* parent)
 
 CKELDOView::~CKELDOView() = default;
 
-void CKELDOView::SetViewType(int type) { editing_->OnCommand(type); }
+void CKELDOView::SetViewType(int type) {
+    editing_->OnCommand(type);
+}
 
-void CKELDOView::OnInitialUpdate() { editing_->UpdateTitle(); }
+void CKELDOView::OnInitialUpdate() {
+    editing_->UpdateTitle();
+}
 
-void CKELDOView::OnActivateView() { editing_->OnActivate(); }
+void CKELDOView::OnActivateView() {
+    editing_->OnActivate();
+}
 
-void CKELDOView::RedrawNow() { repaint(); }
+void CKELDOView::RedrawNow() {
+    repaint();
+}
 
 void CKELDOView::SetFrameTitle(const std::string& title) {
     const QString t = QString::fromStdString(title);
@@ -122,7 +130,9 @@ void CKELDOView::mouseReleaseEvent(QMouseEvent* e) {
     }
 }
 
-void CKELDOView::mouseMoveEvent(QMouseEvent* e) { editing_->OnMouseMove(HeldIn(e), ClientPoint(e)); }
+void CKELDOView::mouseMoveEvent(QMouseEvent* e) {
+    editing_->OnMouseMove(HeldIn(e), ClientPoint(e));
+}
 
 void CKELDOView::keyPressEvent(QKeyEvent* e) {
     const bool pad = e->modifiers().testFlag(Qt::KeypadModifier);

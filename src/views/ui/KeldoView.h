@@ -58,7 +58,6 @@ public:
     void DrawDragFrame(const Rect& current, const Rect* previous, int edge) override;
 
 private:
-
     std::unique_ptr<QtInputState> input_;
     ViewCamera camera_;
     std::unique_ptr<CEditingView> editing_;
