@@ -546,12 +546,9 @@ void CMainFrame::OnCommand(int id) {
     case kContextHelp:
         prompts_->MessageBox("No help file is installed.");
         break;
-    case kViewToolbar: {
-        const bool show = !toolBar_->isVisible();
-        toolBar_->setVisible(show);
-        groupBar_->setVisible(show);
+    case kViewToolbar:
+        toolBar_->setVisible(!toolBar_->isVisible());
         break;
-    }
     case kViewStatusBar:
         statusBar()->setVisible(!statusBar()->isVisible());
         break;
