@@ -473,7 +473,41 @@ void CMainFrame::OpenFourViews() {
         ++n;
         v->editing().UpdateTitle();
     }
-    mdi_->tileSubWindows();
+    TileWindows();
+}
+
+void CMainFrame::TileWindows() {
+    QList<QMdiSubWindow*> open, icons;
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder))
+        if (w->isVisible())
+            (w->isMinimized() ? icons : open) << w;
+    QRect area = mdi_->viewport()->rect();
+    // Minimised windows line up along the bottom, under the tiles.
+    int x = area.left();
+    for (QMdiSubWindow* w : icons) {
+        const QSize size = w->size();
+        w->move(x, area.bottom() + 1 - size.height());
+        x += size.width();
+    }
+    if (!icons.isEmpty())
+        area.setBottom(area.bottom() - icons.first()->height());
+    if (open.isEmpty())
+        return;
+    const int n = static_cast<int>(open.size());
+    int cols = 1;
+    while (cols * cols < n)
+        ++cols;
+    const int rows = (n + cols - 1) / cols;
+    for (int i = 0; i < n; ++i) {
+        const int r = i / cols, c = i % cols;
+        // The last row shares its width among the windows left.
+        const int inRow = r == rows - 1 ? n - r * cols : cols;
+        const int left = area.left() + area.width() * c / inRow;
+        const int right = area.left() + area.width() * (c + 1) / inRow;
+        const int top = area.top() + area.height() * r / rows;
+        const int bottom = area.top() + area.height() * (r + 1) / rows;
+        open[i]->setGeometry(left, top, right - left, bottom - top);
+    }
 }
 
 void CMainFrame::OpenTextureBrowser() {
@@ -563,7 +597,7 @@ void CMainFrame::OnCommand(int id) {
         mdi_->cascadeSubWindows();
         break;
     case kWindowTile:
-        mdi_->tileSubWindows();
+        TileWindows();
         break;
     case kFourViews:
         OpenFourViews();

@@ -56,6 +56,8 @@ public:
     void SetGridPaneText(int gridSize, bool snap);
     void OpenFourViews();
     void OpenTextureBrowser();
+    // Tiles the open windows in creation order, the minimised ones in a row along the bottom.
+    void TileWindows();
 
     // Runs a command the way a menu item, button or key would, then refreshes the states.
     void OnCommand(int id);

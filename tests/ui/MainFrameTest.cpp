@@ -185,6 +185,12 @@ private slots:
         for (int i = 0; i < fresh.size(); ++i)
             for (int j = i + 1; j < fresh.size(); ++j)
                 QVERIFY(!fresh[i]->geometry().intersects(fresh[j]->geometry()));
+        // In creation order: side and top above, front and solid below; the icon stays uncovered.
+        QVERIFY(fresh[0]->geometry().top() == fresh[1]->geometry().top());
+        QVERIFY(fresh[0]->geometry().left() < fresh[1]->geometry().left());
+        QVERIFY(fresh[2]->geometry().top() > fresh[0]->geometry().bottom());
+        for (QMdiSubWindow* w : fresh)
+            QVERIFY(!w->geometry().intersects(first->geometry()));
         QCOMPARE(frame.viewsOf(level).size(), 5);
         QCOMPARE(frame.viewsOf(level)[1]->viewType(), cmd::kViewSide);
     }
