@@ -35,6 +35,11 @@ void QtPrompts::MessageBox(const std::string& text) {
     QMessageBox::information(parent_, "KELDO", QString::fromStdString(text));
 }
 
+bool QtPrompts::Placeholder(const char* dialog) {
+    MessageBox(std::string("The ") + dialog + " dialog is not available yet.");
+    return false;
+}
+
 std::optional<std::string> QtPrompts::RunFileDialog(const FileDialogOptions& options, bool save) {
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
