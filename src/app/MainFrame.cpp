@@ -278,7 +278,9 @@ CKELDOView* CMainFrame::CreateLevelWindow(CLevel* level) {
     frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
     connect(frame, &QObject::destroyed, this, [this, level] { LevelWindowClosed(level); });
     mdi_->addSubWindow(frame);
-    frame->resize(480, 360);
+    // A useful first size: most of the area, as the window system would give a new child.
+    const QSize area = mdi_->viewport()->size();
+    frame->resize(std::max(480, area.width() * 2 / 3), std::max(360, area.height() * 2 / 3));
     frame->show();
     view->OnInitialUpdate();
     view->setFocus();
