@@ -84,11 +84,13 @@ void CConstructiveBsp::InsertPolygon(const BspNode& n, Mode mode) {
     }
 }
 
-InsideCounts CConstructiveBsp::HideInside(BspNode* p) { return InsideTest(p, true); }
+InsideCounts CConstructiveBsp::HideInside(BspNode* p) { return InsideTest(p, true, false); }
 
-InsideCounts CConstructiveBsp::RevealInside(BspNode* p) { return InsideTest(p, false); }
+InsideCounts CConstructiveBsp::RevealInside(BspNode* p) { return InsideTest(p, false, false); }
 
-InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide) {
+InsideCounts CConstructiveBsp::RevealBehind(BspNode* p) { return InsideTest(p, false, true); }
+
+InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, bool sameInside) {
     InsideCounts total;
     if (!root || !p)
         return total;
@@ -155,7 +157,9 @@ InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide) {
         BspNode* at = w.at;
         size_t target = w.target;
         for (;;) {
-            const int c = ClassifyPolygon(at->plane, x->poly);
+            int c = ClassifyPolygon(at->plane, x->poly);
+            if (sameInside && (c == POLY_COPLANAR_SAME || c == POLY_COPLANAR_OPPOSITE))
+                c = c == POLY_COPLANAR_SAME ? POLY_COPLANAR_OPPOSITE : POLY_COPLANAR_SAME;
             if (c == POLY_FRONT || c == POLY_COPLANAR_SAME) {
                 if (at->front) {
                     at = at->front;

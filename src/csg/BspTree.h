@@ -102,6 +102,10 @@ public:
     // Splits that change nothing are undone.
     InsideCounts HideInside(BspNode* p);
     InsideCounts RevealInside(BspNode* p);
+    // RevealInside for a subtractive brush's reversed face, which is seen where the space behind
+    // it is solid: lying in one of the brush's face planes it counts as inside when it faces the
+    // same way as that face (the brush lies behind it) and as outside when it faces the other way.
+    InsideCounts RevealBehind(BspNode* p);
     // Rebuilds this tree (the own tree of m) from pool nodes, from the faces of m that reach
     // the plane: those that span it, lie in it or touch it.
     void BuildClipTree(const CKeldoBrush& m, const BspNode& p);
@@ -120,7 +124,7 @@ public:
     static void FreeNode(BspNode* node);
 
 private:
-    InsideCounts InsideTest(BspNode* p, bool hide);
+    InsideCounts InsideTest(BspNode* p, bool hide, bool sameInside);
     // Hides the old polygons inside the brush just inserted and gives the empty children
     // it swallowed whole the brush's state.
     void HideAndFill(CKeldoBrush& brush, bool solid);

@@ -133,7 +133,7 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
                 testChain(n, m, [&](BspNode* p) {
                     if (additive && m < i) {
                         if (!p->nValid)
-                            other.bsp.RevealInside(p);
+                            other.bsp.RevealBehind(p);
                     } else if (p->nValid) {
                         other.bsp.HideInside(p);
                     }
