@@ -88,6 +88,8 @@ InsideCounts CConstructiveBsp::HideInside(BspNode* p) { return InsideTest(p, tru
 
 InsideCounts CConstructiveBsp::RevealInside(BspNode* p) { return InsideTest(p, false, false); }
 
+InsideCounts CConstructiveBsp::HideBehind(BspNode* p) { return InsideTest(p, true, true); }
+
 InsideCounts CConstructiveBsp::RevealBehind(BspNode* p) { return InsideTest(p, false, true); }
 
 InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, bool sameInside) {

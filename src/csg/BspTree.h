@@ -102,9 +102,10 @@ public:
     // Splits that change nothing are undone.
     InsideCounts HideInside(BspNode* p);
     InsideCounts RevealInside(BspNode* p);
-    // RevealInside for a subtractive brush's reversed face, which is seen where the space behind
-    // it is solid: lying in one of the brush's face planes it counts as inside when it faces the
-    // same way as that face (the brush lies behind it) and as outside when it faces the other way.
+    // The same tests of what lies behind p (a subtractive brush's reversed face is seen where
+    // the space behind it is solid): lying in one of the brush's face planes, p counts as inside
+    // when it faces the same way as that face (the brush lies behind it), else as outside.
+    InsideCounts HideBehind(BspNode* p);
     InsideCounts RevealBehind(BspNode* p);
     // Rebuilds this tree (the own tree of m) from pool nodes, from the faces of m that reach
     // the plane: those that span it, lie in it or touch it.

@@ -130,12 +130,17 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
                     continue;
                 CKeldoBrush& other = *brushes[m];
                 const bool additive = other.operation == BRUSH_ADD;
+                // Earlier additive and all subtractive brushes decide what lies behind the
+                // reversed face, later additive ones what lies in front of it.
                 testChain(n, m, [&](BspNode* p) {
                     if (additive && m < i) {
                         if (!p->nValid)
                             other.bsp.RevealBehind(p);
+                    } else if (additive) {
+                        if (p->nValid)
+                            other.bsp.HideInside(p);
                     } else if (p->nValid) {
-                        other.bsp.HideInside(p);
+                        other.bsp.HideBehind(p);
                     }
                 });
             }

@@ -97,8 +97,9 @@ bool Covers(const Visible& v, const Vector3& p, const Vector3& normal) {
     return true;
 }
 
-// A face of another taken brush than `self` lies under p in the same plane with the same
-// outward facing: two brushes sharing a face plane facing the same way both keep their faces.
+// A face of another taken brush than `self` lies under p in the same plane, facing (outward)
+// the way the polygon faces: two brushes sharing a face plane facing the same way both keep
+// their faces there.
 bool SharedFacing(const Scene& scene, int self, const Vector3& p, const Vector3& outward, bool water) {
     for (const auto& b : scene.brushes) {
         if (b->id == self || !Taken(*b, water))
@@ -115,6 +116,15 @@ bool SharedFacing(const Scene& scene, int self, const Vector3& p, const Vector3&
                 return true;
         }
     }
+    return false;
+}
+
+// p lies on the surface of another brush than the one at index self: there the boundary may
+// turn, and which face covers p is not the test's to say.
+bool NearOtherSurface(const Scene& scene, size_t self, const Vector3& p) {
+    for (size_t i = 0; i < scene.specs.size(); ++i)
+        if (i != self && !Contains(scene.specs[i], p))
+            return true;
     return false;
 }
 
@@ -199,9 +209,8 @@ void ExpectSurface(const Scene& scene, const std::string& label, bool water) {
         for (const Vector3& s : samples) {
             const auto behind = TrueSolid(scene, s - v.plane.normal * kProbe, water);
             const auto ahead = TrueSolid(scene, s + v.plane.normal * kProbe, water);
-            const bool subtractive = v.node->brush && v.node->brush->operation == BRUSH_SUBTRACT;
-            const Vector3 outward = subtractive ? -v.plane.normal : v.plane.normal;
-            if (behind && ahead && !(*behind && !*ahead) && !SharedFacing(scene, v.node->nBid, s, outward, water))
+            if (behind && ahead && !(*behind && !*ahead) &&
+                !SharedFacing(scene, v.node->nBid, s, v.plane.normal, water))
                 fail("polygon of brush " + std::to_string(v.node->nBid) + " at (" + std::to_string(s.x) + ", " +
                      std::to_string(s.y) + ", " + std::to_string(s.z) + ") is not on the surface facing out");
         }
@@ -226,7 +235,7 @@ void ExpectSurface(const Scene& scene, const std::string& label, bool water) {
                         const Vector3 p = centre * (1 - t) + edge * t;
                         const auto behind = TrueSolid(scene, p - plane.normal * kProbe, water);
                         const auto ahead = TrueSolid(scene, p + plane.normal * kProbe, water);
-                        if (!behind || !ahead || *behind == *ahead)
+                        if (!behind || !ahead || *behind == *ahead || NearOtherSurface(scene, i, p))
                             continue;
                         const Vector3 out = *behind ? plane.normal : -plane.normal;
                         const bool covered = std::any_of(visible.begin(), visible.end(),

@@ -306,9 +306,9 @@ TEST(CsgOracle, RandomGridScenes) {
         seed = seed * 1103515245u + 12345u;
         return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
     };
-    for (int scene = 0; scene < 8; ++scene) {
+    for (int scene = 0; scene < (getenv("CSG_SCENES") ? atoi(getenv("CSG_SCENES")) : 24); ++scene) {
         std::vector<BoxSpec> specs;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 9; ++i) {
             BoxSpec b;
             b.centre = {64.0 * (next(7) - 3), 64.0 * (next(3) - 1), 64.0 * (next(7) - 3)};
             b.size = {64.0 * (2 + next(3)), 64.0 * (2 + next(2)), 64.0 * (2 + next(3))};
