@@ -2,6 +2,8 @@
 #include "document/PolygonRecord.h"
 #include "document/TextArchive.h"
 
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,43 +61,75 @@ struct TreeGuard {
     BspNode* Release() { return std::exchange(root, nullptr); }
 };
 
+// Key lookups of the node records. No end line is active there, so a missing key is looked
+// for up to the end of the file; remembering where each key was last looked for and found
+// answers the next lookup from a later line without reading the same lines again, which keeps
+// a damaged record of many nodes from being read in quadratic time.
+class KeyFinder {
+public:
+    explicit KeyFinder(TextArchive& ar) : ar_(ar) {}
+
+    bool Find(const std::string& key) {
+        const size_t pos = ar_.Position();
+        auto it = known_.find(key);
+        if (it != known_.end() && pos >= it->second.from && (it->second.at == kNone || pos <= it->second.at)) {
+            if (it->second.at == kNone)
+                return false;
+            ar_.SetPosition(it->second.at);
+            ar_.ReadLine();
+            ar_.TrimLine();
+            return true;
+        }
+        const bool found = ar_.FindKey(key);
+        known_[key] = {pos, found ? ar_.Position() - 1 : kNone};
+        return found;
+    }
+
+    int Int(const std::string& key, int fallback) {
+        int value = fallback;
+        if (Find(key) && ar_.ParseInt(value))
+            return value;
+        return fallback;
+    }
+
+private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    struct Known {
+        size_t from; // the lookup started at this line
+        size_t at;   // and found the key at this line (kNone: nowhere after it)
+    };
+    TextArchive& ar_;
+    std::unordered_map<std::string, Known> known_;
+};
+
 // One polygon of a node record with its three value lines; a missing key keeps the default.
-void ReadNodePolygon(TextArchive& ar, BspNode& node) {
+void ReadNodePolygon(TextArchive& ar, KeyFinder& keys, BspNode& node) {
     CKeldoPoly poly;
     ReadPolygon(ar, poly);
     node.SetPolygon(poly);
-    int value = 0;
-    if (ar.FindKey("nValid") && ar.ParseInt(value))
-        node.nValid = value;
-    if (ar.FindKey("nBid") && ar.ParseInt(value))
-        node.nBid = value;
-    if (ar.FindKey("nPolNum") && ar.ParseInt(value))
-        node.nPolNum = value;
+    node.nValid = keys.Int("nValid", node.nValid);
+    node.nBid = keys.Int("nBid", node.nBid);
+    node.nPolNum = keys.Int("nPolNum", node.nPolNum);
 }
 
 // Reads the node's own polygons: false when the record has no count or a count of 0.
-bool ReadNodePolygons(TextArchive& ar, BspNode& node) {
+bool ReadNodePolygons(TextArchive& ar, KeyFinder& keys, BspNode& node) {
     int k = 0;
-    if (!ar.FindKey("CoCount") || !ar.ParseInt(k) || k == 0)
+    if (!keys.Find("CoCount") || !ar.ParseInt(k) || k == 0)
         return false;
     // Every polygon takes at least two lines ("CKeldoPoly" and its count): a larger count
     // than the rest of the file could hold is refused before anything is made.
     if (k < 0 || static_cast<size_t>(k) > ar.RemainingLines() / 2)
         ar.Fail("a \"CoCount\" the rest of the file can hold");
-    ReadNodePolygon(ar, node);
+    ReadNodePolygon(ar, keys, node);
     BspNode* last = &node;
     for (int i = 1; i < k; ++i) {
         BspNode* c = CConstructiveBsp::NewNode();
         last->coplanar = c; // linked at once, so the guard frees it if the read fails
         last = c;
-        ReadNodePolygon(ar, *c);
+        ReadNodePolygon(ar, keys, *c);
     }
     return true;
-}
-
-bool ReadChildFlag(TextArchive& ar, const char* key) {
-    int value = 0;
-    return ar.FindKey(key) && ar.ParseInt(value) && value != 0;
 }
 
 } // namespace
@@ -114,8 +148,9 @@ void CConstructiveBsp::Read(TextArchive& ar) {
     }
     try {
         TreeGuard tree;
+        KeyFinder keys(ar);
         tree.root = NewNode();
-        if (ReadNodePolygons(ar, *tree.root)) {
+        if (ReadNodePolygons(ar, keys, *tree.root)) {
             // Node records nest without limit: read them on an explicit stack.
             struct Frame {
                 BspNode* node;
@@ -131,12 +166,12 @@ void CConstructiveBsp::Read(TextArchive& ar) {
                 }
                 const bool back = f.stage == 0;
                 ++f.stage;
-                if (!ReadChildFlag(ar, back ? "nB" : "nF"))
+                if (keys.Int(back ? "nB" : "nF", 0) == 0)
                     continue;
                 BspNode* child = NewNode();
                 (back ? n->back : n->front) = child;
                 // A child without a valid record stays as a node without vertices.
-                if (ReadNodePolygons(ar, *child))
+                if (ReadNodePolygons(ar, keys, *child))
                     stack.push_back({child, 0});
             }
             root = tree.Release();
