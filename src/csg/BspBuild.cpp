@@ -1,22 +1,141 @@
 #include "csg/BspTree.h"
 #include "csg/CsgGeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace keldo {
 
+namespace {
+
+// A polygon counted against the candidates, with a bounding sphere and box, so that most
+// polygons are seen to lie on one side of a candidate without looking at their vertices.
+struct Counted {
+    const BspNode* node;
+    size_t entry;
+    Vector3 centre;
+    double radius; // negative for a polygon without vertices
+    Vector3 min, max;
+};
+
+// The counted polygons filed by their extent along one direction, so that for a candidate
+// plane with (nearly) that normal only the polygons reaching the plane are classified.
+class DirectionIndex {
+public:
+    void Build(const std::vector<Counted>& counted, const Vector3& direction) {
+        direction_ = direction;
+        std::vector<double> lo(counted.size()), hi(counted.size());
+        lo_ = 1e300;
+        hi_ = -1e300;
+        for (size_t i = 0; i < counted.size(); ++i) {
+            const CKeldoPoly& poly = counted[i].node->poly;
+            lo[i] = 1e300;
+            hi[i] = -1e300;
+            for (int v = 0; v < poly.vertexCount; ++v) {
+                const double t = Dot(direction, poly.vertices[v]);
+                lo[i] = std::min(lo[i], t);
+                hi[i] = std::max(hi[i], t);
+            }
+            if (poly.vertexCount > 0) {
+                lo_ = std::min(lo_, lo[i]);
+                hi_ = std::max(hi_, hi[i]);
+            }
+        }
+        // Cells about as wide as the polygons on average: each polygon is filed a few times.
+        double extent = 0;
+        size_t filed = 0;
+        for (size_t i = 0; i < counted.size(); ++i)
+            if (counted[i].node->poly.vertexCount > 0) {
+                extent += hi[i] - lo[i];
+                ++filed;
+            }
+        extent = filed ? extent / static_cast<double>(filed) : 0;
+        const double span = hi_ > lo_ ? hi_ - lo_ : 0;
+        cells_ = std::clamp<size_t>(counted.size() / 4, 1, 8192);
+        if (extent > 0 && span / extent < static_cast<double>(cells_))
+            cells_ = std::max<size_t>(1, static_cast<size_t>(span / extent));
+        size_ = span > 0 ? span / static_cast<double>(cells_) : 1.0;
+        std::vector<size_t> first(cells_ + 1, 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<size_t> fill(first.begin(), first.end() - 1);
+            for (size_t i = 0; i < counted.size(); ++i) {
+                if (counted[i].node->poly.vertexCount == 0)
+                    continue;
+                const size_t a = Cell(lo[i] - kSlack), b = Cell(hi[i] + kSlack);
+                for (size_t k = a; k <= b; ++k) {
+                    if (pass == 0)
+                        ++first[k + 1];
+                    else
+                        items_[fill[k]++] = static_cast<uint32_t>(i);
+                }
+            }
+            if (pass == 0) {
+                for (size_t k = 0; k < cells_; ++k)
+                    first[k + 1] += first[k];
+                items_.assign(first[cells_], 0);
+            }
+        }
+        first_ = std::move(first);
+    }
+    // The polygons whose extent may reach the plane (none beyond the extremes).
+    std::pair<const uint32_t*, const uint32_t*> Reaching(const Plane& plane) const {
+        const double at = Dot(plane.normal, direction_) > 0 ? -plane.d : plane.d;
+        if (at < lo_ - kSlack || at > hi_ + kSlack)
+            return {nullptr, nullptr};
+        const size_t k = Cell(at);
+        return {items_.data() + first_[k], items_.data() + first_[k + 1]};
+    }
+
+private:
+    // Far above the rounding of the projections and the plane tolerance.
+    static constexpr double kSlack = 1.0;
+    size_t Cell(double v) const {
+        const double k = std::floor((v - lo_) / size_);
+        return k <= 0 ? 0 : k >= static_cast<double>(cells_ - 1) ? cells_ - 1 : static_cast<size_t>(k);
+    }
+    Vector3 direction_;
+    double lo_ = 0, hi_ = 0, size_ = 1;
+    size_t cells_ = 1;
+    std::vector<size_t> first_;
+    std::vector<uint32_t> items_;
+};
+
+// ClassifyPolygon answers POLY_SPANNING: a vertex in front and one behind (or no vertices).
+bool Spans(const Plane& plane, const CKeldoPoly& poly) {
+    if (poly.vertexCount == 0)
+        return true;
+    bool front = false, back = false;
+    for (int i = 0; i < poly.vertexCount; ++i) {
+        const int side = ClassifyPoint(plane, poly.vertices[i]);
+        front |= side == SIDE_FRONT;
+        back |= side == SIDE_BACK;
+        if (front && back)
+            return true;
+    }
+    return false;
+}
+
+// Planes whose normals agree to 1e-7 (either way round) share a direction index.
+using DirectionKey = std::tuple<long long, long long, long long>;
+
+DirectionKey KeyOf(const Vector3& n) {
+    Vector3 c = n;
+    if (c.x < -1e-9 || (std::fabs(c.x) <= 1e-9 && (c.y < -1e-9 || (std::fabs(c.y) <= 1e-9 && c.z < 0))))
+        c = -c;
+    if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z))
+        return {0, 0, 0};
+    return {std::llround(c.x * 1e7), std::llround(c.y * 1e7), std::llround(c.z * 1e7)};
+}
+
+} // namespace
+
 BspNode* CConstructiveBsp::ChooseSplitter(BspNode* list) {
     if (!list)
         return nullptr;
-    // Every counted polygon with the entry it belongs to and a bounding sphere, so that most
-    // polygons are seen to lie on one side of a candidate without looking at their vertices.
-    struct Counted {
-        const BspNode* node;
-        size_t entry;
-        Vector3 centre;
-        double radius;
-    };
     std::vector<BspNode*> entries;
     std::vector<Counted> counted;
     for (BspNode* e = list; e; e = e->next) {
@@ -25,25 +144,59 @@ BspNode* CConstructiveBsp::ChooseSplitter(BspNode* list) {
         for (BspNode* c = e; c; c = c->coplanar) {
             if (!c->nValid)
                 continue;
-            const Vector3 centre = Centroid(c->poly);
-            double radius = 0;
+            Counted k{c, index, Centroid(c->poly), 0, {}, {}};
+            Box box = PolygonBox(c->poly);
+            k.min = box.min;
+            k.max = box.max;
             for (int i = 0; i < c->poly.vertexCount; ++i)
-                radius = std::max(radius, Length(c->poly.vertices[i] - centre));
-            counted.push_back({c, index, centre, c->poly.vertexCount > 0 ? radius : -1.0});
+                k.radius = std::max(k.radius, Length(c->poly.vertices[i] - k.centre));
+            if (c->poly.vertexCount == 0)
+                k.radius = -1;
+            counted.push_back(k);
         }
     }
 
+    // Directions shared by several candidates get an index; the rest are checked against all.
+    std::map<DirectionKey, int> shared;
+    std::vector<DirectionKey> keys(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        keys[i] = KeyOf(entries[i]->plane.normal);
+        ++shared[keys[i]];
+    }
+    std::map<DirectionKey, DirectionIndex> indexes;
+    std::vector<uint32_t> all, empty;
+    for (size_t i = 0; i < counted.size(); ++i) {
+        all.push_back(static_cast<uint32_t>(i));
+        if (counted[i].radius < 0)
+            empty.push_back(static_cast<uint32_t>(i));
+    }
     long long best = 5555555;
     BspNode* chosen = nullptr;
     for (size_t ci = 0; ci < entries.size() && best > 0; ++ci) {
         const Plane& plane = entries[ci]->plane;
+        const uint32_t* begin = all.data();
+        const uint32_t* end = all.data() + all.size();
+        const bool indexed = shared[keys[ci]] >= 4 && keys[ci] != DirectionKey{0, 0, 0} && std::isfinite(plane.d);
+        if (indexed) {
+            auto found = indexes.find(keys[ci]);
+            if (found == indexes.end()) {
+                found = indexes.emplace(keys[ci], DirectionIndex()).first;
+                found->second.Build(counted, plane.normal);
+            }
+            std::tie(begin, end) = found->second.Reaching(plane);
+        }
         long long score = 0;
-        for (const Counted& c : counted) {
+        if (indexed)
+            for (uint32_t i : empty)
+                if (counted[i].entry != ci)
+                    score += 100; // no vertices: spanning, as the classification says
+        for (const uint32_t* it = begin; it != end && score < best; ++it) {
+            const Counted& c = counted[*it];
             if (c.entry == ci)
                 continue;
             if (c.radius >= 0 && std::fabs(plane.Distance(c.centre)) > c.radius + PLANE_EPSILON + 1e-9)
                 continue; // wholly on one side
-            if (ClassifyPolygon(plane, c.node->poly) == POLY_SPANNING) {
+            if (Spans(plane, c.node->poly)) {
                 score += 100;
                 if (score >= best)
                     break; // cannot win any more
