@@ -34,7 +34,8 @@ RoomGrid::RoomGrid(int n) {
     int room = 0;
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x, ++room)
-            append(MakeBox({x * kPitch, 0, z * kPitch}, {256, 128, 256}, BRUSH_ADD, true, room % 7 == 0 ? kTurn : 0));
+            append(MakeBox({x * kPitch, 0, z * kPitch}, {256, 128, 256}, BRUSH_ADD, true,
+                           room % 7 == 0 ? kTurn : 0));
     // Doors: 64 wide, 96 high from the floor, 32 deep through the 16-unit shared wall.
     for (int z = 0; z < n; ++z)
         for (int x = 0; x + 1 < n; ++x)

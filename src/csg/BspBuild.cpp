@@ -70,25 +70,33 @@ public:
                     if (pass == 0)
                         ++first[k + 1];
                     else
-                        items_[fill[k]++] = static_cast<uint32_t>(i);
+                        items_[fill[k]++] = {lo[i], hi[i], static_cast<uint32_t>(i)};
                 }
             }
             if (pass == 0) {
                 for (size_t k = 0; k < cells_; ++k)
                     first[k + 1] += first[k];
-                items_.assign(first[cells_], 0);
+                items_.assign(first[cells_], Item{});
             }
         }
         first_ = std::move(first);
     }
-    // The polygons whose extent may reach the plane (none beyond the extremes).
-    std::pair<const uint32_t*, const uint32_t*> Reaching(const Plane& plane) const {
-        const double at = Dot(plane.normal, direction_) > 0 ? -plane.d : plane.d;
+    // A filed polygon with its extent along the direction.
+    struct Item {
+        double lo = 0, hi = 0;
+        uint32_t index = 0;
+    };
+    // The polygons filed where the plane lies (none beyond the extremes), and the plane's place
+    // along the direction: only those whose extent strictly contains it can span the plane.
+    std::pair<const Item*, const Item*> Reaching(const Plane& plane, double& at) const {
+        at = Dot(plane.normal, direction_) > 0 ? -plane.d : plane.d;
         if (at < lo_ - kSlack || at > hi_ + kSlack)
             return {nullptr, nullptr};
         const size_t k = Cell(at);
         return {items_.data() + first_[k], items_.data() + first_[k + 1]};
     }
+    // Allowance for the projections of planes whose normals differ in the last digits.
+    static constexpr double kReach = 0.1;
 
 private:
     // Far above the rounding of the projections and the plane tolerance.
@@ -101,7 +109,7 @@ private:
     double lo_ = 0, hi_ = 0, size_ = 1;
     size_t cells_ = 1;
     std::vector<size_t> first_;
-    std::vector<uint32_t> items_;
+    std::vector<Item> items_;
 };
 
 // ClassifyPolygon answers POLY_SPANNING: a vertex in front and one behind (or no vertices).
@@ -164,43 +172,44 @@ BspNode* CConstructiveBsp::ChooseSplitter(BspNode* list) {
         ++shared[keys[i]];
     }
     std::map<DirectionKey, DirectionIndex> indexes;
-    std::vector<uint32_t> all, empty;
+    std::vector<uint32_t> empty;
     for (size_t i = 0; i < counted.size(); ++i) {
-        all.push_back(static_cast<uint32_t>(i));
         if (counted[i].radius < 0)
             empty.push_back(static_cast<uint32_t>(i));
     }
     long long best = 5555555;
     BspNode* chosen = nullptr;
+    auto spanning = [&](uint32_t i, size_t ci, const Plane& plane) {
+        const Counted& c = counted[i];
+        if (c.entry == ci)
+            return false;
+        if (c.radius >= 0 && std::fabs(plane.Distance(c.centre)) > c.radius + PLANE_EPSILON + 1e-9)
+            return false; // wholly on one side
+        return Spans(plane, c.node->poly);
+    };
     for (size_t ci = 0; ci < entries.size() && best > 0; ++ci) {
         const Plane& plane = entries[ci]->plane;
-        const uint32_t* begin = all.data();
-        const uint32_t* end = all.data() + all.size();
-        const bool indexed = shared[keys[ci]] >= 4 && keys[ci] != DirectionKey{0, 0, 0} && std::isfinite(plane.d);
-        if (indexed) {
+        long long score = 0;
+        if (shared[keys[ci]] >= 4 && keys[ci] != DirectionKey{0, 0, 0} && std::isfinite(plane.d)) {
             auto found = indexes.find(keys[ci]);
             if (found == indexes.end()) {
                 found = indexes.emplace(keys[ci], DirectionIndex()).first;
                 found->second.Build(counted, plane.normal);
             }
-            std::tie(begin, end) = found->second.Reaching(plane);
-        }
-        long long score = 0;
-        if (indexed)
+            // No vertices: spanning, as the classification says.
             for (uint32_t i : empty)
                 if (counted[i].entry != ci)
-                    score += 100; // no vertices: spanning, as the classification says
-        for (const uint32_t* it = begin; it != end && score < best; ++it) {
-            const Counted& c = counted[*it];
-            if (c.entry == ci)
-                continue;
-            if (c.radius >= 0 && std::fabs(plane.Distance(c.centre)) > c.radius + PLANE_EPSILON + 1e-9)
-                continue; // wholly on one side
-            if (Spans(plane, c.node->poly)) {
-                score += 100;
-                if (score >= best)
-                    break; // cannot win any more
-            }
+                    score += 100;
+            double at = 0;
+            const auto [begin, end] = found->second.Reaching(plane, at);
+            for (auto it = begin; it != end && score < best; ++it)
+                if (it->lo < at + DirectionIndex::kReach && it->hi > at - DirectionIndex::kReach &&
+                    spanning(it->index, ci, plane))
+                    score += 100;
+        } else {
+            for (size_t i = 0; i < counted.size() && score < best; ++i)
+                if (spanning(static_cast<uint32_t>(i), ci, plane))
+                    score += 100;
         }
         if (score < best) {
             best = score;

@@ -84,13 +84,21 @@ void CConstructiveBsp::InsertPolygon(const BspNode& n, Mode mode) {
     }
 }
 
-InsideCounts CConstructiveBsp::HideInside(BspNode* p) { return InsideTest(p, true, false); }
+InsideCounts CConstructiveBsp::HideInside(BspNode* p) {
+    return InsideTest(p, true, false);
+}
 
-InsideCounts CConstructiveBsp::RevealInside(BspNode* p) { return InsideTest(p, false, false); }
+InsideCounts CConstructiveBsp::RevealInside(BspNode* p) {
+    return InsideTest(p, false, false);
+}
 
-InsideCounts CConstructiveBsp::HideBehind(BspNode* p) { return InsideTest(p, true, true); }
+InsideCounts CConstructiveBsp::HideBehind(BspNode* p) {
+    return InsideTest(p, true, true);
+}
 
-InsideCounts CConstructiveBsp::RevealBehind(BspNode* p) { return InsideTest(p, false, true); }
+InsideCounts CConstructiveBsp::RevealBehind(BspNode* p) {
+    return InsideTest(p, false, true);
+}
 
 InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, bool sameInside) {
     InsideCounts total;

@@ -34,11 +34,17 @@ bool UsablePolygon(const CKeldoPoly& poly) {
 
 CConstructiveBsp::CConstructiveBsp() = default;
 
-CConstructiveBsp::~CConstructiveBsp() { Clear(); }
+CConstructiveBsp::~CConstructiveBsp() {
+    Clear();
+}
 
-BspNode* CConstructiveBsp::NewNode() { return new BspNode(); }
+BspNode* CConstructiveBsp::NewNode() {
+    return new BspNode();
+}
 
-void CConstructiveBsp::FreeNode(BspNode* node) { delete node; }
+void CConstructiveBsp::FreeNode(BspNode* node) {
+    delete node;
+}
 
 void FreeSubtree(BspNode* node) {
     std::vector<BspNode*> stack;

@@ -64,7 +64,7 @@ public:
     CConstructiveBsp& operator=(const CConstructiveBsp&) = delete;
 
     BspNode* root = nullptr;
-    CKeldoBrush* brushList = nullptr;     // head of the document's brush list, read by the rebuilds
+    CKeldoBrush* brushList = nullptr;      // head of the document's brush list, read by the rebuilds
     const CTextureSet* textures = nullptr; // resolves brush names for new world nodes; may be null
     int nodeCount = 0;
     int coplanarCount = 0;
@@ -78,7 +78,8 @@ public:
     void InsertPolygon(const BspNode& n, Mode mode);
     void ClearNewFlags();
     BspNode* ChooseSplitter(BspNode* list);
-    void Partition(BspNode* splitter, BspNode* list, BspNode*& frontList, BspNode*& backList, Progress* progress);
+    void Partition(BspNode* splitter, BspNode* list, BspNode*& frontList, BspNode*& backList,
+                   Progress* progress);
     void BuildTree(BspNode* node, BspNode* frontList, BspNode* backList, Progress* progress);
     // Removes (and frees) every polygon whose nValid is clear from a working list; answers the new head.
     BspNode* CompactList(BspNode* list);

@@ -23,9 +23,14 @@ inline bool ReachesPlane(const Plane& plane, const CKeldoPoly& face) {
     bool front = false, back = false;
     for (int i = 0; i < face.vertexCount; ++i) {
         switch (ClassifyPoint(plane, face.vertices[i])) {
-        case SIDE_ON: return true;
-        case SIDE_FRONT: front = true; break;
-        default: back = true; break;
+        case SIDE_ON:
+            return true;
+        case SIDE_FRONT:
+            front = true;
+            break;
+        default:
+            back = true;
+            break;
         }
         if (front && back)
             return true;
@@ -60,8 +65,8 @@ inline void BoxDistances(const Plane& plane, const Box& box, double& lo, double&
     const Vector3 c = (box.min + box.max) * 0.5;
     const Vector3 h = (box.max - box.min) * 0.5;
     const double centre = plane.Distance(c);
-    const double reach = std::fabs(plane.normal.x) * h.x + std::fabs(plane.normal.y) * h.y +
-                         std::fabs(plane.normal.z) * h.z;
+    const double reach =
+        std::fabs(plane.normal.x) * h.x + std::fabs(plane.normal.y) * h.y + std::fabs(plane.normal.z) * h.z;
     lo = centre - reach;
     hi = centre + reach;
 }

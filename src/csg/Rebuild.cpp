@@ -29,7 +29,8 @@ int ChainLength(const BspNode* n) {
 
 void CConstructiveBsp::QuickRebuild(Progress* progress, bool water) {
     Clear();
-    for (CKeldoBrush* b = brushList ? brushList->FirstVisibleWorldBrush() : nullptr; b; b = b->NextVisible()) {
+    for (CKeldoBrush* b = brushList ? brushList->FirstVisibleWorldBrush() : nullptr; b;
+         b = b->NextVisible()) {
         if (progress)
             progress->Step();
         // Numbered by id, so the nodes find their brush again after the list changes.

@@ -72,7 +72,8 @@ public:
     bool Find(const std::string& key) {
         const size_t pos = ar_.Position();
         auto it = known_.find(key);
-        if (it != known_.end() && pos >= it->second.from && (it->second.at == kNone || pos <= it->second.at)) {
+        if (it != known_.end() && pos >= it->second.from &&
+            (it->second.at == kNone || pos <= it->second.at)) {
             if (it->second.at == kNone)
                 return false;
             ar_.SetPosition(it->second.at);

@@ -46,7 +46,7 @@ TEST(BspInsert, CoplanarPolygonsByModeAndFacing) {
         int expected; // 0 front, 1 back, -1 dropped
     };
     const Case cases[] = {
-        {Mode::Add, false, false, 0},      {Mode::Add, true, false, -1},     {Mode::Add, true, true, 1},
+        {Mode::Add, false, false, 0},      {Mode::Add, true, false, -1},      {Mode::Add, true, true, 1},
         {Mode::Subtract, false, false, 1}, {Mode::Subtract, true, false, -1}, {Mode::Subtract, true, true, 0},
     };
     for (const Case& c : cases) {
@@ -55,8 +55,10 @@ TEST(BspInsert, CoplanarPolygonsByModeAndFacing) {
         if (!c.rootNew)
             t.ClearNewFlags();
         t.InsertPolygon(Prepared(Square(0, 0, 1, c.opposite)), c.mode);
-        EXPECT_EQ(t.root->front != nullptr, c.expected == 0) << static_cast<int>(c.mode) << c.opposite << c.rootNew;
-        EXPECT_EQ(t.root->back != nullptr, c.expected == 1) << static_cast<int>(c.mode) << c.opposite << c.rootNew;
+        EXPECT_EQ(t.root->front != nullptr, c.expected == 0)
+            << static_cast<int>(c.mode) << c.opposite << c.rootNew;
+        EXPECT_EQ(t.root->back != nullptr, c.expected == 1)
+            << static_cast<int>(c.mode) << c.opposite << c.rootNew;
     }
 }
 
@@ -160,7 +162,9 @@ TEST(BspPool, GrowsWithoutMovingNodesHandedOut) {
     EXPECT_EQ(t.poolUsed(), 0u);
 }
 
-CKeldoBrush& Box(Scene& s, Vector3 centre, Vector3 size) { return s.Add({centre, size}); }
+CKeldoBrush& Box(Scene& s, Vector3 centre, Vector3 size) {
+    return s.Add({centre, size});
+}
 
 TEST(BspClipTree, KeepsFacesThatSpanLieInOrTouchThePlane) {
     Scene s;

@@ -72,7 +72,9 @@ std::optional<bool> Contains(const BoxSpec& s, const Vector3& p) {
     return inner < 0;
 }
 
-bool Taken(const CKeldoBrush& b, bool water) { return b.IsVisible() && (water || !b.IsWater()); }
+bool Taken(const CKeldoBrush& b, bool water) {
+    return b.IsVisible() && (water || !b.IsWater());
+}
 
 struct Visible {
     const BspNode* node;
@@ -211,8 +213,9 @@ void ExpectSurface(const Scene& scene, const std::string& label, bool water) {
             const auto ahead = TrueSolid(scene, s + v.plane.normal * kProbe, water);
             if (behind && ahead && !(*behind && !*ahead) &&
                 !SharedFacing(scene, v.node->nBid, s, v.plane.normal, water))
-                fail("polygon of brush " + std::to_string(v.node->nBid) + " at (" + std::to_string(s.x) + ", " +
-                     std::to_string(s.y) + ", " + std::to_string(s.z) + ") is not on the surface facing out");
+                fail("polygon of brush " + std::to_string(v.node->nBid) + " at (" + std::to_string(s.x) +
+                     ", " + std::to_string(s.y) + ", " + std::to_string(s.z) +
+                     ") is not on the surface facing out");
         }
     }
 
@@ -231,7 +234,8 @@ void ExpectSurface(const Scene& scene, const std::string& label, bool water) {
             for (int k = 0; k < face.vertexCount; ++k)
                 for (double t : {0.3, 0.6, 0.9})
                     for (double s : {0.2, 0.5, 0.8}) {
-                        const Vector3 edge = face.vertices[k] * (1 - s) + face.vertices[(k + 1) % face.vertexCount] * s;
+                        const Vector3 edge =
+                            face.vertices[k] * (1 - s) + face.vertices[(k + 1) % face.vertexCount] * s;
                         const Vector3 p = centre * (1 - t) + edge * t;
                         const auto behind = TrueSolid(scene, p - plane.normal * kProbe, water);
                         const auto ahead = TrueSolid(scene, p + plane.normal * kProbe, water);
@@ -241,8 +245,8 @@ void ExpectSurface(const Scene& scene, const std::string& label, bool water) {
                         const bool covered = std::any_of(visible.begin(), visible.end(),
                                                          [&](const Visible& v) { return Covers(v, p, out); });
                         if (!covered)
-                            fail("boundary point (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
-                                 std::to_string(p.z) + ") on a face of brush " + std::to_string(b.id) +
+                            fail("boundary point (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+                                 ", " + std::to_string(p.z) + ") on a face of brush " + std::to_string(b.id) +
                                  " is not covered");
                     }
         }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace keldo::test {
@@ -98,7 +100,9 @@ struct SceneCase {
 
 class CsgScenes : public ::testing::TestWithParam<SceneCase> {};
 
-TEST_P(CsgScenes, SurfaceIsTheBoundaryOfTheSolid) { ExpectAllBuilds(GetParam().specs, GetParam().name); }
+TEST_P(CsgScenes, SurfaceIsTheBoundaryOfTheSolid) {
+    ExpectAllBuilds(GetParam().specs, GetParam().name);
+}
 
 const BoxSpec kRoom{{0, 0, 0}, {256, 128, 256}, BRUSH_ADD, true};
 
@@ -108,24 +112,33 @@ INSTANTIATE_TEST_SUITE_P(
         SceneCase{"one box", {{{0, 0, 0}, kCube}}},
         SceneCase{"two boxes sharing a face", {{{0, 0, 0}, kCube}, {{128, 0, 0}, kCube}}},
         SceneCase{"box inside a larger box", {{{0, 0, 0}, {256, 256, 256}}, {{0, 0, 0}, kCube}}},
-        SceneCase{"add, subtract inside, add inside that",
-                  {{{0, 0, 0}, {512, 512, 512}}, {{0, 0, 0}, {256, 256, 256}, BRUSH_SUBTRACT}, {{0, 0, 0}, kCube}}},
+        SceneCase{
+            "add, subtract inside, add inside that",
+            {{{0, 0, 0}, {512, 512, 512}}, {{0, 0, 0}, {256, 256, 256}, BRUSH_SUBTRACT}, {{0, 0, 0}, kCube}}},
         SceneCase{"add, add inside, subtract over it",
-                  {{{0, 0, 0}, {512, 512, 512}}, {{64, 0, 0}, kCube}, {{0, 0, 0}, {256, 256, 256}, BRUSH_SUBTRACT}}},
+                  {{{0, 0, 0}, {512, 512, 512}},
+                   {{64, 0, 0}, kCube},
+                   {{0, 0, 0}, {256, 256, 256}, BRUSH_SUBTRACT}}},
         SceneCase{"notch", {{{0, 0, 0}, {256, 256, 256}}, {{128, 128, 0}, kCube, BRUSH_SUBTRACT}}},
         SceneCase{"swallowing subtract, then a box added inside",
-                  {{{0, 0, 0}, {256, 256, 256}}, {{0, 0, 0}, {512, 512, 512}, BRUSH_SUBTRACT}, {{0, 0, 0}, {64, 64, 64}}}},
+                  {{{0, 0, 0}, {256, 256, 256}},
+                   {{0, 0, 0}, {512, 512, 512}, BRUSH_SUBTRACT},
+                   {{0, 0, 0}, {64, 64, 64}}}},
         SceneCase{"swallowing subtract, then a box subtracted inside",
                   {{{0, 0, 0}, {256, 256, 256}},
                    {{0, 0, 0}, {512, 512, 512}, BRUSH_SUBTRACT},
                    {{0, 0, 0}, {64, 64, 64}, BRUSH_SUBTRACT}}},
         SceneCase{"hollow room overlapping a turned hollow room",
                   {kRoom, {{128, 0, 64}, {256, 128, 256}, BRUSH_ADD, true, 1024}}},
-        SceneCase{"boxes touching with partly overlapping faces", {{{0, 0, 0}, kCube}, {{128, 64, 32}, kCube}}},
+        SceneCase{"boxes touching with partly overlapping faces",
+                  {{{0, 0, 0}, kCube}, {{128, 64, 32}, kCube}}},
         SceneCase{"pillar from floor to ceiling of a hollow room", {kRoom, {{0, 0, 0}, {32, 96, 32}}}},
         SceneCase{"rooms sharing a wall with a door",
-                  {kRoom, {{240, 0, 0}, {256, 128, 256}, BRUSH_ADD, true}, {{120, -16, 0}, {64, 96, 64}, BRUSH_SUBTRACT}}},
-        SceneCase{"turned box through a hollow room", {kRoom, {{0, 0, 0}, {64, 96, 400}, BRUSH_ADD, false, 1024}}}),
+                  {kRoom,
+                   {{240, 0, 0}, {256, 128, 256}, BRUSH_ADD, true},
+                   {{120, -16, 0}, {64, 96, 64}, BRUSH_SUBTRACT}}},
+        SceneCase{"turned box through a hollow room",
+                  {kRoom, {{0, 0, 0}, {64, 96, 400}, BRUSH_ADD, false, 1024}}}),
     [](const ::testing::TestParamInfo<SceneCase>& info) {
         std::string n = info.param.name;
         for (char& c : n)
@@ -142,7 +155,8 @@ TEST(Csg, TwoBoxesSharingAFaceLoseBothTouchingFaces) {
         Rebuild(s, how);
         for (const BspNode* p : VisiblePolygons(s.world))
             for (int i = 0; i < p->poly.vertexCount; ++i)
-                EXPECT_FALSE(std::fabs(p->poly.vertices[i].x - 64) < 1e-6 && std::fabs(p->plane.normal.x) > 0.99)
+                EXPECT_FALSE(std::fabs(p->poly.vertices[i].x - 64) < 1e-6 &&
+                             std::fabs(p->plane.normal.x) > 0.99)
                     << Name(how);
         EXPECT_GT(VisibleOf(s, s.brushes[0]->id), 0) << Name(how);
         EXPECT_GT(VisibleOf(s, s.brushes[1]->id), 0) << Name(how);
@@ -282,8 +296,8 @@ TEST(Csg, BadBrushesPassThroughEveryOperation) {
         CKeldoBrush& flat = s.Add({{0, 0, 0}, kCube, BRUSH_SUBTRACT});
         flat.scale[0] = {0, 1, 1};
         CKeldoBrush& odd = s.Add({{0, 0, 0}, kCube, BRUSH_SUBTRACT});
-        odd.polys[0].vertexCount = 2;                          // a line
-        odd.polys[1].vertices[1] = odd.polys[1].vertices[0];   // collapsed corners
+        odd.polys[0].vertexCount = 2;                        // a line
+        odd.polys[1].vertices[1] = odd.polys[1].vertices[0]; // collapsed corners
         odd.polys[1].vertices[2] = odd.polys[1].vertices[0];
         odd.polys[2].vertexCount = 0;
         for (size_t i = 1; i < s.brushes.size(); ++i)
@@ -306,7 +320,10 @@ TEST(CsgOracle, RandomGridScenes) {
         seed = seed * 1103515245u + 12345u;
         return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
     };
-    for (int scene = 0; scene < (getenv("CSG_SCENES") ? atoi(getenv("CSG_SCENES")) : 24); ++scene) {
+    // KELDO_CSG_SCENES=N runs more scenes (400 pass); KELDO_CSG_DUMP=1 prints each scene.
+    const char* more = std::getenv("KELDO_CSG_SCENES");
+    const int scenes = more ? std::atoi(more) : 24;
+    for (int scene = 0; scene < scenes; ++scene) {
         std::vector<BoxSpec> specs;
         for (int i = 0; i < 9; ++i) {
             BoxSpec b;
@@ -317,10 +334,11 @@ TEST(CsgOracle, RandomGridScenes) {
             b.yaw = next(4) == 0 ? 1024 : 0;
             specs.push_back(b);
         }
-        if (getenv("CSG_DUMP"))
+        if (std::getenv("KELDO_CSG_DUMP"))
             for (auto& b : specs)
-                printf("scene %d: c(%g %g %g) s(%g %g %g) op %d hollow %d yaw %g\n", scene, b.centre.x, b.centre.y,
-                       b.centre.z, b.size.x, b.size.y, b.size.z, b.operation, b.hollow, b.yaw);
+                std::printf("scene %d: c(%g %g %g) s(%g %g %g) op %d hollow %d yaw %g\n", scene, b.centre.x,
+                            b.centre.y, b.centre.z, b.size.x, b.size.y, b.size.z, b.operation, b.hollow,
+                            b.yaw);
         ExpectAllBuilds(specs, "scene " + std::to_string(scene));
     }
 }

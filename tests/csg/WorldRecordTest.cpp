@@ -65,11 +65,13 @@ TEST(WorldRecord, BackSubtreeIsWrittenBeforeFront) {
     t.root->coplanar = node(0);
     std::vector<std::string> keys;
     for (const std::string& l : Lines(Written(t)))
-        if (l.rfind("CoCount", 0) == 0 || l.rfind("nB ", 0) == 0 || l.rfind("nF", 0) == 0 || l.rfind("V ", 0) == 0)
+        if (l.rfind("CoCount", 0) == 0 || l.rfind("nB ", 0) == 0 || l.rfind("nF", 0) == 0 ||
+            l.rfind("V ", 0) == 0)
             keys.push_back(l.substr(0, 1) == "V" ? "V z=" + l.substr(l.rfind(' ') + 1) : l);
     const std::vector<std::string> expected{
-        "CoCount 2", "V z=0", "V z=0", "V z=0", "V z=0", "V z=0",  "V z=0", "nB 1", "CoCount 1", "V z=-1", "V z=-1",
-        "V z=-1",    "nB 0",  "nF 0",  "nF 1",  "CoCount 1", "V z=1", "V z=1",  "V z=1", "nB 0", "nF 0"};
+        "CoCount 2", "V z=0",     "V z=0",  "V z=0",  "V z=0",  "V z=0", "V z=0",
+        "nB 1",      "CoCount 1", "V z=-1", "V z=-1", "V z=-1", "nB 0",  "nF 0",
+        "nF 1",      "CoCount 1", "V z=1",  "V z=1",  "V z=1",  "nB 0",  "nF 0"};
     EXPECT_EQ(keys, expected);
 }
 
@@ -86,7 +88,8 @@ TEST(WorldRecord, RoundTripKeepsEveryPolygonAndValue) {
         ASSERT_TRUE(p->brush && p->brush->id == p->nBid);
     // Keys are found without regard to case.
     std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     CConstructiveBsp v;
     ReadText(v, lower);
     EXPECT_EQ(Written(v), text);
@@ -95,8 +98,9 @@ TEST(WorldRecord, RoundTripKeepsEveryPolygonAndValue) {
 TEST(WorldRecord, AbsentRecordLeavesTheWorldEmptyAndTheFileWhereItWas) {
     Scene s;
     BuildWorld(s);
-    for (const std::string& text : {std::string("CEntity\r\nkey value\r\nEnd CEntity\r\n"),
-                                   std::string("End CConstructiveBsp\r\nCConstructiveBsp1\r\nCEntity\r\n")}) {
+    for (const std::string& text :
+         {std::string("CEntity\r\nkey value\r\nEnd CEntity\r\n"),
+          std::string("End CConstructiveBsp\r\nCConstructiveBsp1\r\nCEntity\r\n")}) {
         TextArchive ar = TextArchive::FromText(text);
         s.world.Read(ar);
         EXPECT_EQ(s.world.root, nullptr);
@@ -110,8 +114,9 @@ TEST(WorldRecord, AbsentRecordLeavesTheWorldEmptyAndTheFileWhereItWas) {
 }
 
 TEST(WorldRecord, MissingKeysTakeTheirDefaults) {
-    const std::string text = "CConstructiveBsp1\r\nCoCount 1\r\nCKeldoPoly\r\nNumVrts 3\r\nV 0 0 0\r\nV 1 0 0\r\n"
-                             "V 1 1 0\r\nEnd CKeldoPoly\r\nnB 1\r\nCoCount 0\r\nEnd CConstructiveBsp\r\n";
+    const std::string text =
+        "CConstructiveBsp1\r\nCoCount 1\r\nCKeldoPoly\r\nNumVrts 3\r\nV 0 0 0\r\nV 1 0 0\r\n"
+        "V 1 1 0\r\nEnd CKeldoPoly\r\nnB 1\r\nCoCount 0\r\nEnd CConstructiveBsp\r\n";
     CConstructiveBsp t;
     ReadText(t, text);
     ASSERT_NE(t.root, nullptr);
@@ -127,7 +132,8 @@ TEST(WorldRecord, MissingKeysTakeTheirDefaults) {
 
 TEST(WorldRecord, HugeCountIsRefusedBeforeAnythingIsMade) {
     CConstructiveBsp t;
-    EXPECT_THROW(ReadText(t, "CConstructiveBsp1\r\nCoCount 2000000000\r\nCKeldoPoly\r\nNumVrts 0\r\n"), ArchiveError);
+    EXPECT_THROW(ReadText(t, "CConstructiveBsp1\r\nCoCount 2000000000\r\nCKeldoPoly\r\nNumVrts 0\r\n"),
+                 ArchiveError);
     EXPECT_EQ(t.root, nullptr);
     EXPECT_THROW(ReadText(t, "CConstructiveBsp1\r\nCoCount -5\r\n"), ArchiveError);
 }
@@ -169,7 +175,8 @@ TEST(WorldRecord, DamagedRecordsLoadOrFailCleanly) {
             text += lines[i] + "\r\n";
         load(text);
     }
-    for (const char* garbage : {"", "CoCount 99999", "NumVrts 40", "nB 1", "nF x", "CKeldoPoly", "V nan nan nan"})
+    for (const char* garbage :
+         {"", "CoCount 99999", "NumVrts 40", "nB 1", "nF x", "CKeldoPoly", "V nan nan nan"})
         for (size_t at = 0; at < lines.size(); ++at) {
             std::string text;
             for (size_t i = 0; i < lines.size(); ++i)
