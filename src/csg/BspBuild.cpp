@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -165,13 +166,23 @@ BspNode* CConstructiveBsp::ChooseSplitter(BspNode* list) {
     }
 
     // Directions shared by several candidates get an index; the rest are checked against all.
-    std::map<DirectionKey, int> shared;
-    std::vector<DirectionKey> keys(entries.size());
+    // Each candidate's plane and direction are copied out once: the loop below runs over
+    // every candidate of every list of the build.
+    std::map<DirectionKey, int> directions;
+    std::vector<int> direction(entries.size());
+    std::vector<int> uses;
+    std::vector<Plane> planes(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
-        keys[i] = KeyOf(entries[i]->plane.normal);
-        ++shared[keys[i]];
+        planes[i] = entries[i]->plane;
+        const auto [it, added] = directions.emplace(KeyOf(planes[i].normal), static_cast<int>(uses.size()));
+        if (added)
+            uses.push_back(0);
+        direction[i] = it->second;
+        ++uses[it->second];
     }
-    std::map<DirectionKey, DirectionIndex> indexes;
+    const auto none = directions.find(DirectionKey{0, 0, 0});
+    const int unusable = none == directions.end() ? -1 : none->second;
+    std::vector<std::unique_ptr<DirectionIndex>> indexes(uses.size());
     std::vector<uint32_t> empty;
     for (size_t i = 0; i < counted.size(); ++i) {
         if (counted[i].radius < 0)
@@ -188,20 +199,20 @@ BspNode* CConstructiveBsp::ChooseSplitter(BspNode* list) {
         return Spans(plane, c.node->poly);
     };
     for (size_t ci = 0; ci < entries.size() && best > 0; ++ci) {
-        const Plane& plane = entries[ci]->plane;
+        const Plane& plane = planes[ci];
+        const int dir = direction[ci];
         long long score = 0;
-        if (shared[keys[ci]] >= 4 && keys[ci] != DirectionKey{0, 0, 0} && std::isfinite(plane.d)) {
-            auto found = indexes.find(keys[ci]);
-            if (found == indexes.end()) {
-                found = indexes.emplace(keys[ci], DirectionIndex()).first;
-                found->second.Build(counted, plane.normal);
+        if (uses[dir] >= 4 && dir != unusable && std::isfinite(plane.d)) {
+            if (!indexes[dir]) {
+                indexes[dir] = std::make_unique<DirectionIndex>();
+                indexes[dir]->Build(counted, plane.normal);
             }
             // No vertices: spanning, as the classification says.
             for (uint32_t i : empty)
                 if (counted[i].entry != ci)
                     score += 100;
             double at = 0;
-            const auto [begin, end] = found->second.Reaching(plane, at);
+            const auto [begin, end] = indexes[dir]->Reaching(plane, at);
             for (auto it = begin; it != end && score < best; ++it)
                 if (it->lo < at + DirectionIndex::kReach && it->hi > at - DirectionIndex::kReach &&
                     spanning(it->index, ci, plane))
