@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace keldo::test {
 namespace {
 
@@ -241,6 +243,31 @@ TEST(BspTree, DeepTreesAreWalkedIteratively) {
     t.root = nullptr;
     s.world.ApplyBrush(box, box.id);
     s.world.Clear();
+}
+
+} // namespace
+} // namespace keldo::test
+
+namespace keldo::test {
+namespace {
+
+// A hollow spheroid's own tree is thousands of nodes deep; building and applying it recurses nowhere.
+TEST(BspTree, HollowSpheroidGoesThroughTheCsg) {
+    Scene s;
+    s.Apply({{0, 0, 0}, {512, 512, 512}});
+    CKeldoBrush& ball = s.Add({{0, 0, 0}, {1, 1, 1}, BRUSH_SUBTRACT});
+    SpheroidValues v;
+    v.verticalBands = 40;
+    v.horizontalBands = 20;
+    v.hollow = 1;
+    ASSERT_TRUE(GenerateSpheroid(v, ball));
+    s.world.ApplyBrush(ball, ball.id);
+    ball.bsp.CollectStatistics();
+    EXPECT_GT(ball.bsp.nodeCount, 1000);
+    s.world.CollectStatistics();
+    EXPECT_GT(s.world.totalCount, 6);
+    for (const BspNode* p : VisiblePolygons(s.world))
+        ASSERT_TRUE(std::isfinite(p->plane.normal.x) && std::isfinite(p->plane.d));
 }
 
 } // namespace
