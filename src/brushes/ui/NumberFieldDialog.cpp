@@ -13,7 +13,7 @@ CNumberFieldDialog::CNumberFieldDialog(QWidget* parent) : QDialog(parent) {
 QLineEdit* CNumberFieldDialog::NewEdit(const char* objectName) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::fromLatin1(objectName));
-    edit->setMinimumWidth(fontMetrics().averageCharWidth() * 10);
+    edit->setFixedWidth(fontMetrics().averageCharWidth() * 12); // room for any number typed
     edits_.push_back(edit);
     return edit;
 }

@@ -37,16 +37,17 @@ void Dimension(QPainter& p, QPointF a, QPointF b, const QString& label, QPointF 
     f.setBold(true);
     p.setFont(f);
     const QPointF mid = (a + b) / 2 + labelOffset;
-    p.drawText(QRectF(mid.x() - 16, mid.y() - 7, 32, 14), Qt::AlignCenter, label);
+    p.drawText(QRectF(mid.x() - 30, mid.y() - 7, 60, 14), Qt::AlignCenter, label);
 }
 
 // A box in oblique projection: front face from (x, y) with size w x h, receding by (dx, -dy).
-void DrawBox(QPainter& p, double x, double y, double w, double h, double dx, double dy, int alpha) {
+void DrawBox(QPainter& p, double x, double y, double w, double h, double dx, double dy, int alpha,
+             Qt::PenStyle edges) {
     auto c = [alpha](QColor col) {
         col.setAlpha(alpha);
         return col;
     };
-    p.setPen(QPen(kInk, 1));
+    p.setPen(QPen(kInk, 1, edges));
     QPolygonF top, side;
     top << QPointF(x, y) << QPointF(x + dx, y - dy) << QPointF(x + w + dx, y - dy) << QPointF(x + w, y);
     side << QPointF(x + w, y) << QPointF(x + w + dx, y - dy) << QPointF(x + w + dx, y + h - dy)
@@ -62,43 +63,68 @@ void DrawBox(QPainter& p, double x, double y, double w, double h, double dx, dou
 void PaintBox(QPainter& p, bool hollow) {
     const double x = 18, y = 42, w = 64, h = 64, dx = 24, dy = 24;
     if (hollow) {
-        // The outer box see-through, the cavity drawn inside it with its hidden edges dashed.
-        DrawBox(p, x, y, w, h, dx, dy, 90);
-        const double i = 12;
-        DrawBox(p, x + i + 4, y + i - 4, w - 2 * i, h - 2 * i, dx - 8, dy - 8, 255);
+        // The cavity first, dashed, then the outer walls over it as if of glass. The cavity is
+        // the outer box moved in by the same wall on every axis, receding included.
+        const double i = 12, k = dx / w;
+        DrawBox(p, x + i + i * k, y + i - i * k, w - 2 * i, h - 2 * i, (w - 2 * i) * k, (h - 2 * i) * k, 255,
+                Qt::DashLine);
+        DrawBox(p, x, y, w, h, dx, dy, 110, Qt::SolidLine);
     } else {
-        DrawBox(p, x, y, w, h, dx, dy, 255);
+        DrawBox(p, x, y, w, h, dx, dy, 255, Qt::SolidLine);
     }
     Dimension(p, {x, y + h + 7}, {x + w, y + h + 7}, "X", {0, 8});
     Dimension(p, {x - 7, y}, {x - 7, y + h}, "Y", {-7, 0});
     Dimension(p, {x + w + 6, y + h + 4}, {x + w + dx + 6, y + h - dy + 4}, "Z", {8, 5});
 }
 
+// An axis from the centre out past the shape, one arrow head, its letter beyond the tip.
+void Axis(QPainter& p, QPointF from, QPointF to, const QString& label, QPointF labelOffset) {
+    p.setPen(QPen(kMark, 1));
+    p.drawLine(from, to);
+    const QPointF d = to - from;
+    const double len = std::hypot(d.x(), d.y());
+    if (len > 0) {
+        const QPointF u = d / len, n(-u.y(), u.x());
+        QPolygonF arrow;
+        arrow << to << to - u * 5 + n * 2.5 << to - u * 5 - n * 2.5;
+        p.setBrush(kMark);
+        p.drawPolygon(arrow);
+        p.setBrush(Qt::NoBrush);
+    }
+    QFont f = p.font();
+    f.setBold(true);
+    p.setFont(f);
+    const QPointF at = to + labelOffset;
+    p.drawText(QRectF(at.x() - 8, at.y() - 7, 16, 14), Qt::AlignCenter, label);
+}
+
 void PaintSpheroid(QPainter& p, bool hollow) {
-    const QPointF c(64, 64);
-    const double r = 46;
-    QRadialGradient shade(c - QPointF(16, 16), r * 1.6);
+    const QPointF c(60, 68);
+    const double r = 42;
+    QRadialGradient shade(c - QPointF(14, 14), r * 1.6);
     shade.setColorAt(0, kTop);
     shade.setColorAt(1, kSide);
     QPainterPath shape;
     shape.addEllipse(c, r, r);
     if (hollow)
-        shape.addEllipse(c, r - 16, r - 16); // odd-even fill leaves a ring
+        shape.addEllipse(c, r - 15, r - 15); // odd-even fill leaves a ring
     p.setPen(QPen(kInk, 1));
     p.setBrush(shade);
     p.drawPath(shape);
     p.setBrush(Qt::NoBrush);
-    // The axes through the centre: X across, Y up, Z receding.
-    Dimension(p, {c.x() - r, c.y()}, {c.x() + r, c.y()}, "X", {r / 2 + 4, -8});
-    Dimension(p, {c.x(), c.y() + r}, {c.x(), c.y() - r}, "Y", {8, -r / 2 - 4});
-    const double k = r * 0.55;
-    Dimension(p, {c.x() - k, c.y() + k}, {c.x() + k, c.y() - k}, "Z", {k + 6, -k + 4});
+    // The equator, seen from a little above, to show that Z recedes.
+    p.setPen(QPen(kInk, 1, Qt::DotLine));
+    p.drawEllipse(c, r, r * 0.3);
+    // X across, Y up to the pole, Z towards the viewer.
+    Axis(p, c, c + QPointF(r + 14, 0), "X", {2, -9});
+    Axis(p, c, c - QPointF(0, r + 14), "Y", {9, 2});
+    Axis(p, c, c + QPointF(-(r + 4) * 0.75, (r + 4) * 0.75), "Z", {-2, 9});
 }
 
 void PaintCylinder(QPainter& p) {
     // A tapered column leaning right: the top ellipse is smaller and off centre.
-    const QPointF top(78, 26), bottom(56, 100);
-    const double trx = 20, try_ = 6, brx = 34, bry = 10;
+    const QPointF top(82, 30), bottom(58, 100);
+    const double trx = 18, try_ = 6, brx = 32, bry = 10;
     QPainterPath body;
     body.moveTo(top.x() - trx, top.y());
     body.lineTo(bottom.x() - brx, bottom.y());
@@ -122,7 +148,7 @@ void PaintCylinder(QPainter& p) {
     p.drawLine(QPointF(bottom.x(), bottom.y()), QPointF(bottom.x(), top.y() - 8));
     p.drawLine(QPointF(bottom.x(), bottom.y()), QPointF(bottom.x() + brx, bottom.y()));
 
-    Dimension(p, {bottom.x(), top.y() - 10}, {top.x(), top.y() - 10}, "X Offset", {0, -8});
+    Dimension(p, {bottom.x(), top.y() - 12}, {top.x(), top.y() - 12}, "X Offset", {-4, -9});
     Dimension(p, {bottom.x() - brx, bottom.y() + bry + 6}, {bottom.x() + brx, bottom.y() + bry + 6}, "X",
               {0, 8});
     Dimension(p, {bottom.x() + brx + 8, bottom.y() - bry}, {bottom.x() + brx + 8, bottom.y() + bry}, "Z",
