@@ -73,17 +73,17 @@ private slots:
         CBoxDialogWidget d(values);
         QCOMPARE(d.windowTitle(), QString("Create Box"));
         const QStringList texts = Texts(&d);
-        for (const char* t : {"Top", "Bottom", "X Size", "Z Size", "Y Size", "Wall Thickness", "Solid", "Hollow",
-                              "OK", "Cancel", "Defaults"})
+        for (const char* t : {"Top", "Bottom", "X Size", "Z Size", "Y Size", "Wall Thickness", "Solid",
+                              "Hollow", "OK", "Cancel", "Defaults"})
             QVERIFY2(texts.contains(t), t);
         QCOMPARE(texts.count("X Size"), 2);
         QCOMPARE(EditTexts(d), QStringList({"128", "128", "128", "128", "128", "16"}));
         QVERIFY(Child<QRadioButton>(&d, "solid")->isChecked());
         QVERIFY(Child<QPushButton>(&d, "ok")->isDefault());
         QCOMPARE(d.picture()->size(), QSize(130, 130)); // 128 inside a one-pixel frame
-        QCOMPARE(TabOrder(&d, d.edits()[0]), QStringList({"topX", "topZ", "bottomX", "bottomZ", "height",
-                                                          "wallThickness", "solid", "hollow", "ok", "cancel",
-                                                          "defaults"}));
+        QCOMPARE(TabOrder(&d, d.edits()[0]),
+                 QStringList({"topX", "topZ", "bottomX", "bottomZ", "height", "wallThickness", "solid",
+                              "hollow", "ok", "cancel", "defaults"}));
     }
 
     void boxRoundTripsAndSwitchesPicture() {
@@ -171,15 +171,15 @@ private slots:
         CCylinderDialogWidget d(values);
         QCOMPARE(d.windowTitle(), QString("Create Cylinder"));
         const QStringList texts = Texts(&d);
-        for (const char* t : {"Top of Cylinder", "Bottom of Cylinder", "Misc", "X Offset", "Z Offset", "Y Size",
-                              "Stripes", "Wall Thickness", "Solid", "Hollow", "Ring", "Defaults"})
+        for (const char* t : {"Top of Cylinder", "Bottom of Cylinder", "Misc", "X Offset", "Z Offset",
+                              "Y Size", "Stripes", "Wall Thickness", "Solid", "Hollow", "Ring", "Defaults"})
             QVERIFY2(texts.contains(t), t);
         QCOMPARE(EditTexts(d),
                  QStringList({"128", "128", "0", "0", "128", "128", "0", "0", "512", "6", "16"}));
         QCOMPARE(TabOrder(&d, d.edits()[0]),
-                 QStringList({"topXSize", "topZSize", "topXOffset", "topZOffset", "bottomXSize", "bottomZSize",
-                              "bottomXOffset", "bottomZOffset", "height", "stripes", "wallThickness", "solid",
-                              "hollow", "ring", "ok", "cancel", "defaults"}));
+                 QStringList({"topXSize", "topZSize", "topXOffset", "topZOffset", "bottomXSize",
+                              "bottomZSize", "bottomXOffset", "bottomZOffset", "height", "stripes",
+                              "wallThickness", "solid", "hollow", "ring", "ok", "cancel", "defaults"}));
         QVERIFY(Child<QRadioButton>(&d, "hollow")->isChecked());
         QCOMPARE(d.picture()->picture(), PrimitivePicture::Cylinder);
 
