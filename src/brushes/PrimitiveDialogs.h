@@ -19,9 +19,9 @@ inline constexpr IntegerRange kVerticalBandsRange{3, 100};
 inline constexpr IntegerRange kHorizontalBandsRange{2, 100};
 inline constexpr RealRange kCylinderStripesRange{3, 31};
 inline constexpr RealRange kCylinderWallRange{1, 10000};
-// Below one stair there is no flight to build; far above this the brush would have more
-// polygons than anyone can edit.
-inline constexpr RealRange kStairsRange{1, 1000};
+// Below one stair there is no flight to build; above this the flight would need more polygons
+// than a brush holds. Refused here so the user is told, rather than the brush staying as it was.
+inline constexpr RealRange kStairsRange{1, (kMaxBrushPolygons - 2) / 4};
 
 // The pictures beside the fields.
 enum class PrimitivePicture { SolidBox, HollowBox, SolidSpheroid, HollowSpheroid, Cylinder };

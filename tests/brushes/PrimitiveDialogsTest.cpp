@@ -210,13 +210,15 @@ TEST(CylinderDialog, StoresFractionalStripesAndTypeAndDefaultsResetThem) {
 
 TEST(StaircaseDialog, RefusesFewerThanOneStair) {
     using D = CStaircaseDialog;
-    const char* stairs = "Please enter a number between 1 and 1000.";
+    const char* stairs = "Please enter a number between 1 and 16383.";
     const RangeCase cases[] = {
         {D::Stairs, "0", stairs},
         {D::Stairs, "0.99", stairs},
         {D::Stairs, "-8", stairs},
         {D::Stairs, "1", nullptr},
         {D::Stairs, "7.9", nullptr},
+        {D::Stairs, "16383", nullptr},
+        {D::Stairs, "16384", stairs},
         {D::Stairs, "1e9", stairs},
         {D::Height, "-128", nullptr},
         {D::Width, "0", nullptr},
