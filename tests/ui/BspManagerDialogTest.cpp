@@ -64,6 +64,16 @@ private slots:
         QCOMPARE(Child<QPushButton>(&d, "rebuildOptimal")->text(), QString("Rebuild Optimal"));
         QVERIFY(Child<QPushButton>(&d, "ok")->isDefault());
         QVERIFY(Child<QPushButton>(&d, "cancel"));
+        QStringList order;
+        QWidget* first = Child<QLineEdit>(&d, "originalPolygons");
+        QWidget* w = first;
+        do {
+            if (w->focusPolicy() & Qt::TabFocus)
+                order << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != first);
+        QCOMPARE(order, QStringList({"originalPolygons", "splits", "totalPolygons", "nodes", "coplanarNodes",
+                                     "water", "rebuildQuick", "rebuildOptimal", "ok", "cancel"}));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QVERIFY(!d.progressBar()->isVisible());
