@@ -8,6 +8,8 @@
 
 namespace keldo {
 
+class Prompts;
+
 // A progress bar as the rebuilds see it: hidden until a rebuild starts, then stepped.
 class ProgressControl : public Progress {
 public:
@@ -64,5 +66,9 @@ private:
 
 // The world's own quick and optimal rebuilds, for the dialog the document opens.
 CBspManagerDialog::RebuildRunner WorldRebuilds(CConstructiveBsp& world);
+
+// The Bsp Manager command: collects the world's statistics and runs the dialog on them. The
+// caller marks the level modified and redraws its views, whichever button closed it.
+void RunBspManager(CConstructiveBsp& world, Prompts& prompts);
 
 } // namespace keldo

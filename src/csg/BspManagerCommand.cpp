@@ -1,5 +1,7 @@
 #include "csg/BspManagerDialog.h"
 
+#include "platform/Prompts.h"
+
 namespace keldo {
 
 // Kept apart from the dialog so the dialog can be built and tried without the rebuilds.
@@ -10,6 +12,12 @@ CBspManagerDialog::RebuildRunner WorldRebuilds(CConstructiveBsp& world) {
         else
             world.OptimalRebuild(progress, water);
     };
+}
+
+void RunBspManager(CConstructiveBsp& world, Prompts& prompts) {
+    world.CollectStatistics();
+    CBspManagerDialog dialog(world, WorldRebuilds(world));
+    prompts.RunBspManager(dialog);
 }
 
 } // namespace keldo
