@@ -122,6 +122,19 @@ private slots:
         QCOMPARE(values.height, 128.0);
     }
 
+    void arrowKeysSwitchThePictureToo() {
+        SpheroidValues values;
+        CSpheroidDialogWidget d(values);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.activateWindow();
+        QRadioButton* solid = Child<QRadioButton>(&d, "solid");
+        solid->setFocus();
+        QTest::keyClick(solid, Qt::Key_Right);
+        QVERIFY(Child<QRadioButton>(&d, "hollow")->isChecked());
+        QCOMPARE(d.picture()->picture(), PrimitivePicture::HollowSpheroid);
+    }
+
     void boxDefaultsAndCancel() {
         BoxValues values;
         values.height = 5;

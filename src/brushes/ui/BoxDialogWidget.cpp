@@ -70,11 +70,15 @@ CBoxDialogWidget::CBoxDialogWidget(BoxValues& values, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(solid_, &QRadioButton::clicked, this, [this] {
+    connect(solid_, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
         dialog_.hollow = false;
         picture_->SetPicture(dialog_.Picture());
     });
-    connect(hollow_, &QRadioButton::clicked, this, [this] {
+    connect(hollow_, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
         dialog_.hollow = true;
         picture_->SetPicture(dialog_.Picture());
     });

@@ -43,8 +43,10 @@ CCylinderDialogWidget::CCylinderDialogWidget(CylinderValues& values, QWidget* pa
         types_[static_cast<size_t>(i)] = new QRadioButton(typeTexts[i], this);
         types_[static_cast<size_t>(i)]->setObjectName(QString::fromLatin1(typeNames[i]));
         radios->addWidget(types_[static_cast<size_t>(i)]);
-        connect(types_[static_cast<size_t>(i)], &QRadioButton::clicked, this,
-                [this, i] { dialog_.type = i; });
+        connect(types_[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                dialog_.type = i;
+        });
     }
     radios->addStretch();
 

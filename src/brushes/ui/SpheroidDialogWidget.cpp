@@ -61,11 +61,15 @@ CSpheroidDialogWidget::CSpheroidDialogWidget(SpheroidValues& values, QWidget* pa
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(solid_, &QRadioButton::clicked, this, [this] {
+    connect(solid_, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
         dialog_.hollow = 0;
         picture_->SetPicture(dialog_.Picture());
     });
-    connect(hollow_, &QRadioButton::clicked, this, [this] {
+    connect(hollow_, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
         dialog_.hollow = 1;
         picture_->SetPicture(dialog_.Picture());
     });
