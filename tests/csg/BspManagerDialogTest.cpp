@@ -1,5 +1,8 @@
 #include "csg/BspManagerDialog.h"
 
+#include "CsgScene.h"
+#include "support/Fakes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +70,55 @@ TEST(BspManagerDialog, RebuildButtonsShowProgressThenRunTheirRebuildWithTheWater
         // The figures shown stay those of the opening.
         EXPECT_EQ(dialog.StatisticsTexts()[CBspManagerDialog::Nodes], "6");
     }
+}
+
+// Presses a button of the BSP manager, after noting what it showed.
+class ManagerPrompts : public test::ScriptedPrompts {
+public:
+    std::optional<CBspManagerDialog::Rebuild> press; // nothing: OK
+    bool water = false;
+    std::array<std::string, CBspManagerDialog::StatisticCount> shown;
+    int steps = 0;
+
+    bool RunBspManager(CBspManagerDialog& dialog) override {
+        shown = dialog.StatisticsTexts();
+        if (press) {
+            struct Counter : ProgressControl {
+                int* steps;
+                void Show() override {}
+                void Step() override { ++*steps; }
+            } progress;
+            progress.steps = &steps;
+            dialog.RunRebuild(*press, water, progress);
+        }
+        return true;
+    }
+};
+
+TEST(BspManagerCommand, ShowsTheWorldAndRebuildsItFromTheDialog) {
+    test::Scene scene;
+    scene.Apply({{0, 0, 0}, {128, 128, 128}});
+    ManagerPrompts prompts;
+    RunBspManager(scene.world, prompts);
+    EXPECT_EQ(prompts.shown, (std::array<std::string, 5>{"6", "0", "6", "6", "0"}));
+
+    scene.Add({{64, 0, 0}, {128, 64, 64}});
+    prompts.press = CBspManagerDialog::Rebuild::Optimal;
+    RunBspManager(scene.world, prompts);
+    EXPECT_GE(prompts.steps, 2); // at least once per brush
+    EXPECT_EQ(scene.world.insertedCount, 0);
+
+    prompts.press.reset();
+    RunBspManager(scene.world, prompts);
+    const auto& s = prompts.shown;
+    EXPECT_EQ(s[CBspManagerDialog::OriginalPolygons], "0");
+    EXPECT_EQ(std::stoi(s[CBspManagerDialog::Splits]),
+              std::stoi(s[CBspManagerDialog::Nodes]) + std::stoi(s[CBspManagerDialog::CoPlanarNodes]));
+
+    // A quick rebuild counts the insertions again.
+    prompts.press = CBspManagerDialog::Rebuild::Quick;
+    RunBspManager(scene.world, prompts);
+    EXPECT_GT(scene.world.insertedCount, 0);
 }
 
 TEST(ProgressPosition, StepsByTenAndStartsOverPastTheEnd) {
