@@ -4,8 +4,8 @@
 
 #include "document/Document.h"
 #include "document/DocumentHost.h"
-#include "document/GroupDialog.h"
 #include "document/GridSettingsDialog.h"
+#include "document/GroupDialog.h"
 #include "entities/EntityDialog.h"
 #include "textures/GlobalSettings.h"
 

@@ -211,12 +211,9 @@ TEST_F(VisibilityTest, EachModeShowsItsBrushesAndEntities) {
         const char* expected;
     };
     const Case cases[] = {
-        {cmd::kShowAll, -1, 1, "1111/11"},
-        {cmd::kShowAll, -1, 0, "1110/11"},
-        {cmd::kShowVisibleGroups, -1, 1, "1000/10"},
-        {cmd::kShowCurrentGroup, 0, 1, "1000/10"},
-        {cmd::kShowCurrentGroup, 1, 1, "0100/00"},
-        {cmd::kShowCurrentGroup, -1, 1, "0011/01"},
+        {cmd::kShowAll, -1, 1, "1111/11"},           {cmd::kShowAll, -1, 0, "1110/11"},
+        {cmd::kShowVisibleGroups, -1, 1, "1000/10"}, {cmd::kShowCurrentGroup, 0, 1, "1000/10"},
+        {cmd::kShowCurrentGroup, 1, 1, "0100/00"},   {cmd::kShowCurrentGroup, -1, 1, "0011/01"},
         {cmd::kShowCurrentGroup, -1, 0, "0010/01"},
     };
     for (const Case& c : cases) {
@@ -439,8 +436,8 @@ TEST_F(DocumentTest, PlaceLightAndCopyCurrent) {
     EXPECT_EQ(doc.entities[2].eOrigin, (Vector3{8, 8, 8}));
     EXPECT_EQ(doc.entities[2].colour, kWhite); // white until the next refresh
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.EntityColour(2), kRed);   // current
-    EXPECT_EQ(doc.EntityColour(0), kRed);   // its group's colour
+    EXPECT_EQ(doc.EntityColour(2), kRed); // current
+    EXPECT_EQ(doc.EntityColour(0), kRed); // its group's colour
     EXPECT_EQ(doc.EntityColour(-1), kWhite);
 }
 

@@ -1,7 +1,7 @@
+#include "entities/Entity.h"
 #include "document/CommandIds.h"
 #include "document/TextArchive.h"
 #include "entities/ClassTable.h"
-#include "entities/Entity.h"
 #include "textures/GlobalSettings.h"
 
 #include "support/Fakes.h"
@@ -64,7 +64,8 @@ TEST(ClassTable, RowsCarryTheirDefaultPairs) {
                                          {"wait", "4"},
                                          {"height", "128"}}));
     EXPECT_EQ(Row("func_door_secret").pairs[2], (std::pair<std::string, std::string>{"speed", "10"}));
-    EXPECT_EQ(Row("light_fluoro").pairs, (P{{"classname", "light_fluoro"}, {"origin", "1 1 1"}, {"light", "300"}}));
+    EXPECT_EQ(Row("light_fluoro").pairs,
+              (P{{"classname", "light_fluoro"}, {"origin", "1 1 1"}, {"light", "300"}}));
     EXPECT_EQ(Row("path_corner").pairs,
               (P{{"classname", "path_corner"}, {"origin", "1 1 1"}, {"target", ""}, {"targetname", ""}}));
     EXPECT_EQ(Row("trigger_setskill").pairs,
@@ -237,7 +238,8 @@ TEST(EntityRecord, MissingHeaderReadsNothingAndHugeCountsAreNotBelieved) {
     EXPECT_EQ(untouched.PairCount(), 0);
     EXPECT_EQ(none.Position(), 0u);
 
-    TextArchive in = TextArchive::FromText("CEntity\r\nePairCount 2000000000\r\nK a\r\nV b\r\nEnd CEntity\r\n");
+    TextArchive in =
+        TextArchive::FromText("CEntity\r\nePairCount 2000000000\r\nK a\r\nV b\r\nEnd CEntity\r\n");
     CEntity e;
     e.Read(in);
     ASSERT_GE(e.PairCount(), 1);
