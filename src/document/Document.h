@@ -10,6 +10,7 @@
 #include "geometry/Vector3.h"
 #include "textures/Texture.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@ namespace keldo {
 class CRenderContext;
 class DocumentHost;
 class Prompts;
+class TextArchive;
 
 // One open level: the scratch brush, the placed brushes (a list in CSG and file order), the
 // CSG world, the entities, the groups, the texture set and the editing state all its views share.
@@ -74,6 +76,20 @@ public:
 
     // After a new level is made: group state and status bar.
     void OnNewDocument();
+
+    // The level file: scratch brush, brush list, world, entities and groups, in that order.
+    void Write(TextArchive& ar) const;
+    std::string SaveText() const;
+    // Writes the level through a temporary file renamed over path only when complete; on
+    // success the level takes the path and is no longer modified. False with a message otherwise.
+    bool SaveFile(const std::string& path, std::string* error);
+    // Reads a level file into this freshly made document; throws ArchiveError, after which the
+    // document is only fit to be thrown away.
+    void Read(TextArchive& ar);
+    // Open: a fresh document read from path, then its group state and the quick rebuild. A failed
+    // open throws ArchiveError and leaves nothing behind, so the caller keeps what it had.
+    static std::unique_ptr<CKELDODoc> Open(const std::string& path);
+    static std::unique_ptr<CKELDODoc> OpenText(std::string text, const std::string& path = {});
 
     // Brush list.
     // Appends a numbered copy of brush; answers how many brushes precede it.
