@@ -13,6 +13,8 @@ namespace keldo {
 void CConstructiveBsp::ApplyBrush(CKeldoBrush&, int) {}
 void CConstructiveBsp::RelinkBrushes(CKeldoBrush*) {}
 void CConstructiveBsp::QuickRebuild(Progress*, bool) {}
+void CConstructiveBsp::OptimalRebuild(Progress*, bool) {}
+void CConstructiveBsp::CollectStatistics() {}
 // Only the empty world, which is all these stand-ins can build.
 void CConstructiveBsp::Write(TextArchive& ar) const {
     ar.WriteKey("CConstructiveBsp1");
