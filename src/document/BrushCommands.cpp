@@ -30,6 +30,7 @@ void CKELDODoc::OnDeleteBrush() {
     if (doomed == brushList)
         brushList = doomed->next;
     doomed->Unlink();
+    ForgetTail();
     currentBrush = &scratchBrush;
     editingPlacedBrush = 0;
     // The world must know the new head before anything walks it again, and none of its nodes

@@ -56,10 +56,20 @@ void CKELDODoc::Redraw() {
 }
 
 CKeldoBrush* CKELDODoc::LastBrush() const {
-    CKeldoBrush* last = brushList;
-    while (last && last->next)
-        last = last->next;
-    return last;
+    if (!brushList) {
+        tail_ = nullptr;
+        return nullptr;
+    }
+    if (!tail_) {
+        tail_ = brushList;
+        tailIndex_ = 0;
+    }
+    // Brushes linked on behind the document's back are walked over once.
+    while (tail_->next) {
+        tail_ = tail_->next;
+        ++tailIndex_;
+    }
+    return tail_;
 }
 
 int CKELDODoc::AppendBrush(const CKeldoBrush& brush) {
@@ -70,11 +80,12 @@ int CKELDODoc::AppendBrush(const CKeldoBrush& brush) {
     if (CKeldoBrush* last = LastBrush()) {
         last->next = copy;
         copy->prev = last;
-        for (CKeldoBrush* b = brushList; b != copy; b = b->next)
-            ++preceding;
+        preceding = tailIndex_ + 1;
     } else {
         brushList = copy;
     }
+    tail_ = copy;
+    tailIndex_ = preceding;
     copy->id = nextBrushId++;
     world.brushList = brushList;
     return preceding;
@@ -94,6 +105,7 @@ void CKELDODoc::DeleteAllBrushes() {
     }
     CKeldoBrush* b = brushList;
     brushList = nullptr;
+    ForgetTail();
     world.brushList = nullptr;
     // No world node may keep pointing at a brush freed here.
     world.RelinkBrushes(nullptr);

@@ -216,6 +216,13 @@ private:
     // Calls f on every brush of the current group.
     template <class F> void ForCurrentGroup(F f);
 
+    // The last brush of the list and how many precede it, so appending a long list stays
+    // linear; null when unknown (after a removal), and then found by walking. Brushes leave the
+    // list only through the document, which forgets the tail whenever one does.
+    mutable CKeldoBrush* tail_ = nullptr;
+    mutable int tailIndex_ = 0;
+    void ForgetTail() const { tail_ = nullptr; }
+
     DocumentHost* host_ = nullptr;
     Prompts* prompts_;
     bool modified_ = false;
