@@ -205,6 +205,21 @@ TEST_F(LevelTest, EveryTruncationOrDamagedLineLoadsOrFailsCleanly) {
     EXPECT_GT(refused, 0);
 }
 
+TEST_F(DocumentTest, LineBreaksInValuesCannotAddLines) {
+    CEntity e;
+    e.AddPair("classname", "info_null");
+    e.AddPair("message", "one\r\nEnd CEntList\nClass CGroupList");
+    doc.AppendEntity(e);
+    CBGroup g;
+    g.gName = "two\nlines";
+    doc.AppendGroup(g);
+    auto loaded = CKELDODoc::OpenText(doc.SaveText());
+    ASSERT_EQ(loaded->entities.size(), 1u);
+    EXPECT_EQ(loaded->entities[0].values[1], "one  End CEntList Class CGroupList");
+    ASSERT_EQ(loaded->groups.size(), 1u);
+    EXPECT_EQ(loaded->groups[0].gName, "two lines");
+}
+
 TEST_F(LevelTest, SavingGoesThroughATemporaryFileAndAFailedOpenKeepsNothing) {
     Build();
     TempDir dir;
