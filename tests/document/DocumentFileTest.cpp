@@ -84,6 +84,8 @@ protected:
         doc.entities[1].SetValue("origin", "-64 128 32");
         doc.ReadEntityOrigins();
         doc.RefreshGroupState();
+        // The world an open gives: the quick rebuild without water.
+        doc.OnCommand(cmd::kQuickBsp);
     }
 };
 
@@ -141,11 +143,14 @@ TEST_F(LevelTest, MissingListsAndCountLines) {
     EXPECT_TRUE(noEntities->entities.empty());
     EXPECT_EQ(noEntities->groups.size(), 2u);
 
-    auto endsAfterBrushes = CKELDODoc::OpenText(Cut(text, "End Class CBrushList\r\n"));
-    EXPECT_EQ(endsAfterBrushes->CountBrushes(), 3);
-    EXPECT_TRUE(endsAfterBrushes->entities.empty());
-    EXPECT_TRUE(endsAfterBrushes->groups.empty());
-    EXPECT_EQ(endsAfterBrushes->world.root, nullptr);
+    // Read alone, before the rebuild of an open.
+    CKELDODoc endsAfterBrushes;
+    TextArchive cut = TextArchive::FromText(Cut(text, "End Class CBrushList\r\n"));
+    endsAfterBrushes.Read(cut);
+    EXPECT_EQ(endsAfterBrushes.CountBrushes(), 3);
+    EXPECT_TRUE(endsAfterBrushes.entities.empty());
+    EXPECT_TRUE(endsAfterBrushes.groups.empty());
+    EXPECT_EQ(endsAfterBrushes.world.root, nullptr);
 
     for (const char* line : {"BrushCount 3\r\n", "EntCount 2\r\n", "GroupCount 2\r\n"})
         EXPECT_THROW(CKELDODoc::OpenText(Without(text, line)), ArchiveError) << line;
