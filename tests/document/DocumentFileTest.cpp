@@ -152,8 +152,14 @@ TEST_F(LevelTest, MissingListsAndCountLines) {
     EXPECT_TRUE(endsAfterBrushes.groups.empty());
     EXPECT_EQ(endsAfterBrushes.world.root, nullptr);
 
-    for (const char* line : {"BrushCount 3\r\n", "EntCount 2\r\n", "GroupCount 2\r\n"})
+    for (const char* line : {"BrushCount 3\r\n", "EntCount 2\r\n", "GroupCount 2\r\n", "CKeldoPoly\r\n"})
         EXPECT_THROW(CKELDODoc::OpenText(Without(text, line)), ArchiveError) << line;
+    // A placed brush without its header line: the list runs out of brushes.
+    std::string headless = text;
+    const size_t at = headless.find("BrushCount 3\r\nCKeldoBrush\r\n");
+    ASSERT_NE(at, std::string::npos);
+    headless.erase(at + 14, 13);
+    EXPECT_THROW(CKELDODoc::OpenText(headless), ArchiveError);
 }
 
 TEST_F(LevelTest, IndicesAndCountsFromTheFileAreChecked) {
