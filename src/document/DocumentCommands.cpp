@@ -109,9 +109,12 @@ void CKELDODoc::OnImportMap() {
     const auto path = prompts().OpenFile(options);
     if (!path)
         return;
+    const int brushesBefore = CountBrushes();
+    const size_t entitiesBefore = entities.size();
     ImportMap(*this, *path, prompts());
     // What was read stays even when the file failed part way, and it is the level's now.
-    SetModifiedFlag();
+    if (CountBrushes() != brushesBefore || entities.size() != entitiesBefore)
+        SetModifiedFlag();
     Redraw();
 }
 
