@@ -475,3 +475,52 @@ TEST_F(DocumentTest, EntityEditorHandsBackItsCurrentEntity) {
 
 } // namespace
 } // namespace keldo::test
+
+namespace keldo::test {
+namespace {
+
+// Every brush a world node points at, walked without recursion.
+std::vector<CKeldoBrush*> NodeBrushes(const CConstructiveBsp& world) {
+    std::vector<CKeldoBrush*> found;
+    std::vector<const BspNode*> stack;
+    if (world.root)
+        stack.push_back(world.root);
+    while (!stack.empty()) {
+        const BspNode* n = stack.back();
+        stack.pop_back();
+        for (const BspNode* c = n; c; c = c->coplanar)
+            found.push_back(c->brush);
+        if (n->front)
+            stack.push_back(n->front);
+        if (n->back)
+            stack.push_back(n->back);
+    }
+    return found;
+}
+
+TEST_F(DocumentTest, AddPutsTheBrushIntoTheWorld) {
+    Place(0, 0, 0);
+    doc.world.CollectStatistics();
+    EXPECT_EQ(doc.world.insertedCount, 6);
+    EXPECT_EQ(doc.world.nodeCount, 6);
+    EXPECT_EQ(doc.world.splitCount, 0);
+}
+
+TEST_F(DocumentTest, NoWorldNodeKeepsADeletedBrush) {
+    Place(0, 0, 0);
+    Place(1000, 0, 0);
+    doc.OnCommand(cmd::kQuickBsp);
+    ASSERT_TRUE(doc.PickBrush({0, 0, 1}, cmd::kViewTop));
+    CKeldoBrush* doomed = doc.currentBrush;
+    ASSERT_EQ(doomed, doc.brushList);
+    doc.OnCommand(cmd::kDeleteBrush);
+    for (CKeldoBrush* b : NodeBrushes(doc.world))
+        EXPECT_TRUE(b == nullptr || b == doc.brushList) << b;
+    // The world's own next rebuild walks the new list only.
+    doc.world.QuickRebuild(nullptr, false);
+    doc.world.CollectStatistics();
+    EXPECT_EQ(doc.world.insertedCount, 6);
+}
+
+} // namespace
+} // namespace keldo::test
