@@ -22,7 +22,5 @@ bool ImportMap(CKELDODoc&, const std::string&, Prompts&) {
     return false;
 }
 
-void EditGlobalSettings(GlobalSettings&, Prompts&) {}
-void RunBspManager(CConstructiveBsp&, Prompts&) {}
 
 } // namespace keldo
