@@ -1,146 +1,115 @@
 #include "app/Level.h"
 
 #include "document/CommandIds.h"
-#include "platform/Prompts.h"
-#include "textures/GlobalSettings.h"
+#include "document/CommandTable.h"
+#include "document/Document.h"
+#include "document/TextArchive.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <algorithm>
 
 namespace keldo {
 
 using namespace cmd;
 
-CLevel::CLevel(QObject* parent)
-    : QObject(parent), mode_(kModeCamera), modeBeforeCamera_(kModeMoveRotate), visibilityMode_(kShowAll),
-      textures_(Globals().palettePath, Globals().wadPath) {}
+namespace {
 
-CLevel::~CLevel() = default;
+// Commands of the level shown with a check mark.
+bool IsCheckCommand(int id) {
+    static constexpr int kChecks[] = {kUseGrid,          kShowEntities, kShowAll,          kShowVisibleGroups,
+                                      kShowCurrentGroup, kSelectBrush,  kGroupMovementMode};
+    return std::find(std::begin(kChecks), std::end(kChecks), id) != std::end(kChecks);
+}
 
-std::optional<std::string> CLevel::Open(const std::string& path) {
-    std::ifstream in(path);
-    if (!in)
-        return std::string(std::strerror(errno));
-    path_ = path;
+} // namespace
+
+CLevel::CLevel(std::unique_ptr<CKELDODoc> doc, Prompts& prompts, QObject* parent)
+    : QObject(parent), doc_(std::move(doc)) {
+    doc_->SetHost(this);
+    doc_->SetPrompts(&prompts);
+}
+
+CLevel::~CLevel() {
+    doc_->SetHost(nullptr);
+}
+
+std::unique_ptr<CKELDODoc> CLevel::NewDocument() {
+    auto doc = std::make_unique<CKELDODoc>();
+    doc->OnNewDocument();
+    return doc;
+}
+
+std::unique_ptr<CKELDODoc> CLevel::OpenDocument(const std::string& path, std::string* error) {
+    try {
+        return CKELDODoc::Open(path);
+    } catch (const std::exception& e) {
+        if (error)
+            *error = e.what();
+        return nullptr;
+    }
+}
+
+std::string CLevel::path() const {
+    return doc_->pathName;
+}
+bool CLevel::IsModified() const {
+    return doc_->IsModified();
+}
+void CLevel::SetModifiedFlag(bool modified) {
+    doc_->SetModifiedFlag(modified);
+}
+
+std::optional<std::string> CLevel::Save(const std::string& path) {
+    std::string error;
+    if (!doc_->SaveFile(path, &error))
+        return error.empty() ? std::string("the file could not be written") : error;
     return std::nullopt;
 }
 
-std::optional<std::string> CLevel::Save(const std::string&) {
-    return std::string("levels cannot be written by this build yet");
+std::vector<std::string> CLevel::GroupNames() const {
+    std::vector<std::string> names;
+    for (const CBGroup& g : doc_->groups)
+        names.push_back(g.gName);
+    return names;
 }
 
-void CLevel::SetModifiedFlag(bool modified) {
-    if (modified_ == modified)
-        return;
-    modified_ = modified;
-    emit modifiedChanged(modified);
+int CLevel::CurrentGroup() const {
+    return doc_->currentGroup;
 }
 
 void CLevel::SetCurrentGroup(int group) {
-    currentGroup_ = group;
-    emit groupsChanged();
-    RedrawAllViews();
+    doc_->SelectGroup(group);
+}
+
+int CLevel::GridSize() const {
+    return static_cast<int>(doc_->gridSize);
+}
+bool CLevel::SnapToGrid() const {
+    return doc_->snapToGrid != 0;
+}
+
+CTextureSet& CLevel::textures() {
+    return doc_->textures;
+}
+
+const std::string& CLevel::CurrentBrushTexture() const {
+    return doc_->currentBrush->name;
 }
 
 void CLevel::SetCurrentBrushTexture(const std::string& name) {
-    brushTexture_ = name;
-    SetModifiedFlag();
+    doc_->currentBrush->SetName(name);
+    // The name is saved with the level: closing must not lose it.
+    doc_->SetModifiedFlag();
 }
 
-void CLevel::ChangeGridSize(bool up) {
-    if (up)
-        gridSize_ *= 2;
-    else if (gridSize_ >= 2.0)
-        gridSize_ *= 0.5;
-    emit gridChanged(GridSize(), snapToGrid_);
-    RedrawAllViews();
-}
-
-bool CLevel::OnCommand(int id, Prompts& prompts) {
-    switch (id) {
-    case kUseGrid:
-        snapToGrid_ = !snapToGrid_;
-        emit gridChanged(GridSize(), snapToGrid_);
-        RedrawAllViews();
-        return true;
-    case kShowEntities:
-        showEntities_ = !showEntities_;
-        RedrawAllViews();
-        return true;
-    case kShowAll:
-    case kShowVisibleGroups:
-    case kShowCurrentGroup:
-        visibilityMode_ = id;
-        RedrawAllViews();
-        return true;
-    case kSelectBrush:
-        mode_ = kModeSelectBrush;
-        return true;
-    case kGroupMovementMode:
-        groupMovementMode_ = !groupMovementMode_;
-        return true;
-    case kAttributes:
-    case kCube:
-    case kSpheroid:
-    case kCylinder:
-    case kStaircase:
-    case kGridSettings:
-    case kBspManager:
-    case kEntityEditor:
-    case kGroupEditor:
-    case kMapSettings:
-        prompts.MessageBox("This dialog is not available yet.");
-        return true;
-    default:
-        return false;
-    }
+bool CLevel::OnCommand(int id) {
+    return doc_->OnCommand(id);
 }
 
 std::optional<ViewCommandState> CLevel::UpdateCommand(int id) const {
-    switch (id) {
-    case kUseGrid:
-        return ViewCommandState{true, true, snapToGrid_};
-    case kShowEntities:
-        return ViewCommandState{true, true, showEntities_};
-    case kShowAll:
-    case kShowVisibleGroups:
-    case kShowCurrentGroup:
-        return ViewCommandState{true, true, visibilityMode_ == id};
-    case kSelectBrush:
-        return ViewCommandState{true, true, mode_ == kModeSelectBrush};
-    case kGroupMovementMode:
-        return ViewCommandState{true, true, groupMovementMode_};
-    case kUndo:
-    case kRedo:
-    case kCut:
-    case kCopy:
-    case kPaste:
-    case kTextures:
-    case kHideNonLights:
-    case kCopyEntity:
-    case kDeleteBrush:
-    case kNextBrush:
-    case kPreviousBrush:
-    case kCopyToCurrent:
-    case kAddSelectedToGroup:
-    case kCreateGroup:
-    case kRemoveSelectedFromGroup:
-        return ViewCommandState{false, false, false};
-    case kAttributes:
-    case kCube:
-    case kSpheroid:
-    case kCylinder:
-    case kStaircase:
-    case kGridSettings:
-    case kBspManager:
-    case kEntityEditor:
-    case kGroupEditor:
-    case kMapSettings:
-        return ViewCommandState{};
-    default:
+    if (!FindDocumentCommand(id))
         return std::nullopt;
-    }
+    const CommandState s = doc_->UpdateCommand(id);
+    return ViewCommandState{s.enabled, IsCheckCommand(id), s.checked};
 }
 
 } // namespace keldo

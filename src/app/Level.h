@@ -1,98 +1,69 @@
 #pragma once
 
-#include "textures/Texture.h"
+#include "document/DocumentHost.h"
 #include "views/EditingView.h"
 
 #include <QObject>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace keldo {
 
+class CKELDODoc;
+class CTextureSet;
 class Prompts;
 
-// One open level as the shell sees it: its file, its modified flag, its editing state and
-// the commands routed to it.
-class CLevel : public QObject, public EditingTarget {
+// One open level as the shell holds it: the document and what it asks of the windows (the
+// redraws, the grid pane and the group bar), passed on as signals.
+class CLevel : public QObject, public DocumentHost {
     Q_OBJECT
 public:
-    explicit CLevel(QObject* parent = nullptr);
+    // A new level (the default box, nothing placed) or an opened one.
+    CLevel(std::unique_ptr<CKELDODoc> doc, Prompts& prompts, QObject* parent = nullptr);
     ~CLevel() override;
+    static std::unique_ptr<CKELDODoc> NewDocument();
+    // Reads a level file; the reason when it cannot be read.
+    static std::unique_ptr<CKELDODoc> OpenDocument(const std::string& path, std::string* error);
 
-    // Reads a level file; on failure answers the reason and the level stays empty.
-    std::optional<std::string> Open(const std::string& path);
+    CKELDODoc& doc() { return *doc_; }
+    const CKELDODoc& doc() const { return *doc_; }
+
+    std::string path() const;
+    bool IsModified() const;
+    void SetModifiedFlag(bool modified = true);
+    // Writes the level; the reason when it could not be written (the old file is kept).
     std::optional<std::string> Save(const std::string& path);
 
-    const std::string& path() const { return path_; }
-    bool IsModified() const { return modified_; }
-    void SetModifiedFlag(bool modified = true);
-
-    // Groups as the group bar lists them.
-    std::vector<std::string> GroupNames() const { return groupNames_; }
-    int CurrentGroup() const { return currentGroup_; }
+    std::vector<std::string> GroupNames() const;
+    int CurrentGroup() const;
+    // The group bar's choice: the current group, group state and a redraw; not a change to save.
     void SetCurrentGroup(int group);
-    void AddGroup(const std::string& name) { groupNames_.push_back(name); }
+    int GridSize() const;
+    bool SnapToGrid() const;
 
-    int GridSize() const { return static_cast<int>(gridSize_); }
-    bool SnapToGrid() const { return snapToGrid_; }
-
-    CTextureSet& textures() { return textures_; }
-    const std::string& CurrentBrushTexture() const { return brushTexture_; }
-    // The texture browser's pick: the brush takes the name, and the level must be saved.
+    CTextureSet& textures();
+    const std::string& CurrentBrushTexture() const;
+    // The texture browser's pick: the brush under edit takes the name, and the level must be saved.
     void SetCurrentBrushTexture(const std::string& name);
 
     // The level's commands; false for ids it does not handle.
-    bool OnCommand(int id, Prompts& prompts);
+    bool OnCommand(int id);
     std::optional<ViewCommandState> UpdateCommand(int id) const;
 
-    // EditingTarget.
-    int Mode() const override { return mode_; }
-    void SetMode(int mode) override { mode_ = mode; }
-    int ModeBeforeCamera() const override { return modeBeforeCamera_; }
-    void SetModeBeforeCamera(int mode) override { modeBeforeCamera_ = mode; }
-    bool ShowBrush() const override { return showBrush_; }
-    void SetShowBrush(bool show) override { showBrush_ = show; }
-    bool AnySelected() const override { return false; }
-    void MoveStep(double, double, double) override {}
-    void RotateStep(double, double, double) override {}
-    void ScaleStep(double, double, double) override {}
-    void ShearStep(double, double, double) override {}
-    void EndMove() override {}
-    void EndRotate() override {}
-    void EndScale() override {}
-    void EndShear() override {}
-    void MoveCurrentEntity(double, double, double) override {}
-    void EndEntityMove() override {}
-    void PickEntity(const Point&) override {}
-    void BoxSelect(const Rect&, bool) override {}
-    void PickBrush(const Point&) override {}
-    void ResetCurrent() override {}
-    void DeleteSelected() override {}
-    void ChangeGridSize(bool up) override;
-    void RedrawAllViews() override { emit redrawRequested(); }
+    // DocumentHost.
+    void UpdateAllViews() override { emit redrawRequested(); }
+    void SetGridPaneText(int grid, bool snap) override { emit gridChanged(grid, snap); }
+    void FillGroupCombo() override { emit groupsChanged(); }
 
 signals:
     void redrawRequested();
     void groupsChanged();
     void gridChanged(int gridSize, bool snap);
-    void modifiedChanged(bool modified);
 
 private:
-    std::string path_;
-    bool modified_ = false;
-    int mode_;
-    int modeBeforeCamera_;
-    bool showBrush_ = true;
-    bool showEntities_ = true;
-    bool snapToGrid_ = false;
-    bool groupMovementMode_ = false;
-    double gridSize_ = 64.0;
-    int visibilityMode_;
-    std::vector<std::string> groupNames_;
-    int currentGroup_ = -1;
-    CTextureSet textures_;
-    std::string brushTexture_ = "tech05_1";
+    std::unique_ptr<CKELDODoc> doc_;
 };
 
 } // namespace keldo

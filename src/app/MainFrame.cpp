@@ -7,6 +7,7 @@
 #include "app/SplashWindow.h"
 #include "app/ToolIcons.h"
 #include "document/CommandIds.h"
+#include "document/Document.h"
 #include "textures/ui/TextureView.h"
 #include "views/ui/KeldoView.h"
 
@@ -93,6 +94,8 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::SetPrompts(std::unique_ptr<Prompts> prompts) {
     prompts_ = prompts ? std::move(prompts) : std::make_unique<QtPrompts>(this);
+    for (CLevel* level : findChildren<CLevel*>())
+        level->doc().SetPrompts(prompts_.get());
 }
 
 void CMainFrame::showEvent(QShowEvent* e) {
@@ -272,7 +275,7 @@ QList<CKELDOView*> CMainFrame::viewsOf(const CLevel* level) const {
 CKELDOView* CMainFrame::CreateLevelWindow(CLevel* level) {
     auto* frame = new CChildFrame;
     frame->setProperty(kLevelProperty, QVariant::fromValue<QObject*>(level));
-    auto* view = new CKELDOView(*level, frame);
+    auto* view = new CKELDOView(level->doc(), frame);
     frame->setWidget(view);
     frame->setWindowIcon(ToolIcon(kModeCamera));
     frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
@@ -298,7 +301,11 @@ void CMainFrame::LevelWindowClosed(CLevel* level) {
 }
 
 CLevel* CMainFrame::NewLevel() {
-    auto* level = new CLevel(this);
+    return AddLevel(CLevel::NewDocument());
+}
+
+CLevel* CMainFrame::AddLevel(std::unique_ptr<CKELDODoc> doc) {
+    auto* level = new CLevel(std::move(doc), *prompts_, this);
     connect(level, &CLevel::redrawRequested, this, [this, level] {
         for (QMdiSubWindow* w : framesOf(level))
             w->widget()->update();
@@ -312,14 +319,13 @@ CLevel* CMainFrame::NewLevel() {
 }
 
 CLevel* CMainFrame::OpenLevel(const QString& path) {
-    CLevel* level = NewLevel();
-    if (const auto error = level->Open(path.toStdString())) {
-        for (QMdiSubWindow* w : framesOf(level))
-            delete w;
-        delete level;
-        prompts_->MessageBox("Cannot open " + path.toStdString() + ": " + *error);
+    std::string error;
+    auto doc = CLevel::OpenDocument(path.toStdString(), &error);
+    if (!doc) {
+        prompts_->MessageBox("Cannot open " + path.toStdString() + ": " + error);
         return nullptr;
     }
+    CLevel* level = AddLevel(std::move(doc));
     AddRecentFile(QFileInfo(path).absoluteFilePath());
     FillGroupCombo();
     return level;
@@ -616,7 +622,7 @@ void CMainFrame::OnCommand(int id) {
         }
         if (RouteToView(id))
             break;
-        if (level && !level->OnCommand(id, *prompts_))
+        if (level && !level->OnCommand(id))
             statusBar()->showMessage("This command is not available yet.", 3000);
         break;
     }

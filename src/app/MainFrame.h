@@ -18,6 +18,7 @@ class QToolBar;
 namespace keldo {
 
 class CChildFrame;
+class CKELDODoc;
 class CKELDOView;
 class CLevel;
 class CTextureView;
@@ -50,6 +51,8 @@ public:
     QList<CKELDOView*> viewsOf(const CLevel* level) const;
     QList<QMdiSubWindow*> framesOf(const CLevel* level) const;
     CKELDOView* CreateLevelWindow(CLevel* level);
+    // Takes a level document and opens its first window.
+    CLevel* AddLevel(std::unique_ptr<CKELDODoc> doc);
 
     void FillGroupCombo();
     void OnGroupSelected(int index);

@@ -1,5 +1,13 @@
 #include "app/QtPrompts.h"
 
+#include "brushes/ui/BoxDialogWidget.h"
+#include "brushes/ui/CylinderDialogWidget.h"
+#include "brushes/ui/SpheroidDialogWidget.h"
+#include "brushes/ui/StaircaseDialogWidget.h"
+#include "csg/ui/BspManagerDialogWidget.h"
+#include "textures/ui/GlobalSettingsDialogWidget.h"
+#include "views/ui/GridSettingsDialogWidget.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -33,6 +41,28 @@ std::string WithDefaultExtension(const std::string& path, const std::string& ext
 
 void QtPrompts::MessageBox(const std::string& text) {
     QMessageBox::information(parent_, "KELDO", QString::fromStdString(text));
+}
+
+bool QtPrompts::RunBoxDialog(BoxValues& v) {
+    return RunBoxDialogQt(parent_, v);
+}
+bool QtPrompts::RunSpheroidDialog(SpheroidValues& v) {
+    return RunSpheroidDialogQt(parent_, v);
+}
+bool QtPrompts::RunCylinderDialog(CylinderValues& v) {
+    return RunCylinderDialogQt(parent_, v);
+}
+bool QtPrompts::RunStaircaseDialog(StaircaseValues& v) {
+    return RunStaircaseDialogQt(parent_, v);
+}
+bool QtPrompts::RunGridSettingsDialog(CGridSettingsDialog& v) {
+    return RunGridSettingsDialogQt(parent_, v);
+}
+bool QtPrompts::RunBspManager(CBspManagerDialog& v) {
+    return RunBspManagerQt(parent_, v);
+}
+bool QtPrompts::RunGlobalSettingsDialog(CGlobalSettingsDialog& v) {
+    return RunGlobalSettingsDialogQt(parent_, v, *this);
 }
 
 bool QtPrompts::Placeholder(const char* dialog) {

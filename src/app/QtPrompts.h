@@ -23,18 +23,18 @@ public:
     std::optional<std::string> SaveFile(const FileDialogOptions& options) override;
     std::optional<Colour> ChooseColour(Colour initial) override;
 
-    // The editor's own dialogs are not built yet: each says so and counts as cancelled.
-    bool RunBoxDialog(BoxValues&) override { return Placeholder("Cube"); }
-    bool RunSpheroidDialog(SpheroidValues&) override { return Placeholder("Spheroid"); }
-    bool RunCylinderDialog(CylinderValues&) override { return Placeholder("Cylinder"); }
-    bool RunStaircaseDialog(StaircaseValues&) override { return Placeholder("Staircase"); }
+    // The editor's dialogs; those not built yet say so and count as cancelled.
+    bool RunBoxDialog(BoxValues& v) override;
+    bool RunSpheroidDialog(SpheroidValues& v) override;
+    bool RunCylinderDialog(CylinderValues& v) override;
+    bool RunStaircaseDialog(StaircaseValues& v) override;
     bool RunAttributesDialog(CBrushAttributesDialog&) override { return Placeholder("Brush Attributes"); }
-    bool RunGridSettingsDialog(CGridSettingsDialog&) override { return Placeholder("Grid Settings"); }
+    bool RunGridSettingsDialog(CGridSettingsDialog& v) override;
     bool RunGroupDialog(CGroupDialog&) override { return Placeholder("Group Attributes"); }
     bool RunEntityEditor(CEntityDialog&) override { return Placeholder("Entity Editor"); }
     bool RunClassnameDialog(CClassnameDialog&) override { return Placeholder("Select Classname"); }
-    bool RunBspManager(CBspManagerDialog&) override { return Placeholder("Bsp Manager"); }
-    bool RunGlobalSettingsDialog(CGlobalSettingsDialog&) override { return Placeholder("Map Settings"); }
+    bool RunBspManager(CBspManagerDialog& v) override;
+    bool RunGlobalSettingsDialog(CGlobalSettingsDialog& v) override;
 
 private:
     bool Placeholder(const char* dialog);

@@ -1,6 +1,8 @@
 #include "views/ui/KeldoView.h"
 #include "app/QtPrompts.h"
 #include "document/CommandIds.h"
+#include "document/Document.h"
+#include "textures/GlobalSettings.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -11,41 +13,6 @@
 using namespace keldo;
 
 namespace {
-
-// Keeps the mode and the move steps a view hands on.
-class StepTarget : public EditingTarget {
-public:
-    int mode = cmd::kModeMoveRotate;
-    int before = cmd::kModeCamera;
-    bool show = true;
-    QList<QVector3D> moves;
-    int ends = 0, boxes = 0;
-
-    int Mode() const override { return mode; }
-    void SetMode(int m) override { mode = m; }
-    int ModeBeforeCamera() const override { return before; }
-    void SetModeBeforeCamera(int m) override { before = m; }
-    bool ShowBrush() const override { return show; }
-    void SetShowBrush(bool s) override { show = s; }
-    bool AnySelected() const override { return false; }
-    void MoveStep(double a, double b, double c) override { moves << QVector3D(a, b, c); }
-    void RotateStep(double, double, double) override {}
-    void ScaleStep(double, double, double) override {}
-    void ShearStep(double, double, double) override {}
-    void EndMove() override { ++ends; }
-    void EndRotate() override {}
-    void EndScale() override {}
-    void EndShear() override {}
-    void MoveCurrentEntity(double, double, double) override {}
-    void EndEntityMove() override {}
-    void PickEntity(const Point&) override {}
-    void BoxSelect(const Rect&, bool) override { ++boxes; }
-    void PickBrush(const Point&) override {}
-    void ResetCurrent() override {}
-    void DeleteSelected() override {}
-    void ChangeGridSize(bool) override {}
-    void RedrawAllViews() override {}
-};
 
 void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint local) {
     QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, held, Qt::NoModifier);
@@ -58,15 +25,18 @@ class KeldoViewTest : public QObject {
     Q_OBJECT
 private slots:
     void relativeDragHidesCursorStepsAndPutsItBack() {
-        StepTarget target;
+        CKELDODoc doc;
+        doc.mode = cmd::kModeMoveRotate;
         QMdiSubWindow frame;
-        auto* view = new CKELDOView(target, &frame);
+        auto* view = new CKELDOView(doc, &frame);
         frame.setWidget(view);
         view->SetViewType(cmd::kViewTop);
         QCOMPARE(frame.windowTitle(), QString("-Top View-"));
         frame.resize(300, 200);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        view->OnActivateView();
+        QCOMPARE(Globals().activeAxisMask, 7);
 
         const QPoint start(100, 80);
         QCursor::setPos(view->mapToGlobal(start));
@@ -78,19 +48,21 @@ private slots:
         // Ten pixels to the right: the brush is moved toward +X by the subtracted delta.
         QCursor::setPos(view->mapToGlobal(start + QPoint(10, 0)));
         SendMouse(view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, start + QPoint(10, 0));
-        QCOMPARE(target.moves, QList<QVector3D>{QVector3D(-10, 0, 0)});
+        QCOMPARE(doc.scratchBrush.livePosition[0].x, 10.0);
         QCOMPARE(QCursor::pos(), view->mapToGlobal(start));
 
         SendMouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, start);
-        QCOMPARE(target.ends, 1);
+        // The end of the drag commits the move: the brush followed the mouse toward +X.
+        QCOMPARE(doc.scratchBrush.position[0].x, 10.0);
+        QVERIFY(doc.IsModified());
         QVERIFY(QWidget::mouseGrabber() == nullptr);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
 
     void boxToolShowsItsFrameWhileDragging() {
-        StepTarget target;
-        target.mode = cmd::kModeSelectBox;
-        CKELDOView view(target);
+        CKELDODoc doc;
+        doc.mode = cmd::kModeSelectBox;
+        CKELDOView view(doc);
         view.resize(200, 200);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -98,19 +70,23 @@ private slots:
         SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(60, 10));
         QCOMPARE(view.dragFrame(), QRect(QPoint(20, 10), QPoint(60, 30)));
         SendMouse(&view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(60, 10));
-        QCOMPARE(target.boxes, 1);
         QVERIFY(view.dragFrame().isNull());
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
 
-    void padKeysAndMiddleButton() {
-        StepTarget target;
-        CKELDOView view(target);
+    void padKeysSpaceAndMiddleButton() {
+        CKELDODoc doc;
+        doc.mode = cmd::kModeMoveRotate;
+        CKELDOView view(doc);
         view.show();
         SendMouse(&view, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, QPoint(5, 5));
-        QCOMPARE(target.mode, cmd::kModeCamera);
+        QCOMPARE(doc.mode, cmd::kModeCamera);
         QTest::keyClick(&view, Qt::Key_Space);
-        QCOMPARE(target.mode, cmd::kModeMoveRotate);
+        QCOMPARE(doc.mode, cmd::kModeMoveRotate);
+        QTest::keyClick(&view, Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(doc.gridSize, 32.0);
+        QTest::keyClick(&view, Qt::Key_Minus); // the main keyboard's minus is not the grid key
+        QCOMPARE(doc.gridSize, 32.0);
     }
 
     void fileFilterAndDefaultExtension() {

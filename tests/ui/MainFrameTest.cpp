@@ -5,6 +5,7 @@
 #include "app/Level.h"
 #include "app/SplashWindow.h"
 #include "document/CommandIds.h"
+#include "document/Document.h"
 #include "support/Fakes.h"
 #include "textures/ui/TextureView.h"
 #include "views/ui/KeldoView.h"
@@ -32,6 +33,13 @@ QStringList Titles(const QList<QMdiSubWindow*>& windows) {
     for (QMdiSubWindow* w : windows)
         titles << w->windowTitle();
     return titles;
+}
+
+// A saved new level (the default box, nothing placed) at path.
+bool WriteLevel(const QString& path) {
+    CKELDODoc doc;
+    std::string error;
+    return doc.SaveFile(path.toStdString(), &error);
 }
 
 } // namespace
@@ -62,10 +70,7 @@ private slots:
     void startsOnTheFileNamedOnTheCommandLine() {
         QTemporaryDir dir;
         const QString path = dir.filePath("room.kld");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("KELDO\n");
-        f.close();
+        QVERIFY(WriteLevel(path));
         CKELDOApp app;
         QVERIFY(app.InitInstance({"--no-splash", path}));
         CMainFrame* frame = app.mainFrame();
@@ -88,9 +93,7 @@ private slots:
     void droppedFileIsOpened() {
         QTemporaryDir dir;
         const QString path = dir.filePath("dropped.kld");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
+        QVERIFY(WriteLevel(path));
         CMainFrame frame;
         frame.show();
         QMimeData data;
@@ -149,8 +152,11 @@ private slots:
         CMainFrame frame;
         frame.show();
         CLevel* level = frame.NewLevel();
-        level->AddGroup("walls");
-        level->AddGroup("floor");
+        for (const char* name : {"walls", "floor"}) {
+            CBGroup g;
+            g.gName = name;
+            level->doc().AppendGroup(g);
+        }
         level->SetCurrentGroup(1);
         QComboBox* combo = frame.groupCombo();
         QCOMPARE(combo->property("controlId").toInt(), 104);
@@ -215,7 +221,7 @@ private slots:
         CKELDOView* view = frame.activeView();
         QVERIFY(view);
         frame.action(cmd::kModeScale)->trigger();
-        QCOMPARE(level->Mode(), cmd::kModeScale);
+        QCOMPARE(level->doc().mode, cmd::kModeScale);
         QVERIFY(frame.action(cmd::kModeScale)->isChecked());
         QVERIFY(!frame.action(cmd::kModeCamera)->isChecked());
         view->setFocus();
@@ -223,7 +229,7 @@ private slots:
         QCOMPARE(view->editing().axisMask, 6);
         QVERIFY(!frame.action(cmd::kAxisX)->isChecked());
         QTest::keyClick(view, Qt::Key_Space);
-        QCOMPARE(level->Mode(), cmd::kModeCamera);
+        QCOMPARE(level->doc().mode, cmd::kModeCamera);
         QTest::keyClick(view, Qt::Key_Plus, Qt::KeypadModifier);
         QCOMPARE(frame.gridPaneText(), QString("Gridsize: 128 Snap Off"));
         frame.action(cmd::kUseGrid)->trigger();
@@ -243,9 +249,9 @@ private slots:
         CKELDOView* view = frame->activeView();
         QTest::keyClick(view, Qt::Key_Space);
         QVERIFY(CSplashWindow::Instance() == nullptr);
-        QCOMPARE(level->Mode(), cmd::kModeCamera); // the key did nothing else
+        QCOMPARE(level->doc().mode, cmd::kModeCamera); // the key did nothing else
         QTest::keyClick(view, Qt::Key_Space);
-        QCOMPARE(level->Mode(), cmd::kModeMoveRotate);
+        QCOMPARE(level->doc().mode, cmd::kModeMoveRotate);
 
         // A mouse press is swallowed the same way; left alone, it goes after two seconds.
         CSplashWindow::ShowSplash(frame);

@@ -2,6 +2,7 @@
 
 #include "app/QtInputState.h"
 #include "document/CommandIds.h"
+#include "document/Document.h"
 
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -49,9 +50,9 @@ void ViewCamera::PanCamera(double a, double b, double c) {
     eyeZ += 2 * c;
 }
 
-CKELDOView::CKELDOView(EditingTarget& target, QWidget* parent)
-    : QWidget(parent), input_(std::make_unique<QtInputState>(this)),
-      editing_(std::make_unique<CEditingView>(target, camera_, *this, *input_)) {
+CKELDOView::CKELDOView(CKELDODoc& doc, QWidget* parent)
+    : QWidget(parent), doc_(doc), target_(doc, *this), input_(std::make_unique<QtInputState>(this)),
+      editing_(std::make_unique<CEditingView>(target_, camera_, *this, *input_)) {
     setObjectName("levelView");
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -60,6 +61,21 @@ CKELDOView::CKELDOView(EditingTarget& target, QWidget* parent)
 }
 
 CKELDOView::~CKELDOView() = default;
+
+Vector3 CKELDOView::ScreenToWorld(const Point& p) const {
+    const double zoom = editing_->zoom;
+    const double sx = (p.x - width() / 2) / zoom, sy = (p.y - height() / 2) / zoom;
+    switch (editing_->viewType) {
+    case cmd::kViewTop:
+        return {sx + camera_.eyeX, 0, camera_.eyeZ - sy};
+    case cmd::kViewSide:
+        return {0, camera_.eyeY - sy, sx + camera_.eyeZ};
+    case cmd::kViewFront:
+        return {sx + camera_.eyeX, camera_.eyeY - sy, 0};
+    default:
+        return {0, 0, 0};
+    }
+}
 
 void CKELDOView::SetViewType(int type) {
     editing_->OnCommand(type);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/DocumentTarget.h"
 #include "views/EditingView.h"
 
 #include <QWidget>
@@ -8,6 +9,7 @@
 
 namespace keldo {
 
+class CKELDODoc;
 class QtInputState;
 
 // The camera of a view until it draws through its render context: position and angles moved
@@ -22,11 +24,16 @@ struct ViewCamera final : CameraControl {
 
 // One editing view of a level in its child frame: the view type, zoom, axis bits and camera
 // of this view, with the mouse and keys handed to its editing logic.
-class CKELDOView : public QWidget, public ViewWindow {
+class CKELDOView : public QWidget, public ViewWindow, public ViewProjection {
     Q_OBJECT
 public:
-    CKELDOView(EditingTarget& target, QWidget* parent = nullptr);
+    explicit CKELDOView(CKELDODoc& doc, QWidget* parent = nullptr);
     ~CKELDOView() override;
+
+    CKELDODoc& document() { return doc_; }
+    // ViewProjection: the plan views map pixels to world points around the camera position.
+    int ViewType() const override { return editing_->viewType; }
+    Vector3 ScreenToWorld(const Point& client) const override;
 
     CEditingView& editing() { return *editing_; }
     const CEditingView& editing() const { return *editing_; }
@@ -58,6 +65,8 @@ public:
     void DrawDragFrame(const Rect& current, const Rect* previous, int edge) override;
 
 private:
+    CKELDODoc& doc_;
+    DocumentTarget target_;
     std::unique_ptr<QtInputState> input_;
     ViewCamera camera_;
     std::unique_ptr<CEditingView> editing_;

@@ -1,0 +1,117 @@
+#include "app/KeldoApp.h"
+#include "app/Level.h"
+#include "app/MainFrame.h"
+#include "document/CommandIds.h"
+#include "document/Document.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace keldo;
+
+namespace {
+
+void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint local) {
+    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+QMdiSubWindow* WindowTitled(CMainFrame* frame, const QString& title) {
+    for (QMdiSubWindow* w : frame->mdiArea()->subWindowList())
+        if (w->windowTitle() == title && !w->isMinimized())
+            return w;
+    return nullptr;
+}
+
+void ClickButton(CMainFrame* frame, int id) {
+    QAction* a = frame->action(id);
+    QWidget* button = frame->groupBar()->widgetForAction(a);
+    if (!button)
+        button = frame->toolBar()->widgetForAction(a);
+    QVERIFY2(button, "no tool-bar button");
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+class EndToEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName("KELDO-test");
+        QCoreApplication::setApplicationName("EndToEndTest");
+    }
+
+    void addMoveTextureSaveRoundTrip() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("example.kld");
+        {
+            // The example level: one box already placed.
+            CKELDODoc example;
+            example.OnAddBrush();
+            std::string error;
+            QVERIFY2(example.SaveFile(path.toStdString(), &error), error.c_str());
+        }
+
+        CKELDOApp app;
+        QVERIFY(app.InitInstance({"--no-splash", path}));
+        CMainFrame* frame = app.mainFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        CLevel* level = frame->activeLevel();
+        QVERIFY(level);
+        QCOMPARE(level->doc().CountBrushes(), 1);
+
+        // Add a brush with the group bar's button.
+        ClickButton(frame, cmd::kAddBrush);
+        QCOMPARE(level->doc().CountBrushes(), 2);
+
+        // Four views; move the scratch brush 40 pixels to the right in the top view.
+        frame->action(cmd::kFourViews)->trigger();
+        QMdiSubWindow* top = WindowTitled(frame, "-Top View-");
+        QVERIFY(top);
+        frame->mdiArea()->setActiveSubWindow(top);
+        ClickButton(frame, cmd::kModeMoveRotate);
+        QCOMPARE(level->doc().mode, cmd::kModeMoveRotate);
+        QWidget* view = top->widget();
+        const QPoint start(view->width() / 2, view->height() / 2);
+        QCursor::setPos(view->mapToGlobal(start));
+        SendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, start);
+        for (int step = 0; step < 4; ++step) {
+            QCursor::setPos(view->mapToGlobal(start + QPoint(10, 0)));
+            SendMouse(view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, start + QPoint(10, 0));
+        }
+        SendMouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, start);
+        QCOMPARE(level->doc().scratchBrush.position[0].x, 40.0);
+
+        // The solid view becomes a textured one and draws.
+        QMdiSubWindow* solid = WindowTitled(frame, "-Solid Gons-");
+        QVERIFY(solid);
+        frame->mdiArea()->setActiveSubWindow(solid);
+        frame->action(cmd::kViewTexture)->trigger();
+        QCOMPARE(solid->windowTitle(), QString("-Texture View-"));
+        QVERIFY(!solid->widget()->grab().isNull());
+
+        // Ctrl+S saves over the example level.
+        QVERIFY(level->IsModified());
+        QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!level->IsModified());
+
+        std::string error;
+        auto saved = CLevel::OpenDocument(path.toStdString(), &error);
+        QVERIFY2(saved, error.c_str());
+        QCOMPARE(saved->CountBrushes(), 2);
+        QCOMPARE(saved->scratchBrush.position[0].x, 40.0);
+        QCOMPARE(saved->LastBrush()->position[0].x, 0.0);
+    }
+};
+
+QTEST_MAIN(EndToEndTest)
+#include "EndToEndTest.moc"
