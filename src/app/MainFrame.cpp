@@ -282,7 +282,8 @@ CKELDOView* CMainFrame::CreateLevelWindow(CLevel* level) {
     connect(frame, &QObject::destroyed, this, [this, level] { LevelWindowClosed(level); });
     mdi_->addSubWindow(frame);
     // A useful first size: most of the area, as the window system would give a new child.
-    const QSize area = mdi_->viewport()->size();
+    // Before the frame is first shown its area has no size yet: take the frame's less the bars.
+    const QSize area = mdi_->isVisible() ? mdi_->viewport()->size() : size() - QSize(0, 120);
     frame->resize(std::max(480, area.width() * 2 / 3), std::max(360, area.height() * 2 / 3));
     frame->show();
     view->OnInitialUpdate();
