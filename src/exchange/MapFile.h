@@ -2,6 +2,7 @@
 
 #include "geometry/Polygon.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,9 +72,13 @@ struct FaceCutReport {
 // plane cut down by the other planes. The brush's name is the texture of the last face read.
 void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutReport* report = nullptr);
 
-// Sets the editor origin from a Quake "origin" value (reals, Quake axes); the answer is the
-// origin in editor axes, each component truncated toward zero, or false without three numbers.
-bool ImportOriginValue(const std::string& value, Vector3& origin);
+// Appends the brushes and entities of a parsed map to the level, brushes of an entity
+// associated with it, and marks the level modified; answers whether anything was added.
+bool AppendParsedMap(CKELDODoc& doc, const ParsedMap& map);
+
+// A Quake "origin" value with its three reals truncated toward zero ("1114.14 -202.9 -1768"
+// gives "1114 -202 -1768"), still in Quake's axes; a value without three numbers stays as it is.
+std::string WholeOriginValue(const std::string& value);
 
 // ---------------------------------------------------------------------------------------------
 // Writing.
@@ -83,6 +88,9 @@ struct MapEntityRecord {
     std::vector<std::pair<std::string, std::string>> pairs;
     Vector3 origin; // eOrigin, editor axes
     bool visible = true;
+    // Writes "{" and the pair lines when the entity writes them itself; otherwise the pairs are
+    // written from pairs and origin the same way.
+    std::function<void(std::string&)> writePairs;
 };
 
 // The .map text of a level: the world entity with the blocks of the visible additive world

@@ -4,14 +4,11 @@
 
 namespace keldo {
 
-bool ImportOriginValue(const std::string& value, Vector3& origin) {
+std::string WholeOriginValue(const std::string& value) {
     double q[3];
     if (ScanDoubles(value, q, 3) != 3)
-        return false;
-    // Quake's (x, y, z) is the editor's (x, z, y); real maps carry fractions.
-    origin = {static_cast<double>(TruncateToInt(q[0])), static_cast<double>(TruncateToInt(q[2])),
-              static_cast<double>(TruncateToInt(q[1]))};
-    return true;
+        return value;
+    return FormatInt(TruncateToInt(q[0])) + " " + FormatInt(TruncateToInt(q[1])) + " " + FormatInt(TruncateToInt(q[2]));
 }
 
 } // namespace keldo

@@ -201,14 +201,11 @@ TEST(FaceCutting, BrushOfManyFacesGrowsItsStore) {
         EXPECT_EQ(brush.polys[i].vertexCount, 4) << i;
 }
 
-TEST(ImportOrigin, ReadsRealsInQuakeAxesAndTruncates) {
-    Vector3 o;
-    ASSERT_TRUE(ImportOriginValue("10 -3 5", o));
-    EXPECT_EQ(o, (Vector3{10, 5, -3}));
-    ASSERT_TRUE(ImportOriginValue("1114.14 -202.9 -1768.5", o));
-    EXPECT_EQ(o, (Vector3{1114, -1768, -202}));
-    EXPECT_FALSE(ImportOriginValue("1 2", o));
-    EXPECT_FALSE(ImportOriginValue("", o));
+TEST(ImportOrigin, RealsAreTruncatedTowardZero) {
+    EXPECT_EQ(WholeOriginValue("1114.14 -202.9 -1768"), "1114 -202 -1768");
+    EXPECT_EQ(WholeOriginValue("10 -3 5"), "10 -3 5");
+    EXPECT_EQ(WholeOriginValue("-0.5 1e2 7"), "0 100 7");
+    EXPECT_EQ(WholeOriginValue("1 2"), "1 2");
 }
 
 } // namespace
