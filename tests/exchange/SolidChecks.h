@@ -3,7 +3,12 @@
 // Geometry checks shared by the exchange tests: whether a set of polygons bounds a closed
 // convex solid, and point sampling of convex pieces given by planes.
 
+#include "exchange/MapFile.h"
 #include "geometry/Polygon.h"
+
+#include <cmath>
+#include <set>
+#include <tuple>
 
 #include <string>
 #include <vector>
@@ -49,6 +54,25 @@ inline std::string ClosedConvexProblem(const std::vector<CKeldoPoly>& polys, dou
                     return "not convex";
     }
     return {};
+}
+
+// The set of planes of every block, as integers of the file's points, order-free.
+inline std::multiset<std::tuple<long, long, long, long>> PlaneSet(const std::vector<MapBrush>& blocks) {
+    std::multiset<std::tuple<long, long, long, long>> planes;
+    for (const MapBrush& b : blocks) {
+        std::set<std::tuple<long, long, long, long>> own;
+        for (const MapFace& f : b.faces) {
+            CKeldoPoly t;
+            t.vertexCount = 3;
+            for (int i = 0; i < 3; ++i)
+                t.vertices[i] = f.points[i];
+            const Plane p = ComputePlane(t);
+            own.insert({std::lround(p.normal.x * 1e4), std::lround(p.normal.y * 1e4), std::lround(p.normal.z * 1e4),
+                        std::lround(p.d * 10)});
+        }
+        planes.insert(own.begin(), own.end());
+    }
+    return planes;
 }
 
 } // namespace keldo::test
