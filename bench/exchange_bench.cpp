@@ -16,7 +16,8 @@ using namespace keldo;
 std::string LargestCorpusMap() {
     const char* env = std::getenv("KELDO_CORPUS");
     const std::filesystem::path dir =
-        env ? std::filesystem::path(env) : std::filesystem::path(__FILE__).parent_path() / "../../shared/corpus";
+        env ? std::filesystem::path(env)
+            : std::filesystem::path(__FILE__).parent_path() / "../../shared/corpus";
     auto text = ReadWholeFile((dir / "maps" / "lq_e1m5.map").string(), nullptr);
     return text ? *text : std::string();
 }

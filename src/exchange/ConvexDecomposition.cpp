@@ -122,9 +122,14 @@ private:
                         continue;
                     switch (ClassifyPolygon(candidate->plane, p->poly)) {
                     case POLY_FRONT:
-                    case POLY_COPLANAR_SAME: ++front; break;
-                    case POLY_SPANNING: ++spanning; break;
-                    default: break;
+                    case POLY_COPLANAR_SAME:
+                        ++front;
+                        break;
+                    case POLY_SPANNING:
+                        ++spanning;
+                        break;
+                    default:
+                        break;
                     }
                 }
             }
@@ -149,10 +154,15 @@ private:
                 p->next = nullptr;
                 if (p != splitter) {
                     switch (ClassifyPolygon(splitter->plane, p->poly)) {
-                    case POLY_FRONT: front.Append(p); break;
+                    case POLY_FRONT:
+                        front.Append(p);
+                        break;
                     case POLY_BACK:
-                    case POLY_COPLANAR_OPPOSITE: back.Append(p); break;
-                    case POLY_COPLANAR_SAME: break; // the caps cover the splitter's plane
+                    case POLY_COPLANAR_OPPOSITE:
+                        back.Append(p);
+                        break;
+                    case POLY_COPLANAR_SAME:
+                        break; // the caps cover the splitter's plane
                     default: {
                         CKeldoPoly backPart;
                         SplitPolygon(splitter->plane, p->poly, backPart);
@@ -279,14 +289,16 @@ private:
         for (BspNode* p = leaf; p; p = p->next) {
             last = p;
             switch (ClassifyPolygon(p->plane, poly)) {
-            case POLY_BACK: break;
+            case POLY_BACK:
+                break;
             case POLY_SPANNING: {
                 CKeldoPoly backPart;
                 SplitPolygon(p->plane, poly, backPart);
                 poly = backPart;
                 break;
             }
-            default: return; // in front of, or in, a plane of the leaf
+            default:
+                return; // in front of, or in, a plane of the leaf
             }
         }
         BspNode* added = Fragment(poly, *cap, cap->flipped);
@@ -338,7 +350,8 @@ private:
             if (!p->nValid || !p->brush || p->nPolNum < 0 ||
                 static_cast<size_t>(p->nPolNum) >= p->brush->worldPolys.size())
                 continue;
-            WriteFaceLine(p->brush->worldPolys[static_cast<size_t>(p->nPolNum)], p->flipped != 0, texture_, out_);
+            WriteFaceLine(p->brush->worldPolys[static_cast<size_t>(p->nPolNum)], p->flipped != 0, texture_,
+                          out_);
         }
         out_ += "}\n";
     }

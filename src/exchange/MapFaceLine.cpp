@@ -13,7 +13,9 @@ struct IntPoint {
 };
 
 // In the file's axes: the editor's (x, y, z) is written as (x, z, y).
-IntPoint Rounded(const Vector3& v) { return {RoundHalfAway(v.x), RoundHalfAway(v.z), RoundHalfAway(v.y)}; }
+IntPoint Rounded(const Vector3& v) {
+    return {RoundHalfAway(v.x), RoundHalfAway(v.z), RoundHalfAway(v.y)};
+}
 
 // Twice the area of the triangle, squared; exact for the coordinates the int range holds.
 double TriangleWeight(const IntPoint& a, const IntPoint& b, const IntPoint& c) {

@@ -17,6 +17,8 @@ inline int TruncateToInt(double v) {
 }
 
 // To the nearest integer with halves away from zero: 2.5 gives 3, -2.5 gives -3.
-inline int RoundHalfAway(double v) { return TruncateToInt(v >= 0 ? std::floor(v + 0.5) : std::ceil(v - 0.5)); }
+inline int RoundHalfAway(double v) {
+    return TruncateToInt(v >= 0 ? std::floor(v + 0.5) : std::ceil(v - 0.5));
+}
 
 } // namespace keldo

@@ -93,7 +93,7 @@ private:
             tok_.NextToken();
             c = Real(tok_.token());
         }
-        tok_.NextToken(); // the closing ")"
+        tok_.NextToken();       // the closing ")"
         p = {q[0], q[2], q[1]}; // Quake's z is the editor's y
     }
 
@@ -176,6 +176,8 @@ private:
 
 } // namespace
 
-MapParseResult ParseMapText(std::string_view text) { return MapReader(text).Parse(); }
+MapParseResult ParseMapText(std::string_view text) {
+    return MapReader(text).Parse();
+}
 
 } // namespace keldo

@@ -4,7 +4,9 @@ namespace keldo {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 } // namespace
 
@@ -24,7 +26,9 @@ bool MapTokenizer::SkipBlanks() {
     return false;
 }
 
-bool MapTokenizer::AtEnd() { return !SkipBlanks(); }
+bool MapTokenizer::AtEnd() {
+    return !SkipBlanks();
+}
 
 bool MapTokenizer::NextToken() {
     quoted_ = false;
@@ -39,7 +43,8 @@ bool MapTokenizer::NextToken() {
         pos_ = close == std::string_view::npos ? n : close + 1;
         quoted_ = true;
     } else {
-        while (pos_ < n && !IsSpace(text_[pos_]) && !(text_[pos_] == '/' && pos_ + 1 < n && text_[pos_ + 1] == '/'))
+        while (pos_ < n && !IsSpace(text_[pos_]) &&
+               !(text_[pos_] == '/' && pos_ + 1 < n && text_[pos_ + 1] == '/'))
             ++pos_;
     }
     token_ = text_.substr(start, pos_ - start);

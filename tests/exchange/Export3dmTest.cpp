@@ -1,7 +1,7 @@
+#include "exchange/Export3dm.h"
 #include "brushes/Brush.h"
 #include "brushes/PrimitiveValues.h"
 #include "csg/BspTree.h"
-#include "exchange/Export3dm.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
 
@@ -89,8 +89,8 @@ TEST(Export3dm, HiddenAndUnlinkedPolygonsAndExactVertexSharing) {
     };
     add({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 1, &brush);
     add({{1, 0, 0}, {1.000001, 1, 0}, {2, 1, 0}}, 1, &brush); // (1.000001, 1, 0) is not (1, 1, 0)
-    add({{5, 5, 5}, {6, 5, 5}, {6, 6, 5}}, 0, &brush);         // hidden by CSG
-    add({{7, 7, 7}, {8, 7, 7}, {8, 8, 7}}, 1, nullptr);        // its brush is gone
+    add({{5, 5, 5}, {6, 5, 5}, {6, 6, 5}}, 0, &brush);        // hidden by CSG
+    add({{7, 7, 7}, {8, 7, 7}, {8, 8, 7}}, 1, nullptr);       // its brush is gone
     const auto lines = Lines(Export3dmText(world));
     EXPECT_EQ(lines[2], "5");
     EXPECT_EQ(lines[9], "2");

@@ -110,17 +110,26 @@ TEST(MapCorpus, MutatedMapsNeverCrashOrHang) {
         if (std::filesystem::file_size(path) < 60000)
             sources.push_back(*ReadWholeFile(path.string(), nullptr));
     std::mt19937 rng(1234);
-    const char* inserts[] = {"{", "}", "(", ")", "\"", "//", "[", "]", "1e308", "-1e999", "nan", "\n", "\0", "x"};
+    const char* inserts[] = {"{", "}",     "(",      ")",   "\"", "//", "[",
+                             "]", "1e308", "-1e999", "nan", "\n", "\0", "x"};
     for (int round = 0; round < 300; ++round) {
         std::string text = sources[rng() % sources.size()];
         const int edits = 1 + static_cast<int>(rng() % 20);
         for (int e = 0; e < edits && !text.empty(); ++e) {
             const size_t at = rng() % text.size();
             switch (rng() % 4) {
-            case 0: text.erase(at, 1 + rng() % 40); break;
-            case 1: text.insert(at, inserts[rng() % std::size(inserts)]); break;
-            case 2: text[at] = static_cast<char>(rng() % 256); break;
-            default: text.resize(at); break;
+            case 0:
+                text.erase(at, 1 + rng() % 40);
+                break;
+            case 1:
+                text.insert(at, inserts[rng() % std::size(inserts)]);
+                break;
+            case 2:
+                text[at] = static_cast<char>(rng() % 256);
+                break;
+            default:
+                text.resize(at);
+                break;
             }
         }
         const MapParseResult r = ParseMapText(text);

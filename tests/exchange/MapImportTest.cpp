@@ -76,7 +76,8 @@ std::vector<CKeldoPoly> PolysOf(const CKeldoBrush& b) {
 }
 
 TEST(MapParse, ReadsFacesWithAxisSwapAlignmentAndLastTextureName) {
-    const MapParseResult r = ParseMapText(std::string("{\n\"classname\" \"worldspawn\"\n{\n") + kBoxFaces + "}\n}\n");
+    const MapParseResult r =
+        ParseMapText(std::string("{\n\"classname\" \"worldspawn\"\n{\n") + kBoxFaces + "}\n}\n");
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.map.world.brushes.size(), 1u);
     const MapBrush& b = r.map.world.brushes[0];
@@ -102,10 +103,11 @@ TEST(MapParse, ReadsFacesWithAxisSwapAlignmentAndLastTextureName) {
 }
 
 TEST(MapParse, ReadsValveFacesPerFaceAndRealWorldWords) {
-    const MapParseResult r = ParseMapText("// Game: Quake\r\n{\r\n\"classname\" \"worldspawn\"\r\n\"note\" \"{ } //\"\r\n"
-                                          "{\r\n( 0 0 0 ) ( 0 1e1 0 ) ( 0 0 10 ) {fence [ 0 -1 0 -32.75 ] "
-                                          "[ 0 0 -1 16 ] 90 0.5 -1\r\n"
-                                          "( 1.5E+1 0 0 ) ( 15 0 10 ) ( 15 10 0 ) *water 4.9 -7.9 45 1 1\r\n}\r\n}");
+    const MapParseResult r =
+        ParseMapText("// Game: Quake\r\n{\r\n\"classname\" \"worldspawn\"\r\n\"note\" \"{ } //\"\r\n"
+                     "{\r\n( 0 0 0 ) ( 0 1e1 0 ) ( 0 0 10 ) {fence [ 0 -1 0 -32.75 ] "
+                     "[ 0 0 -1 16 ] 90 0.5 -1\r\n"
+                     "( 1.5E+1 0 0 ) ( 15 0 10 ) ( 15 10 0 ) *water 4.9 -7.9 45 1 1\r\n}\r\n}");
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.map.world.brushes.size(), 1u);
     const MapBrush& b = r.map.world.brushes[0];
@@ -122,10 +124,11 @@ TEST(MapParse, ReadsValveFacesPerFaceAndRealWorldWords) {
 }
 
 TEST(MapParse, EntitiesGetTheirPairsAndBrushes) {
-    const MapParseResult r = ParseMapText(std::string("{ \"classname\" \"worldspawn\" }\n"
-                                                      "{ \"classname\" \"func_door\" \"message\" \"a } b\"\n{\n") +
-                                          kBoxFaces + "}\n{\n" + kBoxFaces +
-                                          "}\n}\n{ \"classname\" \"light\" \"origin\" \"1 2 3\" \"lonely\" }");
+    const MapParseResult r =
+        ParseMapText(std::string("{ \"classname\" \"worldspawn\" }\n"
+                                 "{ \"classname\" \"func_door\" \"message\" \"a } b\"\n{\n") +
+                     kBoxFaces + "}\n{\n" + kBoxFaces +
+                     "}\n}\n{ \"classname\" \"light\" \"origin\" \"1 2 3\" \"lonely\" }");
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.map.world.brushes.empty());
     ASSERT_EQ(r.map.entities.size(), 2u);
@@ -138,7 +141,9 @@ TEST(MapParse, EntitiesGetTheirPairsAndBrushes) {
 
 TEST(MapParse, ErrorsAndTruncatedFiles) {
     // Not starting with a brace: the message, nothing read.
-    for (const char* text : {"\"classname\" \"worldspawn\" }", "x {", "\x7f" "ELF\x01\x02"}) {
+    for (const char* text : {"\"classname\" \"worldspawn\" }", "x {",
+                             "\x7f"
+                             "ELF\x01\x02"}) {
         const MapParseResult r = ParseMapText(text);
         EXPECT_FALSE(r.ok) << text;
         EXPECT_EQ(r.message, "Problem Parsing file");
@@ -164,7 +169,7 @@ TEST(FaceCutting, MendsRedundantRepeatedAndCollinearFaces) {
     faces += "( 0 0 200 ) ( 0 64 200 ) ( 64 0 200 ) far 0 0 0 1 1\n"; // a plane above the box
     faces += "( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) again 0 0 0 1 1\n";  // the top plane once more
     faces += "( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) line 0 0 0 1 1\n";        // no plane at all
-    faces += "( 0 64 64 ) ( 64 64 64 ) ( 0 0 128 ) edge 0 0 0 1 1\n";  // touches only an edge
+    faces += "( 0 64 64 ) ( 64 64 64 ) ( 0 0 128 ) edge 0 0 0 1 1\n"; // touches only an edge
     const MapParseResult r = ParseMapText("{\n{\n" + faces + "}\n}");
     ASSERT_EQ(r.map.world.brushes.size(), 1u);
     CKeldoBrush brush;
@@ -183,12 +188,14 @@ TEST(FaceCutting, BrushOfManyFacesGrowsItsStore) {
     std::string text = "{\n{\n";
     for (int i = 0; i < sides; ++i) {
         const double a = 2 * M_PI * i / sides, b = 2 * M_PI * (i + 1) / sides;
-        const double x0 = 512 * std::cos(a), y0 = 512 * std::sin(a), x1 = 512 * std::cos(b), y1 = 512 * std::sin(b);
+        const double x0 = 512 * std::cos(a), y0 = 512 * std::sin(a), x1 = 512 * std::cos(b),
+                     y1 = 512 * std::sin(b);
         text += "( " + std::to_string(x1) + " " + std::to_string(y1) + " 0 ) ( " + std::to_string(x0) + " " +
                 std::to_string(y0) + " 0 ) ( " + std::to_string(x1) + " " + std::to_string(y1) +
                 " 64 ) side 0 0 0 1 1\n";
     }
-    text += "( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) bottom 0 0 0 1 1\n( 0 0 64 ) ( 0 1 64 ) ( 1 0 64 ) top 0 0 0 1 1\n}\n}";
+    text += "( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) bottom 0 0 0 1 1\n( 0 0 64 ) ( 0 1 64 ) ( 1 0 64 ) top 0 0 0 1 "
+            "1\n}\n}";
     const MapParseResult r = ParseMapText(text);
     ASSERT_EQ(r.map.world.brushes.size(), 1u);
     ASSERT_EQ(r.map.world.brushes[0].faces.size(), size_t(sides + 2));

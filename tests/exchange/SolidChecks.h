@@ -67,8 +67,8 @@ inline std::multiset<std::tuple<long, long, long, long>> PlaneSet(const std::vec
             for (int i = 0; i < 3; ++i)
                 t.vertices[i] = f.points[i];
             const Plane p = ComputePlane(t);
-            own.insert({std::lround(p.normal.x * 1e4), std::lround(p.normal.y * 1e4), std::lround(p.normal.z * 1e4),
-                        std::lround(p.d * 10)});
+            own.insert({std::lround(p.normal.x * 1e4), std::lround(p.normal.y * 1e4),
+                        std::lround(p.normal.z * 1e4), std::lround(p.d * 10)});
         }
         planes.insert(own.begin(), own.end());
     }
