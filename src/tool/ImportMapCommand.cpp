@@ -1,13 +1,17 @@
 #include "exchange/MapFile.h"
 #include "platform/Prompts.h"
-#include "tool/ExchangeToolSupport.h"
+#include "tool/LevelFiles.h"
+#include "tool/Subcommands.h"
+#include "tool/ToolCommand.h"
+
+#include <cstdio>
 
 namespace keldo::tool {
 
 namespace {
 
-// Messages the import shows go to standard error; the import asks nothing else.
-class StderrPrompts : public Prompts {
+// The import's messages, kept to be printed with the reason; it asks nothing else.
+class MessagePrompts : public Prompts {
 public:
     std::vector<std::string> messages;
     void MessageBox(const std::string& text) override { messages.push_back(text); }
@@ -16,16 +20,20 @@ public:
     std::optional<Colour> ChooseColour(Colour) override { return std::nullopt; }
 };
 
-int Run(const std::vector<std::string>& args) {
-    const ExchangeArgs a = ParseExchangeArgs(args, {"--into", "-o"}, {});
-    if (a.positional.size() != 1)
+} // namespace
+
+// keldo-tool import-map IN.map [--into LEVEL.kld] -o OUT.kld: the .map file's brushes and
+// entities appended to a new level, or to LEVEL.kld as opened, saved as OUT.kld.
+int RunImportMap(const std::vector<std::string>& args) {
+    const ParsedArgs parsed = ParseArgs(args, {}, {"--into", "-o"});
+    if (parsed.positional.size() != 1)
         throw UsageError{"expected one .map file"};
-    const auto out = a.Value("-o");
+    const std::string* out = parsed.Option("-o");
     if (!out)
         throw UsageError{"-o OUT.kld is required"};
     std::unique_ptr<CKELDODoc> doc;
-    if (auto into = a.Value("--into")) {
-        doc = OpenLevel("import-map", *into);
+    if (const std::string* into = parsed.Option("--into")) {
+        doc = LoadLevel("import-map", *into);
         if (!doc)
             return kExitBadInput;
     } else {
@@ -34,27 +42,19 @@ int Run(const std::vector<std::string>& args) {
     }
     const int brushesBefore = doc->CountBrushes();
     const size_t entitiesBefore = doc->entities.size();
-    StderrPrompts prompts;
-    const std::string& in = a.positional[0];
+    MessagePrompts prompts;
+    const std::string& in = parsed.positional[0];
     if (!ImportMap(*doc, in, prompts)) {
-        PrintError("import-map",
-                   "cannot import " + in + ": " +
-                       (prompts.messages.empty() ? "the file cannot be read" : prompts.messages.back()));
+        const std::string reason =
+            prompts.messages.empty() ? "the file cannot be read" : prompts.messages.back();
+        std::fprintf(stderr, "keldo-tool import-map: cannot import %s: %s\n", in.c_str(), reason.c_str());
         return kExitBadInput;
     }
-    std::string error;
-    if (!doc->SaveFile(*out, &error)) {
-        PrintError("import-map", error);
+    if (!SaveLevel("import-map", *doc, *out))
         return kExitBadInput;
-    }
     std::printf("Brushes: %d\nEntities: %d\n", doc->CountBrushes() - brushesBefore,
                 static_cast<int>(doc->entities.size() - entitiesBefore));
     return kExitOk;
 }
-
-} // namespace
-
-extern const ToolCommand kImportMapCommand = {"import-map", "IN.map [--into LEVEL.kld] -o OUT.kld",
-                                              "read a Quake .map file into a new or existing level", Run};
 
 } // namespace keldo::tool
