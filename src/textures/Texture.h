@@ -10,6 +10,9 @@
 
 namespace keldo {
 
+// Larger sides are refused as corrupt: no game texture comes near this size.
+inline constexpr int kMaxTextureSide = 8192;
+
 // One texture of a WAD2 file: its name and its 8-bit image (palette indices, rows top first,
 // exactly width bytes apart whatever the width).
 struct CTexture {
@@ -32,7 +35,8 @@ public:
 
     // Reads a 768-byte palette; a missing or short file leaves the grey ramp in place.
     bool LoadPalette(const std::string& path);
-    // Reads the mip textures of a WAD2 file; a bad file leaves the set empty, a bad lump is skipped.
+    // Reads the mip textures of a WAD2 file; a bad file leaves the set empty, a bad lump
+    // (anything outside the file, a side of 0 or beyond kMaxTextureSide) is skipped.
     bool LoadWad(const std::string& path);
     // The same from bytes already in memory (what the two loaders read).
     bool LoadPaletteBytes(const std::vector<uint8_t>& bytes);

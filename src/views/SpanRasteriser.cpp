@@ -1,0 +1,295 @@
+#include "csg/BspTree.h"
+#include "views/Fixed.h"
+#include "views/RenderContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace keldo {
+
+namespace {
+
+// Screen coordinates are clipped to this many pixels around the view before they are scanned,
+// so the 18.14 edge arithmetic stays far inside its range however far a near-clipped vertex
+// projects off screen.
+constexpr double kGuardBand = 8192.0;
+
+// Sutherland-Hodgman against one half plane: keeps the points where inside(v) >= 0.
+template <class Inside>
+int ClipAgainst(const ScreenVertex* in, int n, ScreenVertex* out, int capacity, Inside inside) {
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        const ScreenVertex& a = in[i];
+        const ScreenVertex& b = in[i + 1 < n ? i + 1 : 0];
+        const double da = inside(a), db = inside(b);
+        if (da >= 0 && count < capacity)
+            out[count++] = a;
+        if ((da >= 0) != (db >= 0) && count < capacity) {
+            const double t = da / (da - db);
+            out[count++] = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+bool CRenderContext::RenderWorld(CConstructiveBsp& world, bool textured) {
+    // A view without its frame image (no palette yet, or an empty area) has nothing to draw into.
+    if (!imageReady || width <= 0 || height <= 0 || imagePixels.size() != static_cast<size_t>(width) * height)
+        return false;
+    ResetSpans();
+    walkStack_.clear();
+    if (world.root)
+        walkStack_.push_back({world.root, false});
+    // Front to back without recursion: a deep tree cannot exhaust the stack.
+    while (!walkStack_.empty() && !ScreenFull()) {
+        const WalkStep step = walkStack_.back();
+        walkStack_.pop_back();
+        if (step.draw) {
+            DrawNodePolygons(*step.node);
+            continue;
+        }
+        BspNode* node = step.node;
+        if (ClassifyPoint(node->plane, eye) == SIDE_FRONT) {
+            if (node->back)
+                walkStack_.push_back({node->back, false});
+            walkStack_.push_back({node, true});
+            if (node->front)
+                walkStack_.push_back({node->front, false});
+        } else {
+            // The node's own polygons face away from the eye.
+            if (node->front)
+                walkStack_.push_back({node->front, false});
+            if (node->back)
+                walkStack_.push_back({node->back, false});
+        }
+    }
+    return textured ? PresentTextured() : PresentFlat();
+}
+
+void CRenderContext::ResetSpans() {
+    if (spanCapacity != 64 * height) {
+        spanCapacity = 64 * height;
+        spanPool = {};
+        spanPool.reserve(static_cast<size_t>(spanCapacity));
+    }
+    spanPool.clear();
+    rowSpans.assign(static_cast<size_t>(height), -1);
+    rowCovered.assign(static_cast<size_t>(height), 0);
+    spanCount = 0;
+    coveredTotal = 0;
+}
+
+void CRenderContext::DrawNodePolygons(BspNode& node) {
+    for (BspNode* n = &node; n; n = n->coplanar) {
+        if (!n->nValid)
+            continue;
+        ScreenPolygon s = ClipAndProject(n->poly);
+        s.colour = n->poly.colour;
+        if (s.vertexCount >= 3)
+            ScanPolygon(s, &n->texSetup);
+    }
+}
+
+bool CRenderContext::ClipToGuardBand(const ScreenPolygon& s, ScreenPolygon& out) const {
+    const double left = viewLeft - kGuardBand, right = viewRight + kGuardBand;
+    const double top = viewTop - kGuardBand, bottom = viewBottom + kGuardBand;
+    bool inside = true;
+    for (int i = 0; i < s.vertexCount; ++i) {
+        const ScreenVertex& v = s.vertices[i];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y))
+            return false;
+        inside = inside && v.x >= left && v.x <= right && v.y >= top && v.y <= bottom;
+    }
+    out.colour = s.colour;
+    if (inside) {
+        out.vertexCount = s.vertexCount;
+        std::copy(s.vertices, s.vertices + s.vertexCount, out.vertices);
+        return true;
+    }
+    constexpr int cap = ScreenPolygon::kCapacity;
+    ScreenVertex a[cap], b[cap];
+    int n = ClipAgainst(s.vertices, s.vertexCount, a, cap, [&](const ScreenVertex& v) { return v.x - left; });
+    n = ClipAgainst(a, n, b, cap, [&](const ScreenVertex& v) { return right - v.x; });
+    n = ClipAgainst(b, n, a, cap, [&](const ScreenVertex& v) { return v.y - top; });
+    n = ClipAgainst(a, n, out.vertices, cap, [&](const ScreenVertex& v) { return bottom - v.y; });
+    out.vertexCount = n;
+    return n >= 3;
+}
+
+void CRenderContext::ScanPolygon(const ScreenPolygon& input, TextureSetup* setup) {
+    if (height <= 0 || static_cast<int>(rowSpans.size()) != height)
+        return;
+    ScreenPolygon s;
+    if (!ClipToGuardBand(input, s))
+        return;
+    const int n = s.vertexCount;
+    const ScreenVertex* v = s.vertices;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (int i = 1; i < n; ++i) {
+        if (v[i].x < v[minX].x)
+            minX = i;
+        if (v[i].x > v[maxX].x)
+            maxX = i;
+        if (v[i].y < v[minY].y)
+            minY = i;
+        if (v[i].y > v[maxY].y)
+            maxY = i;
+    }
+    if (minX == maxX || minY == maxY)
+        return;
+    if (std::floor(v[minX].x) >= viewRight || std::floor(v[maxX].x) < viewLeft ||
+        std::floor(v[minY].y) >= viewBottom || std::floor(v[maxY].y) < viewTop)
+        return;
+    int yStart = static_cast<int>(std::ceil(v[minY].y));
+    int yEnd = static_cast<int>(std::ceil(v[maxY].y));
+    if (yStart == yEnd)
+        return;
+    yStart = std::max(yStart, viewTop);
+    yEnd = std::min(yEnd, viewBottom);
+    if (yEnd <= yStart)
+        return;
+    const size_t rows = static_cast<size_t>(yEnd - yStart);
+    leftEdge_.assign(rows, 0);
+    rightEdge_.assign(rows, 0);
+
+    // One edge A -> B (A above B) fills its rows' ends in 18.14 fixed point, rounded up.
+    auto scanEdge = [&](const ScreenVertex& a, const ScreenVertex& b, std::vector<int>& ends) {
+        int yA = static_cast<int>(std::ceil(a.y));
+        int yB = static_cast<int>(std::ceil(b.y));
+        if (viewTop >= yB || yA >= yB)
+            return;
+        const double slope = (b.x - a.x) / (b.y - a.y);
+        const int64_t dX = SaturateInt64(slope * 16384.0);
+        // Rows above the view are skipped by starting at the top row directly, not by stepping
+        // down to it, which could overflow for an edge that starts far above the view.
+        yA = std::max(yA, viewTop);
+        int64_t X = SaturateInt64((a.x + (yA - a.y) * slope) * 16384.0) + 0x3FFF;
+        yB = std::min(yB, viewBottom);
+        for (int y = yA; y < yB; ++y, X += dX) {
+            const int64_t end = std::clamp<int64_t>(X >> 14, viewLeft - 1, viewRight + 1);
+            ends[static_cast<size_t>(y - yStart)] = static_cast<int>(end);
+        }
+    };
+    for (int i = minY; i != maxY;) {
+        const int j = i > 0 ? i - 1 : n - 1;
+        scanEdge(v[i], v[j], leftEdge_);
+        i = j;
+    }
+    for (int i = minY; i != maxY;) {
+        const int j = i + 1 < n ? i + 1 : 0;
+        scanEdge(v[i], v[j], rightEdge_);
+        i = j;
+    }
+    for (int y = yStart; y < yEnd; ++y) {
+        const size_t r = static_cast<size_t>(y - yStart);
+        if (rightEdge_[r] - leftEdge_[r] > 0)
+            InsertSpan(y, leftEdge_[r], rightEdge_[r], s.colour, setup);
+    }
+}
+
+int CRenderContext::NewSpan(int r, int a, int b, int colour, TextureSetup* setup, int next) {
+    Span span;
+    span.x0 = a;
+    span.x1 = b;
+    span.row = viewTop + r;
+    span.colour = colour;
+    span.setup = setup;
+    span.next = next;
+    spanPool.push_back(span); // past the reserved pool the vector grows instead of overrunning
+    spanCount = static_cast<int>(spanPool.size());
+    rowCovered[static_cast<size_t>(r)] += b - a;
+    coveredTotal += b - a;
+    return spanCount - 1;
+}
+
+void CRenderContext::InsertSpan(int row, int a, int b, int colour, TextureSetup* setup) {
+    const int r = row - viewTop;
+    if (r < 0 || r >= height || r >= static_cast<int>(rowSpans.size()))
+        return;
+    if (rowCovered[static_cast<size_t>(r)] == width || a == b)
+        return;
+    if (b < a)
+        std::swap(a, b);
+    a = std::max(a, viewLeft);
+    b = std::min(b, viewRight);
+    if (b <= a)
+        return;
+    int& head = rowSpans[static_cast<size_t>(r)];
+    if (head < 0) {
+        head = NewSpan(r, a, b, colour, setup, -1);
+        return;
+    }
+    // Walk the row's spans in x order; each new piece goes before the span it precedes.
+    int prev = -1;
+    int q = head;
+    auto linkBeforeQ = [&](int created) {
+        if (prev < 0)
+            head = created;
+        else
+            spanPool[static_cast<size_t>(prev)].next = created;
+    };
+    for (;;) {
+        const int qx0 = spanPool[static_cast<size_t>(q)].x0;
+        const int qx1 = spanPool[static_cast<size_t>(q)].x1;
+        if (qx0 <= a && qx1 >= b)
+            return;
+        if (b <= qx0) {
+            linkBeforeQ(NewSpan(r, a, b, colour, setup, q));
+            return;
+        }
+        if (a < qx0) {
+            linkBeforeQ(NewSpan(r, a, qx0, colour, setup, q));
+            a = qx1;
+        } else if (a < qx1 && qx1 < b) {
+            a = qx1;
+        }
+        if (b <= a)
+            return;
+        const int next = spanPool[static_cast<size_t>(q)].next;
+        if (next < 0) {
+            const int created = NewSpan(r, a, b, colour, setup, -1);
+            spanPool[static_cast<size_t>(q)].next = created;
+            return;
+        }
+        prev = q;
+        q = next;
+    }
+}
+
+bool CRenderContext::CopyImage() {
+    if (!dc)
+        return true;
+    dc->CopyIndexedImage(imagePixels.data(), width, height, paletteTable.data(), 0, 0);
+    return true;
+}
+
+bool CRenderContext::PresentFlat() {
+    std::memset(imagePixels.data(), 0, imagePixels.size());
+    for (const Span& span : spanPool) {
+        uint8_t* out = &imagePixels[static_cast<size_t>(span.row - viewTop) * width + (span.x0 - viewLeft)];
+        std::memset(out, span.colour & 0xFF, static_cast<size_t>(span.x1 - span.x0));
+    }
+    return CopyImage();
+}
+
+namespace {
+long long NextFrameNumber() {
+    static long long counter = 0;
+    return ++counter;
+}
+} // namespace
+
+bool CRenderContext::PresentTextured() {
+    ++frameCount;
+    // Numbers unique across all views: a polygon's cached gradients belong to one view's frame.
+    frameNumber = NextFrameNumber();
+    std::memset(imagePixels.data(), 0, imagePixels.size());
+    for (const Span& span : spanPool)
+        DrawTexturedSpan(span);
+    return CopyImage();
+}
+
+} // namespace keldo
