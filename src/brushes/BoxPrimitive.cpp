@@ -1,4 +1,5 @@
 #include "brushes/Brush.h"
+#include "brushes/PrimitiveShapes.h"
 #include "brushes/PrimitiveValues.h"
 
 namespace keldo {
@@ -16,12 +17,17 @@ void SetQuad(CKeldoPoly& p, const Vector3& a, const Vector3& b, const Vector3& c
 } // namespace
 
 void GenerateBox(const BoxValues& v, CKeldoBrush& brush) {
+    // Any number is accepted, zero and negative included; only a value that is not a finite
+    // number (which no dialog produces) leaves the brush as it was.
+    if (!primitive::AllFinite(
+            {v.topX, v.topZ, v.bottomX, v.bottomZ, v.height, v.hollow ? v.wallThickness : 0.0}))
+        return;
     const double tx = v.topX / 2, tz = v.topZ / 2, bx = v.bottomX / 2, bz = v.bottomZ / 2, h = v.height / 2;
     const double w = v.wallThickness;
     brush.SetPolygonCount(v.hollow ? 12 : 6);
     CKeldoPoly* p = brush.polys.data();
 
-    const Vector3 V[8] = {{-tx, h, -tz}, {-tx, h, tz},  {tx, h, tz},  {tx, h, -tz},
+    const Vector3 V[8] = {{-tx, h, -tz},  {-tx, h, tz},  {tx, h, tz},  {tx, h, -tz},
                           {-bx, -h, -bz}, {bx, -h, -bz}, {bx, -h, bz}, {-bx, -h, bz}};
     SetQuad(p[0], V[0], V[1], V[2], V[3]); // top
     SetQuad(p[1], V[4], V[5], V[6], V[7]); // bottom

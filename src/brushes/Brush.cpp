@@ -10,6 +10,8 @@ CKeldoBrush::CKeldoBrush() = default;
 CKeldoBrush::~CKeldoBrush() = default;
 
 void CKeldoBrush::CopyFrom(const CKeldoBrush& other) {
+    if (&other == this)
+        return; // SetPolygonCount would reset the very textures about to be copied
     name = other.name;
     flags = other.flags;
     group = other.group;
@@ -68,8 +70,11 @@ void CKeldoBrush::UpdateWorld() {
     for (int i = 0; i < polyCount; ++i) {
         const CKeldoPoly& local = polys[i];
         CKeldoPoly& world = worldPolys[i];
-        world.vertexCount = local.vertexCount;
-        for (int v = 0; v < local.vertexCount; ++v) {
+        // Every path that fills polygons keeps the count within capacity; the clamp makes sure
+        // a stray count can never read or write past the vertex array.
+        const int count = std::clamp(local.vertexCount, 0, kMaxPolyVertices);
+        world.vertexCount = count;
+        for (int v = 0; v < count; ++v) {
             Vector3 p = local.vertices[v];
             worldMatrix.TransformPoint(p);
             world.vertices[v] = p;
@@ -90,6 +95,41 @@ Vector3 CKeldoBrush::WorldOrigin() {
     ComposeWorldMatrix();
     Vector3 origin;
     return worldMatrix.TransformPoint(origin);
+}
+
+bool CKeldoBrush::HitTest2D(double x, double y, double z) {
+    UpdateWorld();
+    auto inside = [](double v, double lo, double hi) { return lo <= v && v <= hi; };
+    // The views pass the coordinate along their line of sight as zero (+0.0 or -0.0 alike).
+    if (x != 0.0 && y != 0.0)
+        return inside(x, boundsMin.x, boundsMax.x) && inside(y, boundsMin.y, boundsMax.y);
+    if (x != 0.0)
+        return inside(x, boundsMin.x, boundsMax.x) && inside(z, boundsMin.z, boundsMax.z);
+    return inside(y, boundsMin.y, boundsMax.y) && inside(z, boundsMin.z, boundsMax.z);
+}
+
+void CKeldoBrush::Reset(int set) {
+    if (set != OWN_TRANSFORM && set != GROUP_TRANSFORM)
+        return;
+    SaveUndo();
+    rotation[set] = {0, 0, 0};
+    scale[set] = {1, 1, 1};
+    shear[set] = {0, 0, 0};
+    livePosition[set] = position[set];
+    liveRotation[set] = rotation[set];
+}
+
+void CKeldoBrush::ResetGroupTransform() {
+    rotation[GROUP_TRANSFORM] = {0, 0, 0};
+    scale[GROUP_TRANSFORM] = {1, 1, 1};
+    shear[GROUP_TRANSFORM] = {0, 0, 0};
+    liveRotation[GROUP_TRANSFORM] = rotation[GROUP_TRANSFORM];
+}
+
+void CKeldoBrush::SetGroupPivot(const Vector3& p) {
+    ResetGroupTransform();
+    position[GROUP_TRANSFORM] = p;
+    livePosition[GROUP_TRANSFORM] = p;
 }
 
 CKeldoBrush* CKeldoBrush::NextVisible() {

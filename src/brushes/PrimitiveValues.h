@@ -16,6 +16,7 @@ struct BoxValues {
     bool hollow = false;
 
     void SetDefaults() { *this = BoxValues{}; }
+    bool operator==(const BoxValues&) const = default;
 };
 
 struct SpheroidValues {
@@ -26,6 +27,7 @@ struct SpheroidValues {
     int hollow = 0; // 0 solid, 1 hollow
 
     void SetDefaults() { *this = SpheroidValues{}; }
+    bool operator==(const SpheroidValues&) const = default;
 };
 
 struct CylinderValues {
@@ -37,17 +39,28 @@ struct CylinderValues {
     int type = 0;               // 0 solid, 1 hollow, 2 ring
 
     void SetDefaults() { *this = CylinderValues{}; }
+    bool operator==(const CylinderValues&) const = default;
 };
 
 struct StaircaseValues {
     double height = 128, width = 64, length = 128;
     double stairs = 8;
     bool ramp = false;
+
+    bool operator==(const StaircaseValues&) const = default;
 };
+
+// The most polygons a generator makes for one brush; larger requests are refused.
+inline constexpr int kMaxBrushPolygons = 1 << 16;
+
+// True when the spheroid's band counts are usable but there are fewer vertical than
+// horizontal bands: the command asks again instead of generating.
+bool SpheroidNeedsMoreBands(const SpheroidValues& values);
 
 // Each generator replaces only the brush's polygons; its transform and name stay.
 void GenerateBox(const BoxValues& values, CKeldoBrush& brush);
-// Answers false, leaving the brush unchanged, when the band counts cannot make a spheroid.
+// Answers false, leaving the brush unchanged, when the band counts cannot make a spheroid
+// (or the values are not finite numbers).
 bool GenerateSpheroid(const SpheroidValues& values, CKeldoBrush& brush);
 void GenerateCylinder(const CylinderValues& values, CKeldoBrush& brush);
 void GenerateStaircase(const StaircaseValues& values, CKeldoBrush& brush);

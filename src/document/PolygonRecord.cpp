@@ -24,9 +24,13 @@ void ReadPolygon(TextArchive& ar, CKeldoPoly& poly) {
     // "V" lines never takes the next polygon's.
     std::string enclosing = std::exchange(ar.endLine, "End CKeldoPoly");
     int count = 0;
-    if (!ar.FindKey("NumVrts") || !ar.ParseInt(count) || count < 0 || count > kMaxPolyVertices) {
+    if (!ar.FindKey("NumVrts")) {
         ar.endLine = std::move(enclosing);
         ar.Fail("\"NumVrts\" with a vertex count from 0 to 32");
+    }
+    if (!ar.ParseInt(count) || count < 0 || count > kMaxPolyVertices) {
+        ar.endLine = std::move(enclosing);
+        ar.FailOnLine("a vertex count from 0 to 32");
     }
     poly.vertexCount = count;
     for (int i = 0; i < count; ++i)

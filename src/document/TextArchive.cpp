@@ -176,4 +176,8 @@ void TextArchive::Fail(std::string expected) const {
     throw ArchiveError(path_.empty() ? std::string("<text>") : path_, lineNo, std::move(expected));
 }
 
+void TextArchive::FailOnLine(std::string expected) const {
+    throw ArchiveError(path_.empty() ? std::string("<text>") : path_, static_cast<int>(pos_), std::move(expected));
+}
+
 } // namespace keldo

@@ -84,8 +84,10 @@ public:
     int LineNumber() const { return static_cast<int>(pos_); }
     size_t LineCount() const { return lines_.size(); }
     size_t RemainingLines() const { return lines_.size() - pos_; }
-    // Throws ArchiveError at the current position.
+    // Throws ArchiveError naming the next line to read (where something expected is missing).
     [[noreturn]] void Fail(std::string expected) const;
+    // Throws ArchiveError naming the line read last (whose value is wrong).
+    [[noreturn]] void FailOnLine(std::string expected) const;
 
 private:
     struct Span {

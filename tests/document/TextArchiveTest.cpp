@@ -174,9 +174,14 @@ TEST(PolygonRecord, MissingTextureKeepsDefaultsAndShortVertexListStopsAtEnd) {
 }
 
 TEST(PolygonRecord, BadCountsAreRefusedNamingTheLine) {
-    for (const char* text : {"CKeldoPoly\r\nNumVrts 33\r\nEnd CKeldoPoly\r\n",
-                             "CKeldoPoly\r\nNumVrts -1\r\nEnd CKeldoPoly\r\n", "CKeldoPoly\r\nEnd CKeldoPoly\r\n",
-                             "End CKeldoBrush\r\n"}) {
+    struct Case {
+        const char* text;
+        int line;
+    } cases[] = {{"CKeldoPoly\r\nNumVrts 33\r\nEnd CKeldoPoly\r\n", 2},
+                 {"CKeldoPoly\r\nNumVrts -1\r\nEnd CKeldoPoly\r\n", 2},
+                 {"CKeldoPoly\r\nEnd CKeldoPoly\r\n", 2},
+                 {"End CKeldoBrush\r\n", 1}};
+    for (const auto& [text, line] : cases) {
         TextArchive in = TextArchive::FromText(text, "level.kld");
         in.endLine = "End CKeldoBrush";
         CKeldoPoly p;
@@ -185,7 +190,7 @@ TEST(PolygonRecord, BadCountsAreRefusedNamingTheLine) {
             ADD_FAILURE() << "accepted: " << text;
         } catch (const ArchiveError& e) {
             EXPECT_EQ(e.file(), "level.kld");
-            EXPECT_GT(e.line(), 0);
+            EXPECT_EQ(e.line(), line) << text;
         }
     }
 }

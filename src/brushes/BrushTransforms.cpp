@@ -1,0 +1,191 @@
+// The drag operations: one step per mouse move changes the live values (and, for the group
+// set, the transient moveMatrix); the end call snaps, applies the Shift constraint and
+// commits into the brush's committed values and placement.
+
+#include "brushes/Brush.h"
+#include "platform/InputState.h"
+#include "textures/GlobalSettings.h"
+
+#include <cmath>
+
+namespace keldo {
+
+namespace {
+
+constexpr double kDragFactor = 0.005;
+constexpr double kMinScale = 0.1;
+
+bool ValidSet(int set) {
+    return set == OWN_TRANSFORM || set == GROUP_TRANSFORM;
+}
+
+// The nearest multiple of step, halves rounded up. A step of 0 (or one that is not a number)
+// has no multiples to snap to, so the value stays as it is.
+double Snap(double v, double step) {
+    if (step == 0.0 || !std::isfinite(step))
+        return v;
+    return step * std::floor(v / step + 0.5);
+}
+
+// Which component of d the Shift constraint keeps: 0 x, 1 y, 2 z. Ties go to y over x and to
+// z over either.
+int Dominant(const Vector3& d) {
+    const double ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
+    if (ax > ay)
+        return az >= ax ? 2 : 0;
+    return az >= ay ? 2 : 1;
+}
+
+double& Component(Vector3& v, int i) {
+    return i == 0 ? v.x : i == 1 ? v.y : v.z;
+}
+
+bool AxisOn(int bit) {
+    return (Globals().activeAxisMask & bit) != 0;
+}
+
+// Pre-multiplies m by T(p) x A x T(-p): the transform A about the pivot p.
+template <class Apply> void AboutPivot(Matrix4& m, const Vector3& p, Apply apply) {
+    m.Translate(-p.x, -p.y, -p.z);
+    apply(m);
+    m.Translate(p.x, p.y, p.z);
+}
+
+} // namespace
+
+void CKeldoBrush::MoveDrag(double dx, double dy, double dz) {
+    Vector3& live = livePosition[OWN_TRANSFORM];
+    if (AxisOn(kAxisX))
+        live.x -= dx;
+    if (AxisOn(kAxisY))
+        live.y -= dy;
+    if (AxisOn(kAxisZ))
+        live.z -= dz;
+    const Vector3 d = live - position[OWN_TRANSFORM];
+    moveMatrix.SetIdentity();
+    moveMatrix.Translate(d.x, d.y, d.z);
+}
+
+void CKeldoBrush::MoveEnd(double step) {
+    Vector3& live = livePosition[OWN_TRANSFORM];
+    if (AxisOn(kAxisX))
+        live.x = Snap(live.x, step);
+    if (AxisOn(kAxisY))
+        live.y = Snap(live.y, step);
+    if (AxisOn(kAxisZ))
+        live.z = Snap(live.z, step);
+    Vector3 delta = live - position[OWN_TRANSFORM];
+    if (CurrentInput().IsShiftDown()) {
+        const int keep = Dominant(delta);
+        Vector3 only;
+        Component(only, keep) = Component(delta, keep);
+        delta = only;
+    }
+    placement.Translate(delta.x, delta.y, delta.z);
+    position[OWN_TRANSFORM] += delta;
+    live = position[OWN_TRANSFORM];
+    moveMatrix.SetIdentity();
+}
+
+void CKeldoBrush::RotateDrag(double a, double b, double c, int set) {
+    if (!ValidSet(set))
+        return;
+    // Each component is enabled by the axis it turns about.
+    Vector3& live = liveRotation[set];
+    if (AxisOn(kAxisY))
+        live.x += a;
+    if (AxisOn(kAxisX))
+        live.y += b;
+    if (AxisOn(kAxisZ))
+        live.z += c;
+    if (set == GROUP_TRANSFORM) {
+        const Vector3 r = live - rotation[GROUP_TRANSFORM];
+        moveMatrix.SetIdentity();
+        AboutPivot(moveMatrix, livePosition[GROUP_TRANSFORM], [&](Matrix4& m) { m.Rotate(r.x, r.y, r.z); });
+    }
+}
+
+void CKeldoBrush::RotateEnd(double step, int set) {
+    if (!ValidSet(set))
+        return;
+    // Snapping maps the bits to the components in order (X bit: x), unlike RotateDrag.
+    Vector3& live = liveRotation[set];
+    if (AxisOn(kAxisX))
+        live.x = Snap(live.x, step);
+    if (AxisOn(kAxisY))
+        live.y = Snap(live.y, step);
+    if (AxisOn(kAxisZ))
+        live.z = Snap(live.z, step);
+    if (set == GROUP_TRANSFORM) {
+        const Vector3 r = live - rotation[GROUP_TRANSFORM];
+        AboutPivot(placement, livePosition[GROUP_TRANSFORM], [&](Matrix4& m) { m.Rotate(r.x, r.y, r.z); });
+        moveMatrix.SetIdentity();
+        ResetGroupTransform();
+        return;
+    }
+    if (CurrentInput().IsShiftDown()) {
+        const Vector3 d = live - rotation[OWN_TRANSFORM];
+        const int keep = Dominant(d);
+        Component(rotation[OWN_TRANSFORM], keep) = Component(live, keep);
+    } else {
+        rotation[OWN_TRANSFORM] = live;
+    }
+    live = rotation[OWN_TRANSFORM];
+}
+
+void CKeldoBrush::ScaleDrag(double a, double b, double c, int set) {
+    if (!ValidSet(set))
+        return;
+    Vector3& s = scale[set];
+    if (AxisOn(kAxisX))
+        s.x -= kDragFactor * a;
+    if (AxisOn(kAxisY))
+        s.y -= kDragFactor * b;
+    if (AxisOn(kAxisZ))
+        s.z -= kDragFactor * c;
+    // Written so that a component that is not a number is clamped too.
+    for (double* v : {&s.x, &s.y, &s.z})
+        if (!(*v >= kMinScale))
+            *v = kMinScale;
+    if (set == GROUP_TRANSFORM) {
+        moveMatrix.SetIdentity();
+        AboutPivot(moveMatrix, livePosition[GROUP_TRANSFORM], [&](Matrix4& m) { m.Scale(s.x, s.y, s.z); });
+    }
+}
+
+void CKeldoBrush::ScaleEnd(int set) {
+    if (set != GROUP_TRANSFORM)
+        return; // the own scale is committed as it changes
+    const Vector3 s = scale[GROUP_TRANSFORM];
+    AboutPivot(placement, livePosition[GROUP_TRANSFORM], [&](Matrix4& m) { m.Scale(s.x, s.y, s.z); });
+    moveMatrix.SetIdentity();
+    ResetGroupTransform();
+}
+
+void CKeldoBrush::ShearDrag(double a, double b, double c, int set) {
+    if (!ValidSet(set))
+        return;
+    // The opposite sign to ScaleDrag, and no limit.
+    Vector3& s = shear[set];
+    if (AxisOn(kAxisX))
+        s.x += kDragFactor * a;
+    if (AxisOn(kAxisY))
+        s.y += kDragFactor * b;
+    if (AxisOn(kAxisZ))
+        s.z += kDragFactor * c;
+    if (set == GROUP_TRANSFORM) {
+        moveMatrix.SetIdentity();
+        AboutPivot(moveMatrix, livePosition[GROUP_TRANSFORM], [&](Matrix4& m) { m.Shear(s.x, s.y, s.z); });
+    }
+}
+
+void CKeldoBrush::ShearEnd(int set) {
+    if (set != GROUP_TRANSFORM)
+        return; // the own shear is committed as it changes
+    const Vector3 s = shear[GROUP_TRANSFORM];
+    AboutPivot(placement, livePosition[GROUP_TRANSFORM], [&](Matrix4& m) { m.Shear(s.x, s.y, s.z); });
+    moveMatrix.SetIdentity();
+    ResetGroupTransform();
+}
+
+} // namespace keldo
