@@ -82,6 +82,7 @@ bool CTextureSet::LoadWad(const std::string& path) {
 
 bool CTextureSet::LoadWadBytes(const std::vector<uint8_t>& b) {
     textures.clear();
+    skippedLumps = 0;
     const int64_t size = static_cast<int64_t>(b.size());
     if (b.size() < kHeaderSize || std::memcmp(b.data(), "WAD2", 4) != 0)
         return false;
@@ -99,6 +100,8 @@ bool CTextureSet::LoadWadBytes(const std::vector<uint8_t>& b) {
         CTexture t;
         if (ReadMipTexture(b, ReadI32(b, entry), t))
             loaded.push_back(std::move(t));
+        else
+            ++skippedLumps;
     }
     textures = std::move(loaded);
     return true;

@@ -46,6 +46,7 @@ public:
     const CTexture* FindTexture(std::string_view name) const;
 
     bool paletteLoaded = false;
+    int skippedLumps = 0; // mip texture lumps of the last WAD2 file that were refused
     std::array<uint8_t, 768> rawPalette{};         // red, green, blue per entry
     std::array<PaletteEntry, 256> paletteEntries{}; // blue, green, red, 0 per entry
     std::vector<CTexture> textures;                 // in directory order

@@ -141,6 +141,7 @@ TEST_F(Wad2Loader, BadLumpIsSkipped) {
         CTextureSet set;
         EXPECT_TRUE(set.LoadWadBytes(bad)) << c.what;
         ASSERT_EQ(set.textureCount(), 2) << c.what;
+        EXPECT_EQ(set.skippedLumps, 1) << c.what;
         EXPECT_EQ(set.textures[0].name, "brick") << c.what;
         EXPECT_EQ(set.textures[1].name, "Sky4") << c.what;
     }
