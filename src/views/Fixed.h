@@ -28,4 +28,10 @@ inline int64_t SaturateInt64(double v) {
     return static_cast<int64_t>(v);
 }
 
+// A truncated product plus a pixel centre, kept inside the int range.
+inline int OffsetPixel(double product, int centre) {
+    const int64_t v = static_cast<int64_t>(SaturateInt(product)) + centre;
+    return static_cast<int>(v > 2147483647 ? 2147483647 : v < -2147483647 - 1 ? -2147483647 - 1 : v);
+}
+
 } // namespace keldo

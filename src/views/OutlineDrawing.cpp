@@ -10,7 +10,10 @@
 namespace keldo {
 
 void CRenderContext::DrawMarker(const Point& p, Colour colour) {
-    dc->FillRect({p.x - 2, p.y - 2, p.x + 2, p.y + 2}, colour);
+    // A point saturated at the int range keeps its square inside the range too.
+    constexpr int kLimit = 2147483647 - 2;
+    const int x = std::clamp(p.x, -kLimit, kLimit), y = std::clamp(p.y, -kLimit, kLimit);
+    dc->FillRect({x - 2, y - 2, x + 2, y + 2}, colour);
 }
 
 void CRenderContext::DrawPolygonOutline(const CKeldoPoly& poly, Colour markerColour) {
@@ -56,7 +59,7 @@ IndexRange GridRange(double centre, double half, double g) {
         const int gi = static_cast<int>(g);
         return {static_cast<int>(lo) / gi, static_cast<int>(hi) / gi};
     }
-    return {static_cast<int64_t>(std::floor(lo / g)), static_cast<int64_t>(std::floor(hi / g))};
+    return {SaturateInt64(std::floor(lo / g)), SaturateInt64(std::floor(hi / g))};
 }
 
 } // namespace

@@ -44,11 +44,11 @@ std::array<double, 2> CRenderContext::PerspectivePoint(const Vector3& p) const {
 Point CRenderContext::ProjectPoint(const Vector3& p) const {
     switch (drawType) {
     case cmd::kViewTop:
-        return {SaturateInt((p.x - eye.x) * drawZoom) + centreX, SaturateInt((eye.z - p.z) * drawZoom) + centreY};
+        return {OffsetPixel((p.x - eye.x) * drawZoom, centreX), OffsetPixel((eye.z - p.z) * drawZoom, centreY)};
     case cmd::kViewSide:
-        return {SaturateInt((p.z - eye.z) * drawZoom) + centreX, SaturateInt((eye.y - p.y) * drawZoom) + centreY};
+        return {OffsetPixel((p.z - eye.z) * drawZoom, centreX), OffsetPixel((eye.y - p.y) * drawZoom, centreY)};
     case cmd::kViewFront:
-        return {SaturateInt((p.x - eye.x) * drawZoom) + centreX, SaturateInt((eye.y - p.y) * drawZoom) + centreY};
+        return {OffsetPixel((p.x - eye.x) * drawZoom, centreX), OffsetPixel((eye.y - p.y) * drawZoom, centreY)};
     default: {
         const auto s = PerspectivePoint(p);
         return {SaturateInt(s[0]), SaturateInt(s[1])};

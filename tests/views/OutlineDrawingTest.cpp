@@ -113,6 +113,20 @@ TEST(Grid, FractionalSpacingFarFromTheOriginStillCoversTheView) {
     EXPECT_GE(xs.back(), 170);
 }
 
+TEST(Grid, AbsurdCamerasAndCoordinatesStayInRange) {
+    // Under the sanitizers any int overflow here would fail the test.
+    for (double far : {1e300, -1e300, 3e9}) {
+        Drawing d(cmd::kViewSide, 0.5);
+        d.rc.eye = {far, far, far};
+        d.rc.DrawGrid(true, true);
+        CKeldoPoly p;
+        for (Vector3 v : {Vector3{-far, 0, 0}, {0, far, 0}, {0, 0, -far}})
+            p.AddVertex(v);
+        d.rc.DrawPolygonOutline(p, kRed);
+        EXPECT_EQ(d.dc.fills.size(), 3u);
+    }
+}
+
 CKeldoBrush& Box(CKeldoBrush& b) {
     GenerateBox(BoxValues{}, b);
     return b;
