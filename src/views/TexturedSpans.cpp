@@ -18,16 +18,33 @@ bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 bool IsSky(const CTexture& t) { return t.width >= 256 && t.height >= 128 && EqualsNoCase(t.name, "SKY4"); }
 
 // Texel addressing: masks for power-of-two sides, a true modulo for any other side.
-struct Wrap {
+struct MaskWrap {
+    int mask;
+    int operator()(int64_t v) const { return static_cast<int>(v & mask); }
+};
+struct ModuloWrap {
     int size;
-    bool pow2;
     int operator()(int64_t v) const {
-        if (pow2)
-            return static_cast<int>(v & (size - 1));
         const int64_t m = v % size;
         return static_cast<int>(m < 0 ? m + size : m);
     }
 };
+
+// One run of pixels stepping s, t and light linearly.
+template <class WrapS, class WrapT>
+uint8_t* TextureRun(uint8_t* out, int count, int64_t& s, int64_t& t, int64_t& light, int64_t ds, int64_t dt,
+                    int64_t dl, const CTexture& tex, WrapS wrapS, WrapT wrapT, const uint8_t (*shade)[256]) {
+    const uint8_t* pixels = tex.pixels.data();
+    const size_t width = static_cast<size_t>(tex.width);
+    for (int i = 0; i < count; ++i) {
+        const uint8_t texel = pixels[static_cast<size_t>(wrapT(t >> 16)) * width + wrapS(s >> 16)];
+        *out++ = shade[light >> 16][texel];
+        s += ds;
+        t += dt;
+        light += dl;
+    }
+    return out;
+}
 
 } // namespace
 
@@ -69,9 +86,7 @@ void CRenderContext::DrawTexturedSpan(const Span& span) {
     t += st->tOffset;
     U += dU, V += dV, W += dW;
 
-    const Wrap wrapS{tex->width, IsPowerOfTwo(tex->width)}, wrapT{tex->height, IsPowerOfTwo(tex->height)};
-    const uint8_t* pixels = tex->pixels.data();
-    const int texWidth = tex->width;
+    const bool pow2 = IsPowerOfTwo(tex->width) && IsPowerOfTwo(tex->height);
     int x = span.x0;
     while (x < span.x1) {
         const int runEnd = std::min(x + 16, span.x1);
@@ -80,13 +95,13 @@ void CRenderContext::DrawTexturedSpan(const Span& span) {
         s2 += st->sOffset;
         t2 += st->tOffset;
         const int64_t ds = (s2 - s) >> 4, dt = (t2 - t) >> 4, dl = (light2 - light) >> 4;
-        for (; x < runEnd; ++x) {
-            const uint8_t texel = pixels[static_cast<size_t>(wrapT(t >> 16)) * texWidth + wrapS(s >> 16)];
-            *out++ = shadeTable[light >> 16][texel];
-            s += ds;
-            t += dt;
-            light += dl;
-        }
+        if (pow2)
+            out = TextureRun(out, runEnd - x, s, t, light, ds, dt, dl, *tex, MaskWrap{tex->width - 1},
+                             MaskWrap{tex->height - 1}, shadeTable);
+        else
+            out = TextureRun(out, runEnd - x, s, t, light, ds, dt, dl, *tex, ModuloWrap{tex->width},
+                             ModuloWrap{tex->height}, shadeTable);
+        x = runEnd;
         s = s2, t = t2, light = light2;
         U += dU, V += dV, W += dW;
     }
