@@ -79,24 +79,29 @@ Vector3 CRenderContext::ScreenToWorld(int sx, int sy) const {
 ScreenPolygon CRenderContext::ClipAndProject(const CKeldoPoly& poly) const {
     ScreenPolygon out;
     const int n = std::clamp(poly.vertexCount, 0, kMaxPolyVertices);
-    Vector3 cam[kMaxPolyVertices];
+    struct CameraPoint {
+        double x, y, z;
+    } cam[kMaxPolyVertices]; // uninitialised: only the first n are written and read
+    const auto& m = viewMatrix.m;
     for (int i = 0; i < n; ++i) {
-        cam[i] = poly.vertices[i];
-        viewMatrix.TransformPoint(cam[i]);
+        const Vector3& p = poly.vertices[i];
+        cam[i] = {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
+                  m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
+                  m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
     }
     auto append = [&out](double x, double y, double z) {
         if (out.vertexCount < ScreenPolygon::kCapacity)
             out.vertices[out.vertexCount++] = {x, y, z};
     };
     for (int i = 0; i < n; ++i) {
-        const Vector3& v = cam[i];
+        const CameraPoint& v = cam[i];
         if (v.z >= NEAR_DEPTH) {
             append(centreX + focalX * v.x / v.z, centreY + focalY * v.y / v.z, v.z);
             continue;
         }
         // A vertex nearer than the plane gives the crossings of its edges to neighbours in front.
-        const Vector3* neighbours[2] = {&cam[i > 0 ? i - 1 : n - 1], &cam[i + 1 < n ? i + 1 : 0]};
-        for (const Vector3* nb : neighbours) {
+        const CameraPoint* neighbours[2] = {&cam[i > 0 ? i - 1 : n - 1], &cam[i + 1 < n ? i + 1 : 0]};
+        for (const CameraPoint* nb : neighbours) {
             if (nb->z < NEAR_DEPTH)
                 continue;
             const double t = (NEAR_DEPTH - v.z) / (nb->z - v.z);

@@ -24,9 +24,11 @@ inline constexpr double NEAR_DEPTH = 16.0;
 const char* FrameTitle(int viewType);
 bool IsPerspectiveView(int viewType);
 
+// Left uninitialised on construction: polygons are built in hot loops and only their first
+// vertexCount vertices are ever read.
 struct ScreenVertex {
-    double x = 0, y = 0; // screen position
-    double z = 0;        // camera depth
+    double x, y; // screen position
+    double z;    // camera depth
 };
 
 // A polygon clipped at the near plane and projected. Each source vertex gives at most two
@@ -44,7 +46,13 @@ struct Span {
     int x0 = 0, x1 = 0, row = 0;
     int colour = 0; // low byte: palette index of a flat fill
     TextureSetup* setup = nullptr; // its gradients are prepared when the span is drawn
-    int next = -1; // index in the pool of the next span of the row, -1 at the end
+};
+
+// A covered run of a row: spans of any polygons that touch or overlap are merged into one, so
+// a row's list stays short however many polygons it holds.
+struct CoveredRun {
+    int x0, x1;
+    int next; // index of the next run of the row, in increasing x; -1 at the end
 };
 
 // A view's camera, viewport and drawing state, its span buffer, and its palette, frame image
@@ -114,7 +122,8 @@ public:
     long long frameCount = 0;  // textured frames drawn by this view
     long long frameNumber = -1; // process-wide unique number of the textured frame in progress
     std::vector<Span> spanPool;
-    std::vector<int> rowSpans; // first span of each row, -1 for none
+    std::vector<CoveredRun> runPool;
+    std::vector<int> rowRuns; // first covered run of each row, -1 for none
     int spanCapacity = 0;
     int spanCount = 0;
     int coveredTotal = 0;
@@ -128,10 +137,11 @@ public:
     uint8_t shadeTable[32][256]{};
 
 private:
-    // A new span [a, b) of row r (an index into the row arrays), linked before next.
-    int NewSpan(int r, int a, int b, int colour, TextureSetup* setup, int next);
-    // The part of s inside the guard band around the view (see ScanPolygon).
-    bool ClipToGuardBand(const ScreenPolygon& s, ScreenPolygon& out) const;
+    // A new span [a, b) of row r (an index into the row arrays).
+    void NewSpan(int r, int a, int b, int colour, TextureSetup* setup);
+    // s itself when it lies inside the guard band around the view, else its part inside the
+    // band in clipped_; null when nothing of it is left or it has a non-finite vertex.
+    const ScreenPolygon* ClipToGuardBand(const ScreenPolygon& s);
     bool CopyImage();
     struct WalkStep {
         BspNode* node;
@@ -139,6 +149,7 @@ private:
     };
     std::vector<WalkStep> walkStack_;
     std::vector<int> leftEdge_, rightEdge_;
+    ScreenPolygon clipped_;
 };
 
 } // namespace keldo

@@ -74,9 +74,12 @@ void CRenderContext::ResetSpans() {
         spanCapacity = 64 * height;
         spanPool = {};
         spanPool.reserve(static_cast<size_t>(spanCapacity));
+        runPool = {};
+        runPool.reserve(static_cast<size_t>(spanCapacity));
     }
     spanPool.clear();
-    rowSpans.assign(static_cast<size_t>(height), -1);
+    runPool.clear();
+    rowRuns.assign(static_cast<size_t>(height), -1);
     rowCovered.assign(static_cast<size_t>(height), 0);
     spanCount = 0;
     coveredTotal = 0;
@@ -93,38 +96,36 @@ void CRenderContext::DrawNodePolygons(BspNode& node) {
     }
 }
 
-bool CRenderContext::ClipToGuardBand(const ScreenPolygon& s, ScreenPolygon& out) const {
+const ScreenPolygon* CRenderContext::ClipToGuardBand(const ScreenPolygon& s) {
     const double left = viewLeft - kGuardBand, right = viewRight + kGuardBand;
     const double top = viewTop - kGuardBand, bottom = viewBottom + kGuardBand;
     bool inside = true;
     for (int i = 0; i < s.vertexCount; ++i) {
         const ScreenVertex& v = s.vertices[i];
         if (!std::isfinite(v.x) || !std::isfinite(v.y))
-            return false;
+            return nullptr;
         inside = inside && v.x >= left && v.x <= right && v.y >= top && v.y <= bottom;
     }
-    out.colour = s.colour;
-    if (inside) {
-        out.vertexCount = s.vertexCount;
-        std::copy(s.vertices, s.vertices + s.vertexCount, out.vertices);
-        return true;
-    }
+    if (inside)
+        return &s;
     constexpr int cap = ScreenPolygon::kCapacity;
     ScreenVertex a[cap], b[cap];
     int n = ClipAgainst(s.vertices, s.vertexCount, a, cap, [&](const ScreenVertex& v) { return v.x - left; });
     n = ClipAgainst(a, n, b, cap, [&](const ScreenVertex& v) { return right - v.x; });
     n = ClipAgainst(b, n, a, cap, [&](const ScreenVertex& v) { return v.y - top; });
-    n = ClipAgainst(a, n, out.vertices, cap, [&](const ScreenVertex& v) { return bottom - v.y; });
-    out.vertexCount = n;
-    return n >= 3;
+    n = ClipAgainst(a, n, clipped_.vertices, cap, [&](const ScreenVertex& v) { return bottom - v.y; });
+    clipped_.colour = s.colour;
+    clipped_.vertexCount = n;
+    return n >= 3 ? &clipped_ : nullptr;
 }
 
 void CRenderContext::ScanPolygon(const ScreenPolygon& input, TextureSetup* setup) {
-    if (height <= 0 || static_cast<int>(rowSpans.size()) != height)
+    if (height <= 0 || static_cast<int>(rowRuns.size()) != height)
         return;
-    ScreenPolygon s;
-    if (!ClipToGuardBand(input, s))
+    const ScreenPolygon* clipped = ClipToGuardBand(input);
+    if (!clipped)
         return;
+    const ScreenPolygon& s = *clipped;
     const int n = s.vertexCount;
     const ScreenVertex* v = s.vertices;
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -190,24 +191,22 @@ void CRenderContext::ScanPolygon(const ScreenPolygon& input, TextureSetup* setup
     }
 }
 
-int CRenderContext::NewSpan(int r, int a, int b, int colour, TextureSetup* setup, int next) {
+void CRenderContext::NewSpan(int r, int a, int b, int colour, TextureSetup* setup) {
     Span span;
     span.x0 = a;
     span.x1 = b;
     span.row = viewTop + r;
     span.colour = colour;
     span.setup = setup;
-    span.next = next;
     spanPool.push_back(span); // past the reserved pool the vector grows instead of overrunning
     spanCount = static_cast<int>(spanPool.size());
     rowCovered[static_cast<size_t>(r)] += b - a;
     coveredTotal += b - a;
-    return spanCount - 1;
 }
 
 void CRenderContext::InsertSpan(int row, int a, int b, int colour, TextureSetup* setup) {
     const int r = row - viewTop;
-    if (r < 0 || r >= height || r >= static_cast<int>(rowSpans.size()))
+    if (r < 0 || r >= height || r >= static_cast<int>(rowRuns.size()))
         return;
     if (rowCovered[static_cast<size_t>(r)] == width || a == b)
         return;
@@ -217,46 +216,38 @@ void CRenderContext::InsertSpan(int row, int a, int b, int colour, TextureSetup*
     b = std::min(b, viewRight);
     if (b <= a)
         return;
-    int& head = rowSpans[static_cast<size_t>(r)];
-    if (head < 0) {
-        head = NewSpan(r, a, b, colour, setup, -1);
+    // Skip the runs wholly left of [a, b) (one ending at a touches it and is merged).
+    int prev = -1;
+    int q = rowRuns[static_cast<size_t>(r)];
+    while (q >= 0 && runPool[static_cast<size_t>(q)].x1 < a) {
+        prev = q;
+        q = runPool[static_cast<size_t>(q)].next;
+    }
+    // The uncovered gaps of [a, b) between the runs it meets become spans; those runs and
+    // [a, b) become one run.
+    const int first = q;
+    int cur = a, mergedX0 = a, mergedX1 = b;
+    while (q >= 0 && runPool[static_cast<size_t>(q)].x0 <= b) {
+        const CoveredRun run = runPool[static_cast<size_t>(q)];
+        if (run.x0 > cur)
+            NewSpan(r, cur, run.x0, colour, setup);
+        cur = std::max(cur, run.x1);
+        mergedX0 = std::min(mergedX0, run.x0);
+        mergedX1 = std::max(mergedX1, run.x1);
+        q = run.next;
+    }
+    if (cur < b)
+        NewSpan(r, cur, b, colour, setup);
+    if (first != q) {
+        runPool[static_cast<size_t>(first)] = {mergedX0, mergedX1, q};
         return;
     }
-    // Walk the row's spans in x order; each new piece goes before the span it precedes.
-    int prev = -1;
-    int q = head;
-    auto linkBeforeQ = [&](int created) {
-        if (prev < 0)
-            head = created;
-        else
-            spanPool[static_cast<size_t>(prev)].next = created;
-    };
-    for (;;) {
-        const int qx0 = spanPool[static_cast<size_t>(q)].x0;
-        const int qx1 = spanPool[static_cast<size_t>(q)].x1;
-        if (qx0 <= a && qx1 >= b)
-            return;
-        if (b <= qx0) {
-            linkBeforeQ(NewSpan(r, a, b, colour, setup, q));
-            return;
-        }
-        if (a < qx0) {
-            linkBeforeQ(NewSpan(r, a, qx0, colour, setup, q));
-            a = qx1;
-        } else if (a < qx1 && qx1 < b) {
-            a = qx1;
-        }
-        if (b <= a)
-            return;
-        const int next = spanPool[static_cast<size_t>(q)].next;
-        if (next < 0) {
-            const int created = NewSpan(r, a, b, colour, setup, -1);
-            spanPool[static_cast<size_t>(q)].next = created;
-            return;
-        }
-        prev = q;
-        q = next;
-    }
+    runPool.push_back({mergedX0, mergedX1, q});
+    const int created = static_cast<int>(runPool.size()) - 1;
+    if (prev < 0)
+        rowRuns[static_cast<size_t>(r)] = created;
+    else
+        runPool[static_cast<size_t>(prev)].next = created;
 }
 
 bool CRenderContext::CopyImage() {

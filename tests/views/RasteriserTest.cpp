@@ -71,19 +71,27 @@ struct View {
     std::set<int> Colours() const { return {rc.imagePixels.begin(), rc.imagePixels.end()}; }
 };
 
-// Every row's spans are in x order, disjoint, inside the view, and add up to its count.
+// The spans of every row are disjoint, inside the view, and add up to the row's count.
 void ExpectSpansConsistent(const CRenderContext& rc) {
+    std::vector<std::vector<std::pair<int, int>>> rows(static_cast<size_t>(rc.height));
+    for (const Span& s : rc.spanPool) {
+        ASSERT_GE(s.row, 0);
+        ASSERT_LT(s.row, rc.height);
+        EXPECT_LT(s.x0, s.x1);
+        EXPECT_GE(s.x0, rc.viewLeft);
+        EXPECT_LE(s.x1, rc.viewRight);
+        rows[static_cast<size_t>(s.row)].push_back({s.x0, s.x1});
+    }
     long long total = 0;
     for (int r = 0; r < rc.height; ++r) {
-        int covered = 0, lastEnd = rc.viewLeft;
-        for (int i = rc.rowSpans[r]; i >= 0; i = rc.spanPool[i].next) {
-            const Span& s = rc.spanPool[i];
-            EXPECT_EQ(s.row, r);
-            EXPECT_GE(s.x0, lastEnd) << "row " << r;
-            EXPECT_LT(s.x0, s.x1) << "row " << r;
-            EXPECT_LE(s.x1, rc.viewRight) << "row " << r;
-            lastEnd = s.x1;
-            covered += s.x1 - s.x0;
+        auto& spans = rows[static_cast<size_t>(r)];
+        std::sort(spans.begin(), spans.end());
+        int covered = 0;
+        for (size_t i = 0; i < spans.size(); ++i) {
+            if (i > 0) {
+                EXPECT_GE(spans[i].first, spans[i - 1].second) << "overlap in row " << r;
+            }
+            covered += spans[i].second - spans[i].first;
         }
         EXPECT_EQ(covered, rc.rowCovered[r]) << "row " << r;
         total += covered;
@@ -211,6 +219,38 @@ TEST(Rasteriser, SpanPoolAndEdgeTableGrow) {
     ASSERT_TRUE(tall.rc.RenderWorld(w.bsp, false));
     EXPECT_TRUE(tall.rc.ScreenFull());
     EXPECT_EQ(tall.At(20, 2999), 6);
+}
+
+TEST(InsertSpan, KeepsExactlyTheUncoveredPixels) {
+    // Random spans against a pixel oracle: each insertion adds exactly the pixels not yet covered.
+    View v(100, 3);
+    v.rc.ResetSpans();
+    std::vector<std::vector<int>> owner(3, std::vector<int>(100, -1));
+    unsigned seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+    };
+    for (int i = 0; i < 400; ++i) {
+        const int row = next(3), a = next(120) - 10, b = next(120) - 10;
+        const size_t before = v.rc.spanPool.size();
+        v.rc.InsertSpan(row, a, b, i, nullptr);
+        std::vector<int> expected(100, -1);
+        for (int x = std::max(0, std::min(a, b)); x < std::min(100, std::max(a, b)); ++x)
+            if (owner[row][x] < 0)
+                expected[x] = owner[row][x] = i;
+        std::vector<int> got(100, -1);
+        for (size_t k = before; k < v.rc.spanPool.size(); ++k) {
+            const Span& s = v.rc.spanPool[k];
+            ASSERT_EQ(s.row, row);
+            for (int x = s.x0; x < s.x1; ++x) {
+                ASSERT_EQ(got[x], -1) << "pixel " << x << " given twice";
+                got[x] = i;
+            }
+        }
+        ASSERT_EQ(got, expected) << "insertion " << i << " [" << a << ", " << b << ") row " << row;
+    }
+    EXPECT_TRUE(v.rc.ScreenFull());
 }
 
 TEST(Rasteriser, ViewWithoutImageDrawsNothing) {
