@@ -52,7 +52,8 @@ bool CRenderContext::RenderWorld(CConstructiveBsp& world, bool textured) {
             continue;
         }
         BspNode* node = step.node;
-        if (ClassifyPoint(node->plane, eye) == SIDE_FRONT) {
+        // The eye strictly in front of the plane (as ClassifyPoint, inlined: this runs per node).
+        if (node->plane.Distance(eye) > PLANE_EPSILON) {
             if (node->back)
                 walkStack_.push_back({node->back, false});
             walkStack_.push_back({node, true});
