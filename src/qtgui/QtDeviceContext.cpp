@@ -6,7 +6,9 @@
 
 namespace keldo {
 
-QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+QColor ToQColor(Colour c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 QtDeviceContext::QtDeviceContext(QPainter& painter, QSize client) : painter_(painter), client_(client) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -25,10 +27,13 @@ Pen QtDeviceContext::SelectPen(const Pen& pen) {
     return old;
 }
 
-void QtDeviceContext::MoveTo(int x, int y) { position_ = {x, y}; }
+void QtDeviceContext::MoveTo(int x, int y) {
+    position_ = {x, y};
+}
 
 void QtDeviceContext::LineTo(int x, int y) {
-    painter_.drawLine(QPoint(position_.x + origin_.x, position_.y + origin_.y), QPoint(x + origin_.x, y + origin_.y));
+    painter_.drawLine(QPoint(position_.x + origin_.x, position_.y + origin_.y),
+                      QPoint(x + origin_.x, y + origin_.y));
     position_ = {x, y};
 }
 
@@ -53,7 +58,9 @@ void QtDeviceContext::FrameEdges(const Rect& r, int edge, const QColor& colour) 
     }
 }
 
-void QtDeviceContext::FrameRect(const Rect& r, Colour colour) { FrameEdges(r, 1, ToQColor(colour)); }
+void QtDeviceContext::FrameRect(const Rect& r, Colour colour) {
+    FrameEdges(r, 1, ToQColor(colour));
+}
 
 void QtDeviceContext::DrawDragRect(const Rect& current, const Rect* previous, int edge) {
     // An inverting frame, so drawing the same frame again erases it.
@@ -78,8 +85,8 @@ bool QtDeviceContext::PtVisible(int x, int y) const {
     return !painter_.hasClipping() || painter_.clipRegion().contains(QPoint(px, py));
 }
 
-void QtDeviceContext::CopyIndexedImage(const uint8_t* pixels, int width, int height, const PaletteEntry* table,
-                                       int x, int y) {
+void QtDeviceContext::CopyIndexedImage(const uint8_t* pixels, int width, int height,
+                                       const PaletteEntry* table, int x, int y) {
     if (width <= 0 || height <= 0)
         return;
     painter_.drawImage(QPoint(x + origin_.x, y + origin_.y), IndexedImage(pixels, width, height, table));

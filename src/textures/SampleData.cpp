@@ -18,8 +18,24 @@ constexpr int kRampTop[16][3] = {
     {240, 240, 140}, {80, 120, 240},  {255, 120, 20},  {255, 240, 200}, // pale yellow, blue, fire, bright
 };
 
-enum Ramp { kGrey, kBrown, kSteel, kGreen, kRed, kOrange, kGold, kPeach, kPurple, kMagenta, kTan, kTeal,
-            kPale, kBlue, kFire, kBright };
+enum Ramp {
+    kGrey,
+    kBrown,
+    kSteel,
+    kGreen,
+    kRed,
+    kOrange,
+    kGold,
+    kPeach,
+    kPurple,
+    kMagenta,
+    kTan,
+    kTeal,
+    kPale,
+    kBlue,
+    kFire,
+    kBright
+};
 
 // A repeatable hash noise in 0..1.
 double Noise(int x, int y, int seed) {

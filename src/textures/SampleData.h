@@ -12,7 +12,9 @@ namespace keldo {
 // A Quake-style palette: sixteen ramps of sixteen shades, dark to light; ramp 0 is grey.
 std::string SamplePalette();
 // Palette index of shade (0 darkest .. 15 lightest) of ramp.
-constexpr int RampColour(int ramp, int shade) { return ramp * 16 + shade; }
+constexpr int RampColour(int ramp, int shade) {
+    return ramp * 16 + shade;
+}
 
 // Procedural textures of power-of-two sizes, including the default brush texture "tech05_1",
 // the water texture "*water0" and the 256 x 128 sky "sky4".

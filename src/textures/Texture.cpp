@@ -21,7 +21,9 @@ uint32_t ReadU32(const std::vector<uint8_t>& b, size_t at) {
 }
 
 // A signed 32-bit field: the format's integers are signed, and a negative one is never valid here.
-int64_t ReadI32(const std::vector<uint8_t>& b, size_t at) { return static_cast<int32_t>(ReadU32(b, at)); }
+int64_t ReadI32(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<int32_t>(ReadU32(b, at));
+}
 
 // Reads one mip texture lump at pos; false (texture untouched) when any field points outside the file.
 bool ReadMipTexture(const std::vector<uint8_t>& b, int64_t pos, CTexture& out) {
@@ -119,7 +121,8 @@ void CTextureSet::BuildPalette() {
         if (paletteLoaded)
             paletteEntries[i] = {rawPalette[3 * i + 2], rawPalette[3 * i + 1], rawPalette[3 * i], 0};
         else
-            paletteEntries[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i), 0};
+            paletteEntries[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i),
+                                 0};
     }
 }
 

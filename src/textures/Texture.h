@@ -23,7 +23,9 @@ struct CTexture {
     int height = 0;
     std::vector<uint8_t> pixels;
 
-    uint8_t Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
+    uint8_t Pixel(int x, int y) const {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x];
+    }
 };
 
 // A level's palette and textures, loaded once when the document is made.
@@ -46,8 +48,8 @@ public:
     const CTexture* FindTexture(std::string_view name) const;
 
     bool paletteLoaded = false;
-    int skippedLumps = 0; // mip texture lumps of the last WAD2 file that were refused
-    std::array<uint8_t, 768> rawPalette{};         // red, green, blue per entry
+    int skippedLumps = 0;                  // mip texture lumps of the last WAD2 file that were refused
+    std::array<uint8_t, 768> rawPalette{}; // red, green, blue per entry
     std::array<PaletteEntry, 256> paletteEntries{}; // blue, green, red, 0 per entry
     std::vector<CTexture> textures;                 // in directory order
 

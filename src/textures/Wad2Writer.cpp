@@ -25,7 +25,8 @@ std::string MipLevel(const CTexture& t, int n) {
     out.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            out.push_back(static_cast<char>(t.Pixel(std::min(x << n, t.width - 1), std::min(y << n, t.height - 1))));
+            out.push_back(
+                static_cast<char>(t.Pixel(std::min(x << n, t.width - 1), std::min(y << n, t.height - 1))));
     return out;
 }
 

@@ -10,8 +10,8 @@ namespace keldo {
 // One lump of a WAD2 file to write: a mip texture (type 'D') or any other lump's raw bytes.
 struct WadLump {
     char type = 'D';
-    std::string name;            // at most 16 characters are kept
-    std::vector<uint8_t> data;   // raw bytes of a lump that is not a mip texture
+    std::string name;                  // at most 16 characters are kept
+    std::vector<uint8_t> data;         // raw bytes of a lump that is not a mip texture
     const CTexture* texture = nullptr; // the image of a mip texture lump
 };
 

@@ -6,7 +6,8 @@ namespace keldo::tool {
 const std::vector<ToolCommand>& Commands() {
     static const std::vector<ToolCommand> commands = {
         {"wad-list", "FILE.wad", "name, width and height of every texture of a WAD2 file", RunWadList},
-        {"make-sample-data", "DIR", "write PALETTE.LMP, MYWAD.WAD and example levels into DIR", RunMakeSampleData},
+        {"make-sample-data", "DIR", "write PALETTE.LMP, MYWAD.WAD and example levels into DIR",
+         RunMakeSampleData},
     };
     return commands;
 }

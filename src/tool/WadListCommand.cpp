@@ -18,7 +18,8 @@ int RunWadList(const std::vector<std::string>& args) {
     }
     CTextureSet set;
     if (!set.LoadWadBytes(std::vector<uint8_t>(data->begin(), data->end()))) {
-        std::fprintf(stderr, "keldo-tool wad-list: %s: not a WAD2 file, or its header or directory lies outside it\n",
+        std::fprintf(stderr,
+                     "keldo-tool wad-list: %s: not a WAD2 file, or its header or directory lies outside it\n",
                      args[0].c_str());
         return kExitBadInput;
     }

@@ -8,7 +8,7 @@ namespace keldo {
 inline constexpr Colour kFineGridColour = 0x8C8C8C;
 inline constexpr Colour kCoarseGridColour = 0xBEBEBE;
 inline constexpr Colour kAxisLineColour = 0xFAFAFA;
-inline constexpr Colour kCurrentBrushPen = 0xFF0000;   // blue
+inline constexpr Colour kCurrentBrushPen = 0xFF0000;    // blue
 inline constexpr Colour kCurrentBrushMarker = 0x0000FF; // red
 inline constexpr Colour kSelectedColour = 0xFFFF00;     // cyan
 inline constexpr int kSelectedPenWidth = 2;

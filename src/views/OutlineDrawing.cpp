@@ -67,10 +67,17 @@ IndexRange GridRange(double centre, double half, double g) {
 void CRenderContext::DrawGrid(bool showFine, bool showCoarse) {
     double h, v;
     switch (drawType) {
-    case cmd::kViewTop: h = eye.x, v = eye.z; break;
-    case cmd::kViewSide: h = eye.z, v = eye.y; break;
-    case cmd::kViewFront: h = eye.x, v = eye.y; break;
-    default: return;
+    case cmd::kViewTop:
+        h = eye.x, v = eye.z;
+        break;
+    case cmd::kViewSide:
+        h = eye.z, v = eye.y;
+        break;
+    case cmd::kViewFront:
+        h = eye.x, v = eye.y;
+        break;
+    default:
+        return;
     }
     const Size client = dc->ClientSize();
     const int halfW = client.width / 2, halfH = client.height / 2;

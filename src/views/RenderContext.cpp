@@ -11,13 +11,20 @@ namespace keldo {
 
 const char* FrameTitle(int viewType) {
     switch (viewType) {
-    case cmd::kView3dWireframe: return "-3D Wireframe-";
-    case cmd::kViewSolid: return "-Solid Gons-";
-    case cmd::kViewTop: return "-Top View-";
-    case cmd::kViewSide: return "-Side View-";
-    case cmd::kViewFront: return "-Front View-";
-    case cmd::kViewTexture: return "-Texture View-";
-    default: return "";
+    case cmd::kView3dWireframe:
+        return "-3D Wireframe-";
+    case cmd::kViewSolid:
+        return "-Solid Gons-";
+    case cmd::kViewTop:
+        return "-Top View-";
+    case cmd::kViewSide:
+        return "-Side View-";
+    case cmd::kViewFront:
+        return "-Front View-";
+    case cmd::kViewTexture:
+        return "-Texture View-";
+    default:
+        return "";
     }
 }
 
@@ -44,11 +51,14 @@ std::array<double, 2> CRenderContext::PerspectivePoint(const Vector3& p) const {
 Point CRenderContext::ProjectPoint(const Vector3& p) const {
     switch (drawType) {
     case cmd::kViewTop:
-        return {OffsetPixel((p.x - eye.x) * drawZoom, centreX), OffsetPixel((eye.z - p.z) * drawZoom, centreY)};
+        return {OffsetPixel((p.x - eye.x) * drawZoom, centreX),
+                OffsetPixel((eye.z - p.z) * drawZoom, centreY)};
     case cmd::kViewSide:
-        return {OffsetPixel((p.z - eye.z) * drawZoom, centreX), OffsetPixel((eye.y - p.y) * drawZoom, centreY)};
+        return {OffsetPixel((p.z - eye.z) * drawZoom, centreX),
+                OffsetPixel((eye.y - p.y) * drawZoom, centreY)};
     case cmd::kViewFront:
-        return {OffsetPixel((p.x - eye.x) * drawZoom, centreX), OffsetPixel((eye.y - p.y) * drawZoom, centreY)};
+        return {OffsetPixel((p.x - eye.x) * drawZoom, centreX),
+                OffsetPixel((eye.y - p.y) * drawZoom, centreY)};
     default: {
         const auto s = PerspectivePoint(p);
         return {SaturateInt(s[0]), SaturateInt(s[1])};
@@ -71,7 +81,8 @@ Vector3 CRenderContext::ScreenToWorld(int sx, int sy) const {
         r.x = (sx - centreX) / drawZoom + eye.x;
         r.y = eye.y - (sy - centreY) / drawZoom;
         break;
-    default: break;
+    default:
+        break;
     }
     return r;
 }

@@ -44,7 +44,7 @@ struct ScreenPolygon {
 // One run of uncovered pixels [x0, x1) of a row, with what fills it.
 struct Span {
     int x0 = 0, x1 = 0, row = 0;
-    int colour = 0; // low byte: palette index of a flat fill
+    int colour = 0;                // low byte: palette index of a flat fill
     TextureSetup* setup = nullptr; // its gradients are prepared when the span is drawn
 };
 
@@ -119,7 +119,7 @@ public:
     int NearestColour(int r, int g, int b) const;
 
     // Span buffer.
-    long long frameCount = 0;  // textured frames drawn by this view
+    long long frameCount = 0;   // textured frames drawn by this view
     long long frameNumber = -1; // process-wide unique number of the textured frame in progress
     std::vector<Span> spanPool;
     std::vector<CoveredRun> runPool;

@@ -12,10 +12,14 @@ namespace keldo {
 
 namespace {
 
-bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+bool IsPowerOfTwo(int v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
 
 // The sky mapping reads the left 128 x 128 texels of a sky at least 256 x 128.
-bool IsSky(const CTexture& t) { return t.width >= 256 && t.height >= 128 && EqualsNoCase(t.name, "SKY4"); }
+bool IsSky(const CTexture& t) {
+    return t.width >= 256 && t.height >= 128 && EqualsNoCase(t.name, "SKY4");
+}
 
 // Texel addressing: masks for power-of-two sides, a true modulo for any other side.
 struct MaskWrap {

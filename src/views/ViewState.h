@@ -11,10 +11,10 @@ namespace keldo {
 // of a level lives in the document.
 struct ViewState {
     int viewType = cmd::kViewSolid;
-    double zoom = 0.1;   // pixels per world unit in the plan views; never below 0.001
-    int axisMask = 7;    // 1 X, 2 Y, 4 Z
-    Point anchor;        // where a drag began
-    Point lastCorner;    // drag box corner drawn last
+    double zoom = 0.1; // pixels per world unit in the plan views; never below 0.001
+    int axisMask = 7;  // 1 X, 2 Y, 4 Z
+    Point anchor;      // where a drag began
+    Point lastCorner;  // drag box corner drawn last
     CRenderContext renderer;
 
     const char* Title() const { return FrameTitle(viewType); }

@@ -13,7 +13,8 @@ void ExpectNear(const Vector3& a, const Vector3& b, const char* what) {
 }
 
 // A floor at height y, facing up.
-TextureSetup Floor(double y, int xOffset = 0, int yOffset = 0, int rotation = 0, double xs = 1, double ys = 1) {
+TextureSetup Floor(double y, int xOffset = 0, int yOffset = 0, int rotation = 0, double xs = 1,
+                   double ys = 1) {
     TextureSetup t;
     t.SetAlignment(xOffset, yOffset, rotation, xs, ys);
     t.SetupAxes({0, y, 0}, {0, y, 1}, {1, y, 0});
@@ -73,15 +74,16 @@ TEST(TextureSetup, GradientsGiveTheTexelWhereThePixelRayMeetsThePlane) {
     const double U = t.uBase + t.uPerX * dx + t.uPerY * dy;
     const double V = t.vBase + t.vPerX * dx + t.vPerY * dy;
     const double W = t.wBase + t.wPerX * dx + t.wPerY * dy;
-    EXPECT_NEAR(-U / W, 128, 1e-9);  // s = x
-    EXPECT_NEAR(V / W, -256, 1e-9);  // t = -z
-    EXPECT_EQ(t.depth0, 0);           // the plane's origin point is level with the eye
-    EXPECT_EQ(t.depthT, -65536);      // one t step is one unit nearer
+    EXPECT_NEAR(-U / W, 128, 1e-9); // s = x
+    EXPECT_NEAR(V / W, -256, 1e-9); // t = -z
+    EXPECT_EQ(t.depth0, 0);         // the plane's origin point is level with the eye
+    EXPECT_EQ(t.depthT, -65536);    // one t step is one unit nearer
 
     // The same frame number does not recompute.
     view.Translate(0, 10, 0);
     t.PrepareFrame(view, 200, -200, 1);
-    EXPECT_NEAR(-(t.uBase + t.uPerX * dx + t.uPerY * dy) / (t.wBase + t.wPerX * dx + t.wPerY * dy), 128, 1e-9);
+    EXPECT_NEAR(-(t.uBase + t.uPerX * dx + t.uPerY * dy) / (t.wBase + t.wPerX * dx + t.wPerY * dy), 128,
+                1e-9);
 }
 
 } // namespace

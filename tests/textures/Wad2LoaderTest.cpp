@@ -1,8 +1,8 @@
 #include "textures/Texture.h"
 #include "textures/Wad2Writer.h"
 
-#include "support/TestSupport.h"
 #include "platform/Files.h"
+#include "support/TestSupport.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -20,7 +20,9 @@ CTexture Image(const std::string& name, int w, int h) {
     return t;
 }
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -75,7 +77,8 @@ TEST_F(Wad2Loader, SixteenCharacterNameHasNoNul) {
 
 TEST_F(Wad2Loader, FilesWithoutTexturesOrWithWrongIdentificationGiveEmptySets) {
     CTextureSet set;
-    EXPECT_TRUE(set.LoadWadBytes(Bytes(BuildWad2({{'@', "palette", std::vector<uint8_t>(768, 0), nullptr}}))));
+    EXPECT_TRUE(
+        set.LoadWadBytes(Bytes(BuildWad2({{'@', "palette", std::vector<uint8_t>(768, 0), nullptr}}))));
     EXPECT_EQ(set.textureCount(), 0);
 
     ASSERT_TRUE(set.LoadWadBytes(wad));
@@ -96,10 +99,8 @@ TEST_F(Wad2Loader, LyingHeaderGivesEmptySet) {
         uint32_t value;
     };
     const Case cases[] = {
-        {"lump count past the file", 4, 1000},
-        {"negative lump count", 4, 0xFFFFFFFFu},
-        {"huge lump count", 4, 0x7FFFFFFFu},
-        {"directory past the end", 8, 0x7FFFFFF0u},
+        {"lump count past the file", 4, 1000},         {"negative lump count", 4, 0xFFFFFFFFu},
+        {"huge lump count", 4, 0x7FFFFFFFu},           {"directory past the end", 8, 0x7FFFFFF0u},
         {"negative directory offset", 8, 0x80000000u},
     };
     for (const Case& c : cases) {
@@ -151,8 +152,8 @@ TEST(Palette, ShortOrMissingFileKeepsGreyRamp) {
     test::TempDir dir;
     std::string rgb(768, '\0');
     for (int i = 0; i < 256; ++i) {
-        rgb[3 * i] = static_cast<char>(i);      // red
-        rgb[3 * i + 1] = static_cast<char>(1);  // green
+        rgb[3 * i] = static_cast<char>(i);       // red
+        rgb[3 * i + 1] = static_cast<char>(1);   // green
         rgb[3 * i + 2] = static_cast<char>(200); // blue
     }
     ASSERT_TRUE(WriteFileAtomically(dir.File("full.lmp"), rgb, nullptr));

@@ -32,7 +32,9 @@ ToolResult Tool(const std::string& args) {
     return r;
 }
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+std::string Quoted(const std::string& path) {
+    return "'" + path + "'";
+}
 
 TEST(SampleData, PaletteAndWadOfPowerOfTwoTextures) {
     test::TempDir dir;

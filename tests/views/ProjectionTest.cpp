@@ -31,10 +31,12 @@ TEST(ViewState, NewViewIsSolidWithDefaultCamera) {
     EXPECT_EQ(v.zoom, 0.1);
     EXPECT_EQ(v.axisMask, 7);
     EXPECT_EQ(v.renderer.eye, (Vector3{0, 0, -500}));
-    const std::pair<int, const char*> titles[] = {
-        {cmd::kView3dWireframe, "-3D Wireframe-"}, {cmd::kViewSolid, "-Solid Gons-"},
-        {cmd::kViewTop, "-Top View-"},             {cmd::kViewSide, "-Side View-"},
-        {cmd::kViewFront, "-Front View-"},         {cmd::kViewTexture, "-Texture View-"}};
+    const std::pair<int, const char*> titles[] = {{cmd::kView3dWireframe, "-3D Wireframe-"},
+                                                  {cmd::kViewSolid, "-Solid Gons-"},
+                                                  {cmd::kViewTop, "-Top View-"},
+                                                  {cmd::kViewSide, "-Side View-"},
+                                                  {cmd::kViewFront, "-Front View-"},
+                                                  {cmd::kViewTexture, "-Texture View-"}};
     for (const auto& [id, title] : titles)
         EXPECT_STREQ(FrameTitle(id), title);
 }

@@ -53,7 +53,8 @@ struct World {
 std::array<PaletteEntry, 256> DistinctPalette() {
     std::array<PaletteEntry, 256> p{};
     for (int i = 0; i < 256; ++i)
-        p[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 37) & 255), 0};
+        p[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 37) & 255),
+                0};
     return p;
 }
 

@@ -12,7 +12,8 @@ namespace {
 std::array<PaletteEntry, 256> DistinctPalette() {
     std::array<PaletteEntry, 256> p{};
     for (int i = 0; i < 256; ++i)
-        p[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 37) & 255), 0};
+        p[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 37) & 255),
+                0};
     return p;
 }
 
@@ -59,7 +60,9 @@ struct View {
     }
 };
 
-std::set<int> Set(const std::vector<uint8_t>& v) { return {v.begin(), v.end()}; }
+std::set<int> Set(const std::vector<uint8_t>& v) {
+    return {v.begin(), v.end()};
+}
 
 TEST(Shading, LevelsByDepth) {
     struct Case {
@@ -117,7 +120,8 @@ TEST(Textured, SkyByNameInAnyCaseIsAFixedDome) {
         // Straight ahead is the world direction (0, 0, 128): texel row 128 & 127 = 0, column 0.
         EXPECT_EQ(a[60 * 160 + 80], sky.pixels[0]);
         const std::set<int> texels = Set(sky.pixels), seen = Set(a);
-        EXPECT_TRUE(std::includes(texels.begin(), texels.end(), seen.begin(), seen.end())) << "unshaded texels";
+        EXPECT_TRUE(std::includes(texels.begin(), texels.end(), seen.begin(), seen.end()))
+            << "unshaded texels";
     }
     for (const CTexture& other : others) {
         Wall w(400, &other);
