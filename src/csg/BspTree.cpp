@@ -1,7 +1,10 @@
 #include "csg/BspTree.h"
 
+#include "brushes/Brush.h"
 #include "geometry/PolygonColour.h"
 
+#include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace keldo {
@@ -12,13 +15,36 @@ void BspNode::SetPolygon(const CKeldoPoly& p) {
     plane = ComputePlane(poly);
 }
 
+bool UsablePolygon(const CKeldoPoly& poly) {
+    if (poly.vertexCount < 3 || poly.vertexCount > kMaxPolyVertices)
+        return false;
+    const Plane plane = ComputePlane(poly);
+    if (!std::isfinite(plane.normal.x) || !std::isfinite(plane.normal.y) || !std::isfinite(plane.normal.z) ||
+        !std::isfinite(plane.d))
+        return false;
+    // Twice the area (Newell): collinear or collapsed polygons have none and no usable plane.
+    Vector3 sum;
+    for (int i = 0; i < poly.vertexCount; ++i) {
+        const Vector3& a = poly.vertices[i];
+        const Vector3& b = poly.vertices[(i + 1) % poly.vertexCount];
+        sum = sum + Cross(a, b);
+    }
+    return std::isfinite(Length(sum)) && Length(sum) > 1e-4;
+}
+
 CConstructiveBsp::CConstructiveBsp() = default;
 
-CConstructiveBsp::~CConstructiveBsp() { Clear(); }
+CConstructiveBsp::~CConstructiveBsp() {
+    Clear();
+}
 
-BspNode* CConstructiveBsp::NewNode() { return new BspNode(); }
+BspNode* CConstructiveBsp::NewNode() {
+    return new BspNode();
+}
 
-void CConstructiveBsp::FreeNode(BspNode* node) { delete node; }
+void CConstructiveBsp::FreeNode(BspNode* node) {
+    delete node;
+}
 
 void FreeSubtree(BspNode* node) {
     std::vector<BspNode*> stack;
@@ -42,9 +68,172 @@ void FreeSubtree(BspNode* node) {
 }
 
 void CConstructiveBsp::Clear() {
-    FreeSubtree(root);
+    // A tree of pool nodes is only forgotten: the pool owns its nodes.
+    if (!poolTree_)
+        FreeSubtree(root);
     root = nullptr;
+    poolTree_ = false;
+    newHeads_.clear();
+    trackedRoot_ = nullptr;
+    newTracked_ = true;
     nodeCount = coplanarCount = insertedCount = splitCount = totalCount = 0;
+}
+
+void CConstructiveBsp::ResetPool(int n) {
+    const size_t need = n > 0 ? 2 * static_cast<size_t>(n) : 0;
+    if (poolCapacity_ < need) {
+        const size_t grow = need - poolCapacity_;
+        poolChunks_.push_back(std::make_unique<BspNode[]>(grow));
+        poolChunkSizes_.push_back(grow);
+        poolCapacity_ += grow;
+    }
+    // Nodes are zeroed as they are handed out: zeroing the whole pool here would cost the same
+    // for every clip tree however few nodes it takes.
+    poolUsed_ = 0;
+    poolChunk_ = 0;
+    poolOffset_ = 0;
+}
+
+BspNode* CConstructiveBsp::TakePoolNode() {
+    while (poolChunk_ < poolChunks_.size() && poolOffset_ == poolChunkSizes_[poolChunk_]) {
+        ++poolChunk_;
+        poolOffset_ = 0;
+    }
+    if (poolChunk_ == poolChunks_.size()) {
+        // Used up: a new chunk, so the nodes already handed out stay where they are.
+        const size_t grow = poolCapacity_ > 16 ? poolCapacity_ : 16;
+        poolChunks_.push_back(std::make_unique<BspNode[]>(grow));
+        poolChunkSizes_.push_back(grow);
+        poolCapacity_ += grow;
+        poolOffset_ = 0;
+    }
+    BspNode* node = &poolChunks_[poolChunk_][poolOffset_++];
+    *node = BspNode();
+    node->isNew = 0;
+    node->nValid = 0;
+    node->nBid = 0;
+    ++poolUsed_;
+    return node;
+}
+
+void CConstructiveBsp::TrackNewHead(BspNode* node) {
+    if (root == node) {
+        // A new tree: whatever was tracked before belongs to no tree any more.
+        newHeads_.clear();
+        trackedRoot_ = node;
+        newTracked_ = true;
+    }
+    newHeads_.push_back(node);
+}
+
+void CConstructiveBsp::ClearNewFlags() {
+    if (newTracked_ && trackedRoot_ == root) {
+        for (BspNode* n : newHeads_)
+            n->isNew = 0;
+    } else {
+        std::vector<BspNode*> stack;
+        if (root)
+            stack.push_back(root);
+        while (!stack.empty()) {
+            BspNode* n = stack.back();
+            stack.pop_back();
+            n->isNew = 0;
+            if (n->front)
+                stack.push_back(n->front);
+            if (n->back)
+                stack.push_back(n->back);
+        }
+    }
+    newHeads_.clear();
+    trackedRoot_ = root;
+    newTracked_ = true;
+}
+
+void CConstructiveBsp::CollectStatistics() {
+    nodeCount = coplanarCount = splitCount = totalCount = 0;
+    std::vector<BspNode*> stack;
+    if (root)
+        stack.push_back(root);
+    while (!stack.empty()) {
+        BspNode* n = stack.back();
+        stack.pop_back();
+        ++nodeCount;
+        if (n->nValid)
+            ++totalCount;
+        for (BspNode* c = n->coplanar; c; c = c->coplanar)
+            ++coplanarCount;
+        if (n->front)
+            stack.push_back(n->front);
+        if (n->back)
+            stack.push_back(n->back);
+    }
+    splitCount = nodeCount - insertedCount + coplanarCount;
+}
+
+void CConstructiveBsp::RelinkBrushes(CKeldoBrush* list) {
+    // The first brush of the list with each id, as FindById from the head would answer.
+    std::unordered_map<int, CKeldoBrush*> byId;
+    for (CKeldoBrush* b = list; b; b = b->next)
+        byId.emplace(b->id, b);
+    std::vector<BspNode*> stack;
+    if (root)
+        stack.push_back(root);
+    while (!stack.empty()) {
+        BspNode* n = stack.back();
+        stack.pop_back();
+        for (BspNode* c = n; c; c = c->coplanar) {
+            const auto found = byId.find(c->nBid);
+            c->brush = found == byId.end() ? nullptr : found->second;
+        }
+        if (n->front)
+            stack.push_back(n->front);
+        if (n->back)
+            stack.push_back(n->back);
+    }
+}
+
+BspNode* CConstructiveBsp::CompactList(BspNode* list) {
+    // A chain member can stand in for its entry: give it the entry's successor.
+    for (BspNode* e = list; e; e = e->next)
+        for (BspNode* c = e->coplanar; c; c = c->coplanar)
+            c->next = e->next;
+
+    BspNode* head = nullptr;
+    BspNode* tail = nullptr;
+    BspNode* e = list;
+    while (e) {
+        if (e->nValid) {
+            // Keep the entry; drop its invisible chain members.
+            BspNode* kept = e;
+            BspNode* c = e->coplanar;
+            while (c) {
+                BspNode* following = c->coplanar;
+                if (c->nValid) {
+                    kept->coplanar = c;
+                    kept = c;
+                } else {
+                    FreeNode(c);
+                }
+                c = following;
+            }
+            kept->coplanar = nullptr;
+            BspNode* following = e->next;
+            e->next = nullptr;
+            if (tail)
+                tail->next = e;
+            else
+                head = e;
+            tail = e;
+            e = following;
+        } else {
+            // The first chain member (if any) takes the entry's place and is examined in turn.
+            BspNode* stand = e->coplanar;
+            BspNode* following = e->next;
+            FreeNode(e);
+            e = stand ? stand : following;
+        }
+    }
+    return head;
 }
 
 } // namespace keldo

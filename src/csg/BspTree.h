@@ -29,6 +29,11 @@ struct BspNode {
     int flipped = 0;
     TextureSetup texSetup;
     int isLeaf = 0;
+    // What the empty front and back children stand for. By default the front side is empty
+    // space and the back side solid; a brush that swallows an empty child whole, without any
+    // of its faces reaching it, changes what that child holds.
+    bool frontSolid = false;
+    bool backSolid = true;
 
     // Copies p, gives the copy a new flat colour and recomputes the plane.
     void SetPolygon(const CKeldoPoly& p);
@@ -39,6 +44,12 @@ class Progress {
 public:
     virtual ~Progress() = default;
     virtual void Step() = 0;
+};
+
+// Counts of pieces found outside and inside by an inside test.
+struct InsideCounts {
+    int outside = 0;
+    int inside = 0;
 };
 
 // A BSP tree of polygons: the world of a level, the own tree of each brush, and the scratch
@@ -53,7 +64,7 @@ public:
     CConstructiveBsp& operator=(const CConstructiveBsp&) = delete;
 
     BspNode* root = nullptr;
-    CKeldoBrush* brushList = nullptr;     // head of the document's brush list, read by the rebuilds
+    CKeldoBrush* brushList = nullptr;      // head of the document's brush list, read by the rebuilds
     const CTextureSet* textures = nullptr; // resolves brush names for new world nodes; may be null
     int nodeCount = 0;
     int coplanarCount = 0;
@@ -67,18 +78,39 @@ public:
     void InsertPolygon(const BspNode& n, Mode mode);
     void ClearNewFlags();
     BspNode* ChooseSplitter(BspNode* list);
-    void Partition(BspNode* splitter, BspNode* list, BspNode*& frontList, BspNode*& backList, Progress* progress);
+    void Partition(BspNode* splitter, BspNode* list, BspNode*& frontList, BspNode*& backList,
+                   Progress* progress);
     void BuildTree(BspNode* node, BspNode* frontList, BspNode* backList, Progress* progress);
     // Removes (and frees) every polygon whose nValid is clear from a working list; answers the new head.
     BspNode* CompactList(BspNode* list);
     void CollectStatistics();
     void RelinkBrushes(CKeldoBrush* list);
 
-    // Node pool for temporary brush trees: room for at least 2n nodes, all zero.
+    // Node pool for temporary brush trees: room for at least 2n nodes, all zero. The pool
+    // grows when used up; nodes already handed out never move.
     void ResetPool(int n);
     BspNode* TakePoolNode();
     // Forgets a tree built from pool nodes (the pool keeps them).
-    void AbandonPoolTree() { root = nullptr; }
+    void AbandonPoolTree() {
+        root = nullptr;
+        poolTree_ = false;
+    }
+    size_t poolCapacity() const { return poolCapacity_; }
+    size_t poolUsed() const { return poolUsed_; }
+
+    // Inside tests of the polygon p (and the fragments split from it) against this tree, a
+    // brush's own tree: HideInside clears nValid of the pieces inside, RevealInside sets it.
+    // Splits that change nothing are undone.
+    InsideCounts HideInside(BspNode* p);
+    InsideCounts RevealInside(BspNode* p);
+    // The same tests of what lies behind p (a subtractive brush's reversed face is seen where
+    // the space behind it is solid): lying in one of the brush's face planes, p counts as inside
+    // when it faces the same way as that face (the brush lies behind it), else as outside.
+    InsideCounts HideBehind(BspNode* p);
+    InsideCounts RevealBehind(BspNode* p);
+    // Rebuilds this tree (the own tree of m) from pool nodes, from the faces of m that reach
+    // the plane: those that span it, lie in it or touch it.
+    void BuildClipTree(const CKeldoBrush& m, const BspNode& p);
 
     // Constructive solid geometry.
     void ApplyBrush(CKeldoBrush& brush, int number);
@@ -90,15 +122,33 @@ public:
     void Read(TextArchive& ar);
 
     // Nodes created by this tree are owned by it; these make and free them.
-    BspNode* NewNode();
+    static BspNode* NewNode();
     static void FreeNode(BspNode* node);
 
 private:
+    InsideCounts InsideTest(BspNode* p, bool hide, bool sameInside);
+    // Hides the old polygons inside the brush just inserted and gives the empty children
+    // it swallowed whole the brush's state.
+    void HideAndFill(CKeldoBrush& brush, bool solid);
+    void TrackNewHead(BspNode* node);
+
     std::vector<std::unique_ptr<BspNode[]>> poolChunks_;
     std::vector<size_t> poolChunkSizes_;
     size_t poolCapacity_ = 0;
     size_t poolUsed_ = 0;
+    size_t poolChunk_ = 0;  // chunk of the next free pool node
+    size_t poolOffset_ = 0; // its place in that chunk
+    bool poolTree_ = false; // root belongs to the pool: never freed node by node
+
+    // Heads inserted since the last ClearNewFlags; while the root is the one they were
+    // inserted under, they are the only heads that can have isNew set.
+    std::vector<BspNode*> newHeads_;
+    BspNode* trackedRoot_ = nullptr;
+    bool newTracked_ = true;
 };
+
+// A polygon that can take part in the CSG: at least three vertices, a finite plane and area.
+bool UsablePolygon(const CKeldoPoly& poly);
 
 // Frees a node, its whole coplanar chain and both subtrees, without recursion.
 void FreeSubtree(BspNode* node);

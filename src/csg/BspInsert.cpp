@@ -1,0 +1,290 @@
+#include "brushes/Brush.h"
+#include "csg/BspTree.h"
+#include "csg/CsgGeometry.h"
+
+#include <vector>
+
+namespace keldo {
+
+void CConstructiveBsp::InsertPolygon(const BspNode& n, Mode mode) {
+    const bool add = mode == Mode::Add;
+    if (!root) {
+        if (!add)
+            return;
+        ++insertedCount;
+        BspNode* copy = NewNode();
+        *copy = n;
+        copy->front = copy->back = copy->coplanar = copy->next = nullptr;
+        root = copy;
+        TrackNewHead(copy);
+        return;
+    }
+    ++insertedCount;
+
+    // A fragment on its way down: start at `at`, or (side 0 front, 1 back) at that child of it.
+    struct Item {
+        BspNode* frag;
+        BspNode* at;
+        int side;
+    };
+    std::vector<Item> stack;
+    BspNode* first = NewNode();
+    *first = n;
+    first->front = first->back = first->coplanar = first->next = nullptr;
+    stack.push_back({first, root, -1});
+
+    // An empty child keeps a fragment when the node is new, when an add reaches empty space or
+    // when a subtract reaches solid.
+    auto settle = [&](BspNode* frag, BspNode* at, bool front) {
+        const bool solid = front ? at->frontSolid : at->backSolid;
+        if (at->isNew || solid != add) {
+            (front ? at->front : at->back) = frag;
+            TrackNewHead(frag);
+        } else {
+            FreeNode(frag);
+        }
+    };
+
+    while (!stack.empty()) {
+        Item item = stack.back();
+        stack.pop_back();
+        BspNode* w = item.frag;
+        BspNode* at = item.at;
+        if (item.side >= 0) {
+            BspNode* child = item.side == 0 ? at->front : at->back;
+            if (!child) {
+                settle(w, at, item.side == 0);
+                continue;
+            }
+            at = child;
+        }
+        for (;;) {
+            const int c = ClassifyPolygon(at->plane, w->poly);
+            bool front;
+            if (c == POLY_SPANNING) {
+                BspNode* b = NewNode();
+                *b = *w;
+                CKeldoPoly backPart;
+                SplitPolygon(at->plane, w->poly, backPart);
+                SetFragment(*b, backPart, w->plane);
+                stack.push_back({b, at, 1});
+                front = true;
+            } else if (add) {
+                front = c == POLY_FRONT || c == POLY_COPLANAR_SAME;
+            } else {
+                front = c == POLY_FRONT || c == POLY_COPLANAR_OPPOSITE;
+            }
+            BspNode* child = front ? at->front : at->back;
+            if (!child) {
+                settle(w, at, front);
+                break;
+            }
+            at = child;
+        }
+    }
+}
+
+InsideCounts CConstructiveBsp::HideInside(BspNode* p) {
+    return InsideTest(p, true, false);
+}
+
+InsideCounts CConstructiveBsp::RevealInside(BspNode* p) {
+    return InsideTest(p, false, false);
+}
+
+InsideCounts CConstructiveBsp::HideBehind(BspNode* p) {
+    return InsideTest(p, true, true);
+}
+
+InsideCounts CConstructiveBsp::RevealBehind(BspNode* p) {
+    return InsideTest(p, false, true);
+}
+
+InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, bool sameInside) {
+    InsideCounts total;
+    if (!root || !p)
+        return total;
+    constexpr size_t kTop = static_cast<size_t>(-1);
+    // One split waiting for the descents of its two parts.
+    struct Frame {
+        BspNode* p;
+        BspNode* b;
+        CKeldoPoly whole;
+        InsideCounts counts;
+        size_t parent;
+    };
+    struct Work {
+        BspNode* x;
+        BspNode* at;
+        size_t target;
+        bool finish;
+    };
+    std::vector<Frame> frames;
+    std::vector<Work> work;
+    auto add = [&](size_t target, InsideCounts c) {
+        InsideCounts& t = target == kTop ? total : frames[target].counts;
+        t.outside += c.outside;
+        t.inside += c.inside;
+    };
+    auto leaf = [&](BspNode* x, bool front, size_t target) {
+        if (front) {
+            if (hide)
+                x->nValid = 1;
+            add(target, {1, 0});
+        } else {
+            x->nValid = hide ? 0 : 1;
+            add(target, {0, 1});
+        }
+    };
+
+    work.push_back({p, root, kTop, false});
+    while (!work.empty()) {
+        Work w = work.back();
+        work.pop_back();
+        if (w.finish) {
+            Frame& f = frames.back();
+            const InsideCounts counts = f.counts;
+            const size_t parent = f.parent;
+            const bool keep = hide ? counts.inside > 0 : counts.outside > 0;
+            if (keep) {
+                BspNode* end = f.p;
+                while (end->coplanar)
+                    end = end->coplanar;
+                end->coplanar = f.b;
+                frames.pop_back();
+                add(parent, counts);
+            } else {
+                // The split changed nothing: undo it.
+                FreeSubtree(f.b);
+                const Plane plane = f.p->plane;
+                SetFragment(*f.p, f.whole, plane);
+                frames.pop_back();
+                add(parent, {1, 0});
+            }
+            continue;
+        }
+        BspNode* x = w.x;
+        BspNode* at = w.at;
+        size_t target = w.target;
+        for (;;) {
+            int c = ClassifyPolygon(at->plane, x->poly);
+            if (sameInside && (c == POLY_COPLANAR_SAME || c == POLY_COPLANAR_OPPOSITE))
+                c = c == POLY_COPLANAR_SAME ? POLY_COPLANAR_OPPOSITE : POLY_COPLANAR_SAME;
+            if (c == POLY_FRONT || c == POLY_COPLANAR_SAME) {
+                if (at->front) {
+                    at = at->front;
+                    continue;
+                }
+                leaf(x, true, target);
+                break;
+            }
+            if (c == POLY_BACK || c == POLY_COPLANAR_OPPOSITE) {
+                if (at->back) {
+                    at = at->back;
+                    continue;
+                }
+                leaf(x, false, target);
+                break;
+            }
+            frames.push_back({x, nullptr, x->poly, {}, target});
+            const size_t k = frames.size() - 1;
+            BspNode* b = NewNode();
+            CKeldoPoly backPart;
+            SplitPolygon(at->plane, x->poly, backPart);
+            SetFragment(*b, backPart, x->plane);
+            b->nValid = x->nValid;
+            b->nBid = x->nBid;
+            b->nPolNum = x->nPolNum;
+            b->brush = x->brush;
+            b->texSetup = x->texSetup;
+            frames[k].b = b;
+            work.push_back({nullptr, nullptr, k, true});
+            if (at->back)
+                work.push_back({b, at->back, k, false});
+            else
+                leaf(b, false, k);
+            target = k;
+            if (at->front) {
+                at = at->front;
+                continue;
+            }
+            leaf(x, true, k);
+            break;
+        }
+    }
+    return total;
+}
+
+void CConstructiveBsp::BuildClipTree(const CKeldoBrush& m, const BspNode& p) {
+    if (!poolTree_)
+        FreeSubtree(root);
+    root = nullptr;
+    poolTree_ = false;
+    ResetPool(m.polyCount);
+
+    struct Item {
+        CKeldoPoly poly;
+        BspNode* at;
+    };
+    std::vector<Item> stack;
+    auto place = [&](const CKeldoPoly& poly) {
+        BspNode* node = TakePoolNode();
+        node->SetPolygon(poly);
+        return node;
+    };
+    const int count = std::min<int>(m.polyCount, static_cast<int>(m.worldPolys.size()));
+    for (int i = 0; i < count; ++i) {
+        const CKeldoPoly& f = m.worldPolys[i];
+        if (!UsablePolygon(f) || !ReachesPlane(p.plane, f))
+            continue;
+        if (!root) {
+            root = place(f);
+            poolTree_ = true;
+            continue;
+        }
+        stack.push_back({f, root});
+        while (!stack.empty()) {
+            Item item = stack.back();
+            stack.pop_back();
+            BspNode* at = item.at;
+            for (;;) {
+                const int c = ClassifyPolygon(at->plane, item.poly);
+                bool front;
+                if (c == POLY_SPANNING) {
+                    Item back{CKeldoPoly{}, at};
+                    SplitPolygon(at->plane, item.poly, back.poly);
+                    if (at->back)
+                        back.at = at->back, stack.push_back(back);
+                    else
+                        at->back = place(back.poly);
+                    front = true;
+                } else {
+                    front = c == POLY_FRONT || c == POLY_COPLANAR_SAME;
+                }
+                BspNode*& child = front ? at->front : at->back;
+                if (!child) {
+                    child = place(item.poly);
+                    break;
+                }
+                at = child;
+            }
+        }
+    }
+}
+
+void CKeldoBrush::BuildBsp() {
+    UpdateWorld();
+    bsp.Clear();
+    for (int i = 0; i < polyCount; ++i) {
+        if (!UsablePolygon(worldPolys[i]))
+            continue;
+        BspNode n;
+        n.SetPolygon(worldPolys[i]);
+        n.nBid = id;
+        n.nPolNum = i;
+        n.brush = this;
+        bsp.InsertPolygon(n, CConstructiveBsp::Mode::Add);
+    }
+}
+
+} // namespace keldo

@@ -1,0 +1,131 @@
+#include "brushes/Brush.h"
+#include "csg/BspTree.h"
+#include "csg/CsgGeometry.h"
+#include "textures/Texture.h"
+
+#include <vector>
+
+namespace keldo {
+
+void PrepareWorldNode(BspNode& node, CKeldoBrush& brush, int index, int number, bool reversed,
+                      const CTexture* texture) {
+    const CKeldoPoly& source = brush.worldPolys[index];
+    node = BspNode();
+    CKeldoPoly poly = source;
+    if (reversed)
+        poly.Reverse();
+    node.SetPolygon(poly);
+    node.nBid = number;
+    node.brush = &brush;
+    node.nPolNum = index;
+    node.texSetup.SetTexture(texture);
+    const FaceTexture& t = source.texture;
+    node.texSetup.SetAlignment(t.xOffset, t.yOffset, t.rotation, t.xScale, t.yScale);
+    node.texSetup.SetupAxes(source.vertices[0], source.vertices[1], source.vertices[2]);
+}
+
+namespace {
+
+// Offset of the test point from a node's polygon when deciding what an empty child holds:
+// well clear of the plane tolerance, far below any wall thickness.
+constexpr double kCellProbe = 0.02;
+
+// Whether p lies inside the brush whose own tree this is; a point on one of its planes is
+// not taken as inside.
+bool InsideBrush(const CConstructiveBsp& tree, const Vector3& p) {
+    const BspNode* n = tree.root;
+    if (!n)
+        return false;
+    for (;;) {
+        const int side = ClassifyPoint(n->plane, p);
+        if (side == SIDE_FRONT) {
+            if (!n->front)
+                return false;
+            n = n->front;
+        } else if (side == SIDE_BACK) {
+            if (!n->back)
+                return true;
+            n = n->back;
+        } else {
+            return false;
+        }
+    }
+}
+
+} // namespace
+
+void CConstructiveBsp::ApplyBrush(CKeldoBrush& brush, int number) {
+    if (brush.operation != BRUSH_ADD && brush.operation != BRUSH_SUBTRACT)
+        return;
+    const bool add = brush.operation == BRUSH_ADD;
+    brush.UpdateWorld();
+    ClearNewFlags();
+    const CTexture* texture = textures ? textures->FindTexture(brush.name) : nullptr;
+    BspNode node;
+    for (int i = 0; i < brush.polyCount; ++i) {
+        if (!UsablePolygon(brush.worldPolys[i]))
+            continue;
+        PrepareWorldNode(node, brush, i, number, !add, texture);
+        InsertPolygon(node, add ? Mode::Add : Mode::Subtract);
+    }
+    brush.BuildBsp();
+    HideAndFill(brush, add);
+}
+
+void CConstructiveBsp::HideAndFill(CKeldoBrush& brush, bool solid) {
+    CConstructiveBsp& own = brush.bsp;
+    if (!own.root || !root || root->isNew)
+        return;
+    Box box;
+    box.Add(brush.boundsMin);
+    box.Add(brush.boundsMax);
+
+    // Post-order over the old nodes, entering only the sides the brush's box reaches: nothing
+    // beyond them can lie inside the brush.
+    struct Visit {
+        BspNode* node;
+        bool done;
+    };
+    std::vector<Visit> stack{{root, false}};
+    while (!stack.empty()) {
+        const Visit v = stack.back();
+        stack.pop_back();
+        BspNode* q = v.node;
+        double lo, hi;
+        BoxDistances(q->plane, box, lo, hi);
+        const bool reachFront = hi >= -kTouchSlack;
+        const bool reachBack = lo <= kTouchSlack;
+        if (!v.done) {
+            stack.push_back({q, true});
+            if (reachFront && q->front && !q->front->isNew)
+                stack.push_back({q->front, false});
+            if (reachBack && q->back && !q->back->isNew)
+                stack.push_back({q->back, false});
+            continue;
+        }
+
+        if (reachFront && reachBack) {
+            // The chain's length is taken first: pieces split off below are not tested again.
+            int length = 0;
+            for (BspNode* c = q; c; c = c->coplanar)
+                ++length;
+            BspNode* c = q;
+            for (int i = 0; i < length; ++i, c = c->coplanar)
+                if (c->nValid && PolygonBox(c->poly).Touches(box, kTouchSlack))
+                    own.HideInside(c);
+        }
+
+        // Empty children the brush swallowed whole, reached by none of its faces, take its state.
+        if (q->poly.vertexCount < 3)
+            continue;
+        const Vector3 centre = Centroid(q->poly);
+        if (reachFront && !q->front && q->frontSolid != solid &&
+            InsideBrush(own, centre + q->plane.normal * kCellProbe))
+            q->frontSolid = solid;
+        if (reachBack && !q->back && q->backSolid != solid &&
+            InsideBrush(own, centre - q->plane.normal * kCellProbe))
+            q->backSolid = solid;
+    }
+}
+
+} // namespace keldo

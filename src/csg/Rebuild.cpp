@@ -1,0 +1,162 @@
+#include "brushes/Brush.h"
+#include "csg/BspTree.h"
+#include "csg/CsgGeometry.h"
+#include "textures/Texture.h"
+
+#include <vector>
+
+namespace keldo {
+
+namespace {
+
+// The brushes of a rebuild in their order: the first visible brush that is not an entity
+// brush, then every following visible brush.
+std::vector<CKeldoBrush*> VisitOrder(CKeldoBrush* list) {
+    std::vector<CKeldoBrush*> order;
+    for (CKeldoBrush* b = list ? list->FirstVisibleWorldBrush() : nullptr; b; b = b->NextVisible())
+        order.push_back(b);
+    return order;
+}
+
+int ChainLength(const BspNode* n) {
+    int length = 0;
+    for (; n; n = n->coplanar)
+        ++length;
+    return length;
+}
+
+} // namespace
+
+void CConstructiveBsp::QuickRebuild(Progress* progress, bool water) {
+    Clear();
+    for (CKeldoBrush* b = brushList ? brushList->FirstVisibleWorldBrush() : nullptr; b;
+         b = b->NextVisible()) {
+        if (progress)
+            progress->Step();
+        // Numbered by id, so the nodes find their brush again after the list changes.
+        if (water || !b->IsWater())
+            ApplyBrush(*b, b->id);
+    }
+}
+
+void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
+    const std::vector<CKeldoBrush*> brushes = VisitOrder(brushList);
+    const size_t count = brushes.size();
+    std::vector<Box> boxes(count);
+    std::vector<char> takes(count);
+    std::vector<const CTexture*> brushTextures(count);
+    for (size_t i = 0; i < count; ++i) {
+        CKeldoBrush& b = *brushes[i];
+        b.UpdateWorld();
+        b.bsp.ResetPool(b.polyCount);
+        b.bsp.Clear();
+        boxes[i].Add(b.boundsMin);
+        boxes[i].Add(b.boundsMax);
+        takes[i] = (water || !b.IsWater()) && (b.operation == BRUSH_ADD || b.operation == BRUSH_SUBTRACT);
+        brushTextures[i] = textures ? textures->FindTexture(b.name) : nullptr;
+    }
+
+    BspNode* head = nullptr;
+    BspNode* tail = nullptr;
+    auto newPiece = [&](size_t i, int j, bool reversed, int valid) {
+        CKeldoBrush& b = *brushes[i];
+        BspNode* n = NewNode();
+        PrepareWorldNode(*n, b, j, b.id, reversed, brushTextures[i]);
+        n->nValid = valid;
+        if (tail)
+            tail->next = n;
+        else
+            head = n;
+        tail = n;
+        return n;
+    };
+    // Tests every piece of n's chain (as it is now) that can touch brush m.
+    auto testChain = [&](BspNode* n, size_t m, auto&& test) {
+        const int length = ChainLength(n);
+        BspNode* p = n;
+        for (int k = 0; k < length; ++k, p = p->coplanar)
+            if (PolygonBox(p->poly).Touches(boxes[m], kTouchSlack))
+                test(p);
+    };
+
+    // Pass 1: the faces of additive brushes start visible.
+    for (size_t i = 0; i < count; ++i) {
+        if (progress)
+            progress->Step();
+        CKeldoBrush& b = *brushes[i];
+        if (!takes[i] || b.operation != BRUSH_ADD)
+            continue;
+        for (int j = 0; j < b.polyCount; ++j) {
+            if (!UsablePolygon(b.worldPolys[j]))
+                continue;
+            BspNode* n = newPiece(i, j, false, 1);
+            for (size_t m = 0; m < count; ++m) {
+                if (m == i || !takes[m] || !boxes[i].Touches(boxes[m], PLANE_EPSILON))
+                    continue;
+                CKeldoBrush& other = *brushes[m];
+                const bool additive = other.operation == BRUSH_ADD;
+                testChain(n, m, [&](BspNode* p) {
+                    if (additive || m > i) {
+                        if (p->nValid) {
+                            other.bsp.BuildClipTree(other, *p);
+                            other.bsp.HideInside(p);
+                        }
+                    } else {
+                        other.bsp.BuildClipTree(other, *p);
+                        other.bsp.RevealInside(p);
+                    }
+                });
+            }
+        }
+    }
+
+    for (CKeldoBrush* b : brushes) {
+        b->bsp.AbandonPoolTree();
+        b->BuildBsp();
+    }
+
+    // Pass 2: the reversed faces of subtractive brushes start hidden.
+    for (size_t i = 0; i < count; ++i) {
+        if (progress)
+            progress->Step();
+        CKeldoBrush& b = *brushes[i];
+        if (!takes[i] || b.operation != BRUSH_SUBTRACT)
+            continue;
+        for (int j = 0; j < b.polyCount; ++j) {
+            if (!UsablePolygon(b.worldPolys[j]))
+                continue;
+            BspNode* n = newPiece(i, j, true, 0);
+            for (size_t m = 0; m < count; ++m) {
+                if (m == i || !takes[m] || !boxes[i].Touches(boxes[m], PLANE_EPSILON))
+                    continue;
+                CKeldoBrush& other = *brushes[m];
+                const bool additive = other.operation == BRUSH_ADD;
+                // Earlier additive and all subtractive brushes decide what lies behind the
+                // reversed face, later additive ones what lies in front of it.
+                testChain(n, m, [&](BspNode* p) {
+                    if (additive && m < i) {
+                        if (!p->nValid)
+                            other.bsp.RevealBehind(p);
+                    } else if (additive) {
+                        if (p->nValid)
+                            other.bsp.HideInside(p);
+                    } else if (p->nValid) {
+                        other.bsp.HideBehind(p);
+                    }
+                });
+            }
+        }
+    }
+
+    head = CompactList(head);
+    Clear();
+    if (!head)
+        return;
+    root = ChooseSplitter(head);
+    BspNode* frontList = nullptr;
+    BspNode* backList = nullptr;
+    Partition(root, head, frontList, backList, progress);
+    BuildTree(root, frontList, backList, progress);
+}
+
+} // namespace keldo
