@@ -84,7 +84,8 @@ void CRenderContext::DrawTexturedSpan(const Span& span) {
     const double dU = 16 * st->uPerX, dV = 16 * st->vPerX, dW = 16 * st->wPerX;
 
     // s, t and light in 16.16, in 64 bits: far along a plane seen edge-on they pass 32 bits.
-    int64_t s = SaturateInt64(-U / W * 65536.0), t = SaturateInt64(V / W * 65536.0);
+    double perW = 65536.0 / W;
+    int64_t s = SaturateInt64(-U * perW), t = SaturateInt64(V * perW);
     int64_t light = Shade(*st, s, t);
     s += st->sOffset;
     t += st->tOffset;
@@ -94,7 +95,8 @@ void CRenderContext::DrawTexturedSpan(const Span& span) {
     int x = span.x0;
     while (x < span.x1) {
         const int runEnd = std::min(x + 16, span.x1);
-        int64_t s2 = SaturateInt64(-U / W * 65536.0), t2 = SaturateInt64(V / W * 65536.0);
+        perW = 65536.0 / W;
+        int64_t s2 = SaturateInt64(-U * perW), t2 = SaturateInt64(V * perW);
         const int64_t light2 = Shade(*st, s2, t2);
         s2 += st->sOffset;
         t2 += st->tOffset;
