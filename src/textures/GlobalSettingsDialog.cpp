@@ -1,28 +1,29 @@
 #include "textures/GlobalSettingsDialog.h"
 
-#include "platform/Prompts.h"
-#include "textures/GlobalSettings.h"
-
 namespace keldo {
 
-namespace {
-
-void Browse(Prompts& prompts, const char* extension, const char* filter, std::string& target) {
-    FileDialogOptions options;
-    options.defaultExtension = extension;
-    options.filter = filter;
-    if (auto chosen = prompts.OpenFile(options))
-        target = *chosen;
+FileDialogOptions CGlobalSettingsDialog::PaletteFileOptions() {
+    FileDialogOptions o;
+    o.defaultExtension = "lmp";
+    o.filter = "Lump Files (*.lmp)|*.lmp|All Files (*.*)|*.*||";
+    return o;
 }
 
-} // namespace
+FileDialogOptions CGlobalSettingsDialog::WadFileOptions() {
+    FileDialogOptions o;
+    o.defaultExtension = "wad";
+    o.filter = "Wad Files (*.wad)|*.wad|All Files (*.*)|*.*||";
+    return o;
+}
 
 void CGlobalSettingsDialog::BrowsePalette(Prompts& prompts) {
-    Browse(prompts, "lmp", "Lump Files (*.lmp)|*.lmp|All Files (*.*)|*.*||", palettePath);
+    if (auto path = prompts.OpenFile(PaletteFileOptions()))
+        palettePath = *path;
 }
 
 void CGlobalSettingsDialog::BrowseWad(Prompts& prompts) {
-    Browse(prompts, "wad", "Wad Files (*.wad)|*.wad|All Files (*.*)|*.*||", wadPath);
+    if (auto path = prompts.OpenFile(WadFileOptions()))
+        wadPath = *path;
 }
 
 void EditGlobalSettings(GlobalSettings& settings, Prompts& prompts) {

@@ -1,25 +1,29 @@
 #pragma once
 
+#include "platform/Prompts.h"
+#include "textures/GlobalSettings.h"
+
 #include <string>
 
 namespace keldo {
 
-class Prompts;
-struct GlobalSettings;
-
-// The values of the Global Settings dialog: the two paths it edits, and its Browse buttons.
+// The Global Settings dialog's own copy of the two paths, and its Browse buttons. The paths
+// are plain text: any path is accepted, even one that names no file.
 class CGlobalSettingsDialog {
 public:
     std::string palettePath;
     std::string wadPath;
 
-    // Each Browse offers a file-open dialog; a chosen file's full path replaces its string.
+    // The Browse buttons, on the paths as the edit boxes hold them: a file chosen in the
+    // file-open dialog replaces that path; a cancelled chooser keeps it.
     void BrowsePalette(Prompts& prompts);
     void BrowseWad(Prompts& prompts);
+
+    static FileDialogOptions PaletteFileOptions();
+    static FileDialogOptions WadFileOptions();
 };
 
-// Map Settings: the dialog on the program-wide paths, which change on OK only. Levels made
-// afterwards load their textures from the new paths.
+// The Map Settings command: the dialog on the settings' paths, stored back only on OK.
 void EditGlobalSettings(GlobalSettings& settings, Prompts& prompts);
 
 } // namespace keldo

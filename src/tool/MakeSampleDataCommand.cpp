@@ -1,5 +1,7 @@
+#include "document/Document.h"
 #include "platform/Files.h"
 #include "textures/SampleData.h"
+#include "tool/SampleLevels.h"
 #include "tool/ToolCommand.h"
 #include "tool/ViewsCommands.h"
 
@@ -26,6 +28,15 @@ int RunMakeSampleData(const std::vector<std::string>& args) {
     for (const auto& [name, bytes] : files) {
         std::string error;
         if (!WriteFileAtomically((dir / name).string(), bytes, &error)) {
+            std::fprintf(stderr, "keldo-tool make-sample-data: %s\n", error.c_str());
+            return kExitBadInput;
+        }
+    }
+    for (const SampleLevel& level : SampleLevels()) {
+        CKELDODoc doc;
+        level.build(doc);
+        std::string error;
+        if (!doc.SaveFile((dir / level.fileName).string(), &error)) {
             std::fprintf(stderr, "keldo-tool make-sample-data: %s\n", error.c_str());
             return kExitBadInput;
         }

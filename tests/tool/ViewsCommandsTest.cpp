@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -63,6 +64,31 @@ TEST(SampleData, PaletteAndWadOfPowerOfTwoTextures) {
     EXPECT_EQ(Tool("wad-list " + Quoted(folder + "/PALETTE.LMP")).status, 1);
     EXPECT_EQ(Tool("wad-list " + Quoted(folder + "/none.wad")).status, 1);
     EXPECT_EQ(Tool("wad-list").status, 2);
+}
+
+TEST(Render, EveryViewTypeOfTheSampleLevel) {
+    test::TempDir dir;
+    const std::string folder = dir.File("data");
+    ASSERT_EQ(Tool("make-sample-data " + Quoted(folder)).status, 0);
+    const std::string level = Quoted(folder + "/LEVEL.kld");
+    for (const char* view : {"top", "side", "front", "wireframe", "solid", "texture"}) {
+        const std::string png = dir.File(std::string(view) + ".png");
+        ASSERT_EQ(Tool("render " + level + " --view " + view + " --size 64x48 -o " + Quoted(png)).status, 0)
+            << view;
+        const auto bytes = ReadWholeFile(png, nullptr);
+        ASSERT_TRUE(bytes) << view;
+        EXPECT_EQ(bytes->substr(1, 3), "PNG") << view;
+    }
+    const ToolResult timed =
+        Tool("render " + level + " --view texture --size 32x32 --frames 3 -o " + Quoted(dir.File("t.png")));
+    EXPECT_EQ(timed.status, 0);
+    EXPECT_NE(timed.out.find("best"), std::string::npos) << timed.out;
+
+    EXPECT_EQ(Tool("render " + Quoted(folder + "/MYWAD.WAD") + " -o " + Quoted(dir.File("x.png"))).status, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("x.png")));
+    EXPECT_EQ(Tool("render " + level + " --view sideways -o " + Quoted(dir.File("x.png"))).status, 2);
+    EXPECT_EQ(Tool("render " + level + " --size 0x10 -o " + Quoted(dir.File("x.png"))).status, 2);
+    EXPECT_EQ(Tool("render " + level).status, 2);
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "brushes/PrimitiveDialogs.h"
+#include "brushes/ui/NumberFieldDialog.h"
+
+#include <array>
+
+class QRadioButton;
+
+namespace keldo {
+
+class CPrimitivePictureWidget;
+
+// "Create Cylinder": the top and bottom ellipses' sizes and offsets, height, stripes, wall
+// thickness and the Solid / Hollow / Ring type, beside a fixed picture.
+class CCylinderDialogWidget : public CNumberFieldDialog {
+    Q_OBJECT
+public:
+    CCylinderDialogWidget(CylinderValues& values, QWidget* parent = nullptr);
+
+    CPrimitivePictureWidget* picture() const { return picture_; }
+
+private:
+    void ShowValues();
+    void OnOk();
+
+    CCylinderDialog dialog_;
+    CPrimitivePictureWidget* picture_;
+    std::array<QRadioButton*, 3> types_{}; // Solid, Hollow, Ring
+};
+
+bool RunCylinderDialogQt(QWidget* parent, CylinderValues& values);
+
+} // namespace keldo

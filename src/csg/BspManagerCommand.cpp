@@ -1,0 +1,23 @@
+#include "csg/BspManagerDialog.h"
+
+#include "platform/Prompts.h"
+
+namespace keldo {
+
+// Kept apart from the dialog so the dialog can be built and tried without the rebuilds.
+CBspManagerDialog::RebuildRunner WorldRebuilds(CConstructiveBsp& world) {
+    return [&world](CBspManagerDialog::Rebuild kind, Progress* progress, bool water) {
+        if (kind == CBspManagerDialog::Rebuild::Quick)
+            world.QuickRebuild(progress, water);
+        else
+            world.OptimalRebuild(progress, water);
+    };
+}
+
+void RunBspManager(CConstructiveBsp& world, Prompts& prompts) {
+    world.CollectStatistics();
+    CBspManagerDialog dialog(world, WorldRebuilds(world));
+    prompts.RunBspManager(dialog);
+}
+
+} // namespace keldo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "geometry/Vector3.h"
+
+#include <string>
+
+namespace keldo {
+
+class CKeldoBrush;
+
+// The values of the Brush Attributes dialog: a brush's own transform with the rotation in
+// degrees, and its texture name. Apply writes them onto the brush.
+class CBrushAttributesDialog {
+public:
+    CBrushAttributesDialog() = default;
+    // Filled from the brush's committed values (not the live ones of a drag).
+    explicit CBrushAttributesDialog(const CKeldoBrush& brush);
+
+    Vector3 position;
+    Vector3 rotationDegrees; // yaw, pitch, roll
+    Vector3 scale{1, 1, 1};
+    Vector3 shear;
+    std::string name;
+
+    void ResetPosition() { position = {}; }
+    void ResetRotation() { rotationDegrees = {}; }
+    void ResetScale() { scale = {1, 1, 1}; }
+    void ResetShear() { shear = {}; }
+    void ResetAll();
+
+    // The dialog's OK: moves the placement by the change of position and stores every value.
+    void Apply(CKeldoBrush& brush) const;
+};
+
+} // namespace keldo

@@ -1,0 +1,204 @@
+#include "document/Document.h"
+
+#include "document/DocumentHost.h"
+#include "platform/Prompts.h"
+#include "textures/GlobalSettings.h"
+
+#include <cmath>
+#include <limits>
+
+namespace keldo {
+
+namespace {
+
+// Prompts of a document nobody asked: no messages shown, every chooser and dialog cancelled.
+class SilentPrompts : public Prompts {
+public:
+    void MessageBox(const std::string&) override {}
+    std::optional<std::string> OpenFile(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<std::string> SaveFile(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<Colour> ChooseColour(Colour) override { return std::nullopt; }
+};
+
+SilentPrompts& Silent() {
+    static SilentPrompts silent;
+    return silent;
+}
+
+} // namespace
+
+CKELDODoc::CKELDODoc() : textures(Globals().palettePath, Globals().wadPath), prompts_(&Silent()) {
+    world.textures = &textures;
+    groups.reserve(20);
+    entities.reserve(20);
+    scratchBrush.document = this;
+    GenerateBox(boxDialog, scratchBrush);
+}
+
+CKELDODoc::~CKELDODoc() {
+    // The world's nodes point into the list; forget them before the brushes go.
+    world.brushList = nullptr;
+    DeleteAllBrushes();
+}
+
+void CKELDODoc::SetPrompts(Prompts* prompts) {
+    prompts_ = prompts ? prompts : &Silent();
+}
+
+void CKELDODoc::OnNewDocument() {
+    RefreshGroupState();
+    UpdateStatusBar();
+}
+
+void CKELDODoc::Redraw() {
+    if (host_)
+        host_->UpdateAllViews();
+}
+
+CKeldoBrush* CKELDODoc::LastBrush() const {
+    if (!brushList) {
+        tail_ = nullptr;
+        return nullptr;
+    }
+    if (!tail_) {
+        tail_ = brushList;
+        tailIndex_ = 0;
+    }
+    // Brushes linked on behind the document's back are walked over once.
+    while (tail_->next) {
+        tail_ = tail_->next;
+        ++tailIndex_;
+    }
+    return tail_;
+}
+
+int CKELDODoc::AppendBrush(const CKeldoBrush& brush) {
+    auto* copy = new CKeldoBrush();
+    copy->CopyFrom(brush);
+    copy->document = this;
+    int preceding = 0;
+    if (CKeldoBrush* last = LastBrush()) {
+        last->next = copy;
+        copy->prev = last;
+        preceding = tailIndex_ + 1;
+    } else {
+        brushList = copy;
+    }
+    tail_ = copy;
+    tailIndex_ = preceding;
+    copy->id = nextBrushId++;
+    world.brushList = brushList;
+    return preceding;
+}
+
+int CKELDODoc::CountBrushes() const {
+    int n = 0;
+    for (const CKeldoBrush* b = brushList; b; b = b->next)
+        ++n;
+    return n;
+}
+
+void CKELDODoc::DeleteAllBrushes() {
+    if (editingPlacedBrush) {
+        currentBrush = &scratchBrush;
+        editingPlacedBrush = 0;
+    }
+    CKeldoBrush* b = brushList;
+    brushList = nullptr;
+    ForgetTail();
+    world.brushList = nullptr;
+    // No world node may keep pointing at a brush freed here.
+    world.RelinkBrushes(nullptr);
+    while (b) {
+        CKeldoBrush* next = b->next;
+        delete b;
+        b = next;
+    }
+}
+
+int CKELDODoc::EntityOf(const CKeldoBrush& brush) const {
+    if (!brush.IsEntityBrush() || brush.entity < 0 || brush.entity >= static_cast<int>(entities.size()))
+        return -1;
+    return brush.entity;
+}
+
+void CKELDODoc::RefreshGroupState() {
+    for (CKeldoBrush* b = brushList; b; b = b->next) {
+        const int g = GroupOf(*b);
+        b->colour = g >= 0 ? groups[g].gCol : kWhite;
+    }
+    for (CEntity& e : entities) {
+        const int g = GroupOf(e);
+        e.colour = g >= 0 ? groups[g].gCol : kWhite;
+    }
+    ApplyVisibility();
+    if (host_)
+        host_->FillGroupCombo();
+}
+
+void CKELDODoc::ApplyVisibility() {
+    const int current = CurrentGroupOrNone();
+    auto groupShown = [&](int g) {
+        switch (visibilityMode) {
+        case cmd::kShowVisibleGroups:
+            return g >= 0 && groups[g].gVis != 0;
+        case cmd::kShowCurrentGroup:
+            return g == current;
+        default:
+            return true;
+        }
+    };
+    for (CKeldoBrush* b = brushList; b; b = b->next) {
+        const bool allowed = showEntities || !b->IsEntityBrush();
+        if (allowed && groupShown(GroupOf(*b)))
+            b->flags |= BRUSH_VISIBLE;
+        else
+            b->flags &= ~BRUSH_VISIBLE;
+    }
+    for (CEntity& e : entities) {
+        if (groupShown(GroupOf(e)))
+            e.eFlags |= ENTITY_VISIBLE;
+        else
+            e.eFlags &= ~ENTITY_VISIBLE;
+    }
+}
+
+void CKELDODoc::UpdateStatusBar() {
+    if (!host_)
+        return;
+    // The grid is kept between 1 and far below the int range, so truncation is safe here.
+    const double g = std::trunc(gridSize);
+    const int grid = g >= static_cast<double>(std::numeric_limits<int>::max())
+                         ? std::numeric_limits<int>::max()
+                         : static_cast<int>(g);
+    host_->SetGridPaneText(grid, snapToGrid != 0);
+}
+
+bool CKELDODoc::AnySelected() const {
+    for (const CKeldoBrush* b = brushList; b; b = b->next)
+        if (b->IsSelected())
+            return true;
+    for (const CEntity& e : entities)
+        if (e.IsSelected())
+            return true;
+    return false;
+}
+
+void CKELDODoc::ReadEntityOrigins() {
+    for (CEntity& e : entities)
+        e.ReadOrigin();
+}
+
+void CKELDODoc::ChangeGridSize(bool up) {
+    if (up) {
+        // Doubling has no limit of its own; only a value no longer finite is refused.
+        if (std::isfinite(gridSize * 2.0))
+            gridSize *= 2.0;
+    } else if (gridSize >= 2.0) {
+        gridSize *= 0.5;
+    }
+    UpdateStatusBar();
+    Redraw();
+}
+
+} // namespace keldo

@@ -1,0 +1,233 @@
+#pragma once
+
+#include "brushes/Brush.h"
+#include "brushes/PrimitiveValues.h"
+#include "csg/BspTree.h"
+#include "document/CommandIds.h"
+#include "document/CommandTable.h"
+#include "document/Group.h"
+#include "entities/Entity.h"
+#include "geometry/Vector3.h"
+#include "textures/Texture.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace keldo {
+
+class CRenderContext;
+class DocumentHost;
+class Prompts;
+class TextArchive;
+
+// One open level: the scratch brush, the placed brushes (a list in CSG and file order), the
+// CSG world, the entities, the groups, the texture set and the editing state all its views share.
+// Every change ends with a redraw request to the host; changes to saved data set the modified flag.
+class CKELDODoc {
+public:
+    CKELDODoc();
+    ~CKELDODoc();
+    CKELDODoc(const CKELDODoc&) = delete;
+    CKELDODoc& operator=(const CKELDODoc&) = delete;
+
+    // The windows that show the level (may be null) and the prompts the commands ask through
+    // (a set where every dialog is cancelled until one is given).
+    void SetHost(DocumentHost* host) { host_ = host; }
+    DocumentHost* host() const { return host_; }
+    void SetPrompts(Prompts* prompts);
+    Prompts& prompts() const { return *prompts_; }
+
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+    // Full path of the file the level was read from or saved to; empty for a new level.
+    std::string pathName;
+
+    // Editing state, in the order of the level's fields.
+    int mode = cmd::kModeCamera;
+    int showBrush = 1;
+    int modeBeforeCamera = cmd::kModeMoveRotate;
+    int snapToGrid = 0;
+    int showEntities = 1;
+    double gridSize = 64.0;
+    CKeldoBrush scratchBrush;
+    CKeldoBrush* currentBrush = &scratchBrush;
+    CKeldoBrush* brushList = nullptr;
+    std::vector<CBGroup> groups;
+    int currentGroup = -1;
+    int visibilityMode = cmd::kShowAll;
+    CTextureSet textures;
+    int rotating = 0;
+    int showFineGrid = 1;
+    int showCoarseGrid = 1;
+    int useRotationSnap = 1;
+    double rotationSnap = 341.3333333333333; // 15 degrees
+    CConstructiveBsp world;
+    BoxValues boxDialog;
+    SpheroidValues spheroidDialog;
+    CylinderValues cylinderDialog;
+    StaircaseValues staircaseDialog;
+    int nextBrushId = 0;
+    std::vector<CEntity> entities;
+    int currentEntity = -1;
+    int editingPlacedBrush = 0;
+    int groupMovementMode = 0;
+
+    // After a new level is made: group state and status bar.
+    void OnNewDocument();
+
+    // The level file: scratch brush, brush list, world, entities and groups, in that order.
+    void Write(TextArchive& ar) const;
+    std::string SaveText() const;
+    // Writes the level through a temporary file renamed over path only when complete; on
+    // success the level takes the path and is no longer modified. False with a message otherwise.
+    bool SaveFile(const std::string& path, std::string* error);
+    // Reads a level file into this freshly made document; throws ArchiveError, after which the
+    // document is only fit to be thrown away.
+    void Read(TextArchive& ar);
+    // Open: a fresh document read from path, then its group state and the quick rebuild. A failed
+    // open throws ArchiveError and leaves nothing behind, so the caller keeps what it had.
+    static std::unique_ptr<CKELDODoc> Open(const std::string& path);
+    static std::unique_ptr<CKELDODoc> OpenText(std::string text, const std::string& path = {});
+
+    // Brush list.
+    // Appends a numbered copy of brush; answers how many brushes precede it.
+    int AppendBrush(const CKeldoBrush& brush);
+    int CountBrushes() const;
+    void DeleteAllBrushes();
+    CKeldoBrush* LastBrush() const;
+
+    // Colours from the groups, visibility, and the group bar.
+    void RefreshGroupState();
+    void ApplyVisibility();
+    void UpdateStatusBar();
+    const CTexture* FindTexture(std::string_view name) const { return textures.FindTexture(name); }
+    bool AnySelected() const;
+    void ReadEntityOrigins();
+
+    // Indices read from files are checked where they are used: a group or entity index outside
+    // its array counts as none.
+    bool ValidGroup(int index) const { return index >= 0 && index < static_cast<int>(groups.size()); }
+    int GroupOf(const CKeldoBrush& brush) const { return ValidGroup(brush.group) ? brush.group : -1; }
+    int GroupOf(const CEntity& entity) const { return ValidGroup(entity.eGroup) ? entity.eGroup : -1; }
+    int CurrentGroupOrNone() const { return ValidGroup(currentGroup) ? currentGroup : -1; }
+    // The entity a brush belongs to, -1 for a world brush or a link outside the entity array.
+    int EntityOf(const CKeldoBrush& brush) const;
+
+    // Picking and selection on world points of a view: the view type (cmd::kViewTop, ...)
+    // says which two axes the point stands for.
+    // Select Brush click: the smallest visible brush whose box holds p becomes current.
+    bool PickBrush(const Vector3& p, int viewType);
+    // Selects (or deselects) the visible entities and brushes inside the box a..b.
+    void BoxSelect(const Vector3& a, const Vector3& b, int viewType, bool select);
+    // The nearest point entity within 100 units becomes current.
+    bool PickEntity(const Vector3& p, int viewType);
+
+    // Drag steps and ends, on the current brush or, in group movement mode, the current group.
+    void RotateStep(double a, double b, double c);
+    void MoveStep(double dx, double dy, double dz);
+    void ScaleStep(double a, double b, double c);
+    void ShearStep(double a, double b, double c);
+    void EndRotate();
+    void EndMove();
+    void EndScale();
+    void EndShear();
+    void ResetCurrent();
+    void MoveCurrentEntity(double dx, double dy, double dz);
+    void EndEntityMove();
+    double MoveStepSize() const { return snapToGrid ? gridSize : 1.0; }
+    double RotationStepSize() const { return useRotationSnap ? rotationSnap : 8192.0 / 360.0; }
+
+    // Keys.
+    void DeleteSelected();
+    void ChangeGridSize(bool up);
+
+    // Entities.
+    int AppendEntity(const CEntity& entity);
+    // Removes entity i; brushes of i become world brushes, those of later entities are renumbered.
+    void RemoveEntity(int i);
+    // The colour entity i is drawn in by DrawEntities.
+    Colour EntityColour(int i) const;
+
+    // Groups.
+    int AppendGroup(const CBGroup& group);
+    void AddSelectedToGroup();
+    void RemoveSelectedFromGroup();
+    void CreateGroup();
+    // The group bar's choice: the current group changes without marking the level modified.
+    void SelectGroup(int index);
+
+    // Drawing, called by the views in this order (see the views).
+    void DrawWireframe(CRenderContext& view);
+    void DrawSolid(CRenderContext& view);
+    void DrawTextured(CRenderContext& view);
+    void DrawEntities(CRenderContext& view);
+    void DrawCurrentBrush(CRenderContext& view);
+
+    // Commands by id: false when the id is not the document's.
+    bool OnCommand(int id);
+    CommandState UpdateCommand(int id) const;
+
+    // Command handlers (the command table calls them).
+    void OnAttributes();
+    void OnAddBrush() { AddOrSubtract(BRUSH_ADD); }
+    void OnSubtractBrush() { AddOrSubtract(BRUSH_SUBTRACT); }
+    void OnCube();
+    void OnSpheroid();
+    void OnCylinder();
+    void OnStaircase();
+    void OnExport3dm();
+    void OnExportMap();
+    void OnImportMap();
+    void OnMapSettings();
+    void OnUseGrid();
+    void OnGridSettings();
+    void OnUndo();
+    void OnRedo();
+    void OnBspManager();
+    void OnQuickBsp();
+    void OnEntityEditor();
+    void OnPlaceLight();
+    void OnCopyEntity();
+    void OnShowEntities();
+    void OnAddSelectedToGroup() { AddSelectedToGroup(); }
+    void OnCreateGroup() { CreateGroup(); }
+    void OnGroupEditor();
+    void OnRemoveSelectedFromGroup() { RemoveSelectedFromGroup(); }
+    void OnShowAll() { SetVisibilityMode(cmd::kShowAll); }
+    void OnShowVisibleGroups() { SetVisibilityMode(cmd::kShowVisibleGroups); }
+    void OnShowCurrentGroup() { SetVisibilityMode(cmd::kShowCurrentGroup); }
+    void OnSelectBrush() { mode = cmd::kModeSelectBrush; }
+    void OnDeleteBrush();
+    void OnNextBrush();
+    void OnPreviousBrush();
+    void OnCopyToCurrent();
+    void OnGroupMovementMode() { groupMovementMode = !groupMovementMode; }
+
+    // Asks every view to redraw.
+    void Redraw();
+
+private:
+    void AddOrSubtract(int operation);
+    // The one place a placed brush enters the world incrementally.
+    void ApplyToWorld(CKeldoBrush& brush, int number);
+    void SetVisibilityMode(int m);
+    // Calls f on every brush of the current group.
+    template <class F> void ForCurrentGroup(F f);
+
+    // The last brush of the list and how many precede it, so appending a long list stays
+    // linear; null when unknown (after a removal), and then found by walking. Brushes leave the
+    // list only through the document, which forgets the tail whenever one does.
+    mutable CKeldoBrush* tail_ = nullptr;
+    mutable int tailIndex_ = 0;
+    void ForgetTail() const { tail_ = nullptr; }
+
+    DocumentHost* host_ = nullptr;
+    Prompts* prompts_;
+    bool modified_ = false;
+    // The entity the last entity drag step moved, -1 when none moved since the last end.
+    int draggedEntity_ = -1;
+};
+
+} // namespace keldo

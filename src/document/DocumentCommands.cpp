@@ -1,0 +1,163 @@
+#include "document/BrushAttributesDialog.h"
+#include "document/Document.h"
+#include "document/GridSettingsDialog.h"
+#include "document/SubsystemDialogs.h"
+#include "exchange/Export3dm.h"
+#include "exchange/MapFile.h"
+#include "platform/Prompts.h"
+#include "textures/GlobalSettings.h"
+
+namespace keldo {
+
+namespace {
+
+// The level's path without the extension of its file name.
+std::string WithoutExtension(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path;
+    return path.substr(0, dot);
+}
+
+} // namespace
+
+bool CKELDODoc::OnCommand(int id) {
+    const DocumentCommand* command = FindDocumentCommand(id);
+    if (!command)
+        return false;
+    // A disabled command does nothing, whichever way it arrives.
+    if (command->handler && command->update(*this).enabled)
+        (this->*(command->handler))();
+    return true;
+}
+
+CommandState CKELDODoc::UpdateCommand(int id) const {
+    const DocumentCommand* command = FindDocumentCommand(id);
+    return command ? command->update(*this) : CommandState{};
+}
+
+void CKELDODoc::OnAttributes() {
+    CBrushAttributesDialog dialog(*currentBrush);
+    if (prompts().RunAttributesDialog(dialog))
+        dialog.Apply(*currentBrush);
+    Redraw();
+    SetModifiedFlag();
+}
+
+void CKELDODoc::OnCube() {
+    SetModifiedFlag();
+    if (prompts().RunBoxDialog(boxDialog))
+        GenerateBox(boxDialog, *currentBrush);
+    Redraw();
+}
+
+void CKELDODoc::OnSpheroid() {
+    SetModifiedFlag();
+    RunSpheroidCommand(spheroidDialog, *currentBrush, prompts());
+    Redraw();
+}
+
+void CKELDODoc::OnCylinder() {
+    SetModifiedFlag();
+    if (prompts().RunCylinderDialog(cylinderDialog))
+        GenerateCylinder(cylinderDialog, *currentBrush);
+    Redraw();
+}
+
+void CKELDODoc::OnStaircase() {
+    if (prompts().RunStaircaseDialog(staircaseDialog))
+        GenerateStaircase(staircaseDialog, *currentBrush);
+    Redraw();
+    SetModifiedFlag();
+}
+
+void CKELDODoc::OnExport3dm() {
+    FileDialogOptions options;
+    options.defaultExtension = "3DM";
+    options.hideReadOnly = true;
+    options.overwritePrompt = true;
+    const auto path = prompts().SaveFile(options);
+    if (!path)
+        return;
+    std::string error;
+    if (!Export3dm(world, *path, &error))
+        prompts().MessageBox(error);
+}
+
+void CKELDODoc::OnExportMap() {
+    Redraw();
+    FileDialogOptions options;
+    options.defaultExtension = "MAP";
+    options.initialName = WithoutExtension(pathName);
+    options.hideReadOnly = true;
+    options.overwritePrompt = true;
+    const auto path = prompts().SaveFile(options);
+    if (!path)
+        return;
+    std::string error;
+    if (!ExportMap(*this, *path, &error))
+        prompts().MessageBox(error);
+}
+
+void CKELDODoc::OnImportMap() {
+    FileDialogOptions options;
+    options.defaultExtension = "MAP";
+    options.filter = "Map Files (*.map)|*.map|All Files (*.*)|*.*||";
+    options.hideReadOnly = true;
+    options.overwritePrompt = true;
+    const auto path = prompts().OpenFile(options);
+    if (!path)
+        return;
+    const int brushesBefore = CountBrushes();
+    const size_t entitiesBefore = entities.size();
+    ImportMap(*this, *path, prompts());
+    // What was read stays even when the file failed part way, and it is the level's now.
+    if (CountBrushes() != brushesBefore || entities.size() != entitiesBefore)
+        SetModifiedFlag();
+    Redraw();
+}
+
+void CKELDODoc::OnMapSettings() {
+    EditGlobalSettings(Globals(), prompts());
+}
+
+void CKELDODoc::OnUseGrid() {
+    snapToGrid = !snapToGrid;
+    UpdateStatusBar();
+    Redraw();
+}
+
+void CKELDODoc::OnGridSettings() {
+    CGridSettingsDialog dialog;
+    dialog.Fill(*this);
+    if (prompts().RunGridSettingsDialog(dialog))
+        dialog.Store(*this);
+    UpdateStatusBar();
+    Redraw();
+}
+
+void CKELDODoc::OnUndo() {
+    currentBrush->Undo();
+    Redraw();
+}
+
+void CKELDODoc::OnRedo() {
+    currentBrush->Redo();
+    Redraw();
+}
+
+void CKELDODoc::OnBspManager() {
+    SetModifiedFlag();
+    RunBspManager(world, prompts());
+    Redraw();
+}
+
+void CKELDODoc::OnQuickBsp() {
+    SetModifiedFlag();
+    world.brushList = brushList;
+    world.QuickRebuild(nullptr, false);
+    Redraw();
+}
+
+} // namespace keldo

@@ -1,0 +1,168 @@
+#include "document/Document.h"
+#include "document/TextArchive.h"
+#include "platform/Files.h"
+
+namespace keldo {
+
+namespace {
+
+// Runs body with endLine set for one list, restoring the enclosing one afterwards.
+class EndLineScope {
+public:
+    EndLineScope(TextArchive& ar, const char* endLine) : ar_(ar), saved_(ar.endLine) {
+        ar_.endLine = endLine;
+    }
+    ~EndLineScope() { ar_.endLine = saved_; }
+    EndLineScope(const EndLineScope&) = delete;
+    EndLineScope& operator=(const EndLineScope&) = delete;
+
+private:
+    TextArchive& ar_;
+    std::string saved_;
+};
+
+// The count line of a list that was found; a list without one cannot be read.
+int ReadCount(TextArchive& ar, const char* key) {
+    if (!ar.FindKey(key))
+        ar.Fail(std::string("\"") + key + "\"");
+    int n = 0;
+    ar.ParseInt(n);
+    return n;
+}
+
+// A record takes at least one line, so no list can hold more elements than lines are left;
+// a larger count is not believed.
+int Believable(const TextArchive& ar, int n) {
+    if (n <= 0)
+        return 0;
+    return static_cast<size_t>(n) > ar.RemainingLines() ? static_cast<int>(ar.RemainingLines()) : n;
+}
+
+} // namespace
+
+void CKELDODoc::Write(TextArchive& ar) const {
+    scratchBrush.Write(ar);
+
+    ar.WriteKey("Class CBrushList");
+    ar.WriteInt("BrushCount", CountBrushes());
+    for (const CKeldoBrush* b = brushList; b; b = b->next)
+        b->Write(ar);
+    ar.WriteKey("End Class CBrushList");
+
+    world.Write(ar);
+
+    ar.WriteKey("Class CEntList");
+    ar.WriteInt("EntCount", static_cast<long long>(entities.size()));
+    ar.WriteInt("CurEnt", currentEntity);
+    for (const CEntity& e : entities)
+        e.Write(ar);
+    ar.WriteKey("End CEntList");
+
+    ar.WriteKey("Class CGroupList");
+    ar.WriteInt("CurGroup", currentGroup);
+    ar.WriteInt("GroupCount", static_cast<long long>(groups.size()));
+    for (const CBGroup& g : groups)
+        g.Write(ar);
+    ar.WriteKey("End CGroupList");
+}
+
+std::string CKELDODoc::SaveText() const {
+    TextArchive ar = TextArchive::ForWriting();
+    Write(ar);
+    return ar.TakeOutput();
+}
+
+bool CKELDODoc::SaveFile(const std::string& path, std::string* error) {
+    if (!WriteFileAtomically(path, SaveText(), error))
+        return false;
+    pathName = path;
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CKELDODoc::Read(TextArchive& ar) {
+    ar.storing = false;
+    ar.endLine.clear();
+    scratchBrush.Read(ar);
+    ar.endLine.clear();
+    scratchBrush.document = this;
+    currentBrush = &scratchBrush;
+    editingPlacedBrush = 0;
+    nextBrushId = 0;
+
+    {
+        EndLineScope scope(ar, "End Class CBrushList");
+        DeleteAllBrushes();
+        if (ar.FindHeader("Class CBrushList")) {
+            const int n = Believable(ar, ReadCount(ar, "BrushCount"));
+            for (int i = 0; i < n; ++i) {
+                CKeldoBrush brush;
+                brush.Read(ar);
+                ar.endLine = "End Class CBrushList";
+                AppendBrush(brush);
+            }
+        }
+    }
+
+    world.Read(ar);
+    ar.endLine.clear();
+    world.brushList = brushList;
+    world.RelinkBrushes(brushList);
+
+    {
+        EndLineScope scope(ar, "End CEntList");
+        if (ar.FindHeader("Class CEntList")) {
+            const int n = Believable(ar, ReadCount(ar, "EntCount"));
+            if (ar.FindKey("CurEnt"))
+                ar.ParseInt(currentEntity);
+            for (int i = 0; i < n; ++i) {
+                CEntity e;
+                e.Read(ar);
+                AppendEntity(e);
+            }
+            ReadEntityOrigins();
+        }
+    }
+
+    {
+        EndLineScope scope(ar, "End CGroupList");
+        if (ar.FindHeader("Class CGroupList")) {
+            if (ar.FindKey("CurGroup"))
+                ar.ParseInt(currentGroup);
+            const int n = Believable(ar, ReadCount(ar, "GroupCount"));
+            for (int i = 0; i < n; ++i) {
+                CBGroup g;
+                g.Read(ar);
+                AppendGroup(g);
+            }
+        }
+    }
+
+    // Current indices from the file must name something.
+    if (currentEntity < -1 || currentEntity >= static_cast<int>(entities.size()))
+        currentEntity = -1;
+    if (!ValidGroup(currentGroup))
+        currentGroup = -1;
+    ApplyVisibility();
+}
+
+std::unique_ptr<CKELDODoc> CKELDODoc::OpenText(std::string text, const std::string& path) {
+    auto doc = std::make_unique<CKELDODoc>();
+    TextArchive ar = TextArchive::FromText(std::move(text), path);
+    doc->Read(ar);
+    doc->pathName = path;
+    doc->RefreshGroupState();
+    doc->world.QuickRebuild(nullptr, false);
+    doc->SetModifiedFlag(false);
+    return doc;
+}
+
+std::unique_ptr<CKELDODoc> CKELDODoc::Open(const std::string& path) {
+    std::string error;
+    auto text = ReadWholeFile(path, &error);
+    if (!text)
+        throw ArchiveError(path, 0, "a readable file (" + error + ")");
+    return OpenText(std::move(*text), path);
+}
+
+} // namespace keldo

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace keldo {
+
+// What a document asks of the windows that show it: the main frame's status bar and group bar,
+// and a redraw of every view of the level. A document without a host (tests, keldo-tool) works
+// the same and simply shows nothing.
+class DocumentHost {
+public:
+    virtual ~DocumentHost() = default;
+
+    // Every view of the level redraws (no hint).
+    virtual void UpdateAllViews() = 0;
+    // The grid pane: the grid size as an integer and whether snapping is on.
+    virtual void SetGridPaneText(int grid, bool snap) = 0;
+    // The group bar refills itself from the active level's groups and current group.
+    virtual void FillGroupCombo() = 0;
+};
+
+} // namespace keldo

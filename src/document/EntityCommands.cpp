@@ -1,0 +1,82 @@
+#include "document/Document.h"
+#include "entities/EntityDialog.h"
+#include "platform/Prompts.h"
+
+namespace keldo {
+
+int CKELDODoc::AppendEntity(const CEntity& entity) {
+    entities.emplace_back();
+    entities.back().CopyFrom(entity);
+    return static_cast<int>(entities.size()) - 1;
+}
+
+void CKELDODoc::RemoveEntity(int i) {
+    if (i < 0 || i >= static_cast<int>(entities.size()))
+        return;
+    entities.erase(entities.begin() + i);
+    for (CKeldoBrush* b = brushList; b; b = b->next) {
+        if (!b->IsEntityBrush())
+            continue;
+        if (b->entity == i)
+            b->flags &= ~BRUSH_ENTITY;
+        else if (b->entity > i)
+            b->entity -= 1;
+    }
+    // Indices moved: a drag in progress no longer names the same entity.
+    draggedEntity_ = -1;
+}
+
+Colour CKELDODoc::EntityColour(int i) const {
+    if (i < 0 || i >= static_cast<int>(entities.size()))
+        return kWhite;
+    return EntityDrawColour(entities[i], i == currentEntity);
+}
+
+void CKELDODoc::OnPlaceLight() {
+    CEntity light;
+    light.AddPair("classname", "light");
+    light.AddPair("origin", "0 0 0");
+    light.AddPair("light", "300");
+    light.eGroup = CurrentGroupOrNone();
+    light.ReadOrigin();
+    currentEntity = AppendEntity(light);
+    RefreshGroupState();
+    Redraw();
+    SetModifiedFlag();
+}
+
+void CKELDODoc::OnCopyEntity() {
+    if (currentEntity < 0 || currentEntity >= static_cast<int>(entities.size()))
+        return;
+    CEntity copy;
+    copy.CopyFrom(entities[currentEntity]);
+    currentEntity = AppendEntity(copy);
+    Redraw();
+    SetModifiedFlag();
+}
+
+void CKELDODoc::OnEntityEditor() {
+    CEntityDialog dialog;
+    dialog.document = this;
+    dialog.entities = &entities;
+    if (currentEntity != -1)
+        dialog.currentEntity = currentEntity;
+    prompts().RunEntityEditor(dialog);
+    // However the editor closed, its current entity becomes the document's (none when the
+    // index no longer names an entity).
+    currentEntity = dialog.currentEntity >= 0 && dialog.currentEntity < static_cast<int>(entities.size())
+                        ? dialog.currentEntity
+                        : -1;
+    ReadEntityOrigins();
+    RefreshGroupState();
+    Redraw();
+    SetModifiedFlag();
+}
+
+void CKELDODoc::OnShowEntities() {
+    showEntities = !showEntities;
+    RefreshGroupState();
+    Redraw();
+}
+
+} // namespace keldo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "textures/GlobalSettingsDialog.h"
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace keldo {
+
+class Prompts;
+
+// "Global Settings": the palette and WAD paths with their Browse buttons. The file choosers are
+// asked through the prompts so the dialog behaves the same under a test's scripted answers.
+class CGlobalSettingsDialogWidget : public QDialog {
+    Q_OBJECT
+public:
+    CGlobalSettingsDialogWidget(CGlobalSettingsDialog& dialog, Prompts& prompts, QWidget* parent = nullptr);
+
+private:
+    void TakeEdits();
+    void ShowStrings();
+
+    CGlobalSettingsDialog& dialog_;
+    Prompts& prompts_;
+    QLineEdit* palette_;
+    QLineEdit* wad_;
+};
+
+// Runs the dialog modally; true for OK, the dialog's strings then hold the two edited paths.
+bool RunGlobalSettingsDialogQt(QWidget* parent, CGlobalSettingsDialog& dialog, Prompts& prompts);
+
+} // namespace keldo

@@ -1,0 +1,35 @@
+#include "tool/LevelFiles.h"
+#include "tool/Subcommands.h"
+#include "tool/ToolCommand.h"
+
+#include <cstdio>
+
+namespace keldo::tool {
+
+// keldo-tool info LEVEL.kld: what the level holds, and the statistics of its world after the
+// quick rebuild of the editor's Open.
+int RunInfo(const std::vector<std::string>& args) {
+    const ParsedArgs parsed = ParseArgs(args, {}, {});
+    if (parsed.positional.size() != 1)
+        throw UsageError{"expected one level file"};
+    auto doc = LoadLevel("info", parsed.positional[0]);
+    if (!doc)
+        return kExitBadInput;
+    int brushes = 0, subtractive = 0, water = 0, entityBrushes = 0;
+    for (const CKeldoBrush* b = doc->brushList; b; b = b->next) {
+        ++brushes;
+        subtractive += b->operation == BRUSH_SUBTRACT;
+        water += b->IsWater();
+        entityBrushes += doc->EntityOf(*b) >= 0;
+    }
+    std::printf("Brushes: %d\n", brushes);
+    std::printf("Subtractive Brushes: %d\n", subtractive);
+    std::printf("Water Brushes: %d\n", water);
+    std::printf("Entity Brushes: %d\n", entityBrushes);
+    std::printf("Entities: %d\n", static_cast<int>(doc->entities.size()));
+    std::printf("Groups: %d\n", static_cast<int>(doc->groups.size()));
+    PrintStatistics(doc->world);
+    return kExitOk;
+}
+
+} // namespace keldo::tool

@@ -1,0 +1,92 @@
+#include "tool/LevelFiles.h"
+
+#include "document/TextArchive.h"
+#include "platform/Files.h"
+#include "tool/ToolCommand.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace keldo::tool {
+
+std::unique_ptr<CKELDODoc> LoadLevel(const char* command, const std::string& path) {
+    std::string error;
+    auto text = ReadWholeFile(path, &error);
+    if (!text) {
+        std::fprintf(stderr, "keldo-tool %s: cannot open %s\n", command, error.c_str());
+        return nullptr;
+    }
+    try {
+        return CKELDODoc::OpenText(std::move(*text), path);
+    } catch (const ArchiveError& e) {
+        std::fprintf(stderr, "keldo-tool %s: cannot open %s: %s\n", command, path.c_str(),
+                     e.Reason().c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "keldo-tool %s: cannot open %s: %s\n", command, path.c_str(), e.what());
+    }
+    return nullptr;
+}
+
+bool SaveLevel(const char* command, CKELDODoc& doc, const std::string& path) {
+    std::string error;
+    if (doc.SaveFile(path, &error))
+        return true;
+    std::fprintf(stderr, "keldo-tool %s: cannot write %s: %s\n", command, path.c_str(), error.c_str());
+    return false;
+}
+
+void PrintStatistics(CConstructiveBsp& world) {
+    world.CollectStatistics();
+    std::printf("Original Polygons: %d\n", world.insertedCount);
+    std::printf("Splits: %d\n", world.splitCount);
+    std::printf("Total Polygons: %d\n", world.totalCount);
+    std::printf("Nodes: %d\n", world.nodeCount);
+    std::printf("CoPlanar Nodes: %d\n", world.coplanarCount);
+}
+
+TerminalProgress::TerminalProgress() : shown_(isatty(STDERR_FILENO) != 0) {}
+
+TerminalProgress::~TerminalProgress() {
+    if (shown_ && steps_ > 0)
+        std::fputc('\n', stderr);
+}
+
+void TerminalProgress::Step() {
+    // One dot per hundred steps keeps a long rebuild visible without flooding the terminal.
+    if (shown_ && ++steps_ % 100 == 0)
+        std::fputc('.', stderr);
+}
+
+bool ParsedArgs::Has(const std::string& flag) const {
+    return std::find(flags.begin(), flags.end(), flag) != flags.end();
+}
+
+const std::string* ParsedArgs::Option(const std::string& name) const {
+    for (const auto& [key, value] : options)
+        if (key == name)
+            return &value;
+    return nullptr;
+}
+
+ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<std::string>& knownFlags,
+                     const std::vector<std::string>& knownOptions) {
+    ParsedArgs parsed;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.size() < 2 || a[0] != '-') {
+            parsed.positional.push_back(a);
+        } else if (std::find(knownFlags.begin(), knownFlags.end(), a) != knownFlags.end()) {
+            parsed.flags.push_back(a);
+        } else if (std::find(knownOptions.begin(), knownOptions.end(), a) != knownOptions.end()) {
+            if (i + 1 >= args.size())
+                throw UsageError{a + " needs a value"};
+            parsed.options.emplace_back(a, args[++i]);
+        } else {
+            throw UsageError{"unknown option " + a};
+        }
+    }
+    return parsed;
+}
+
+} // namespace keldo::tool

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace keldo::tool {
+
+// One entry point per subcommand, each in its own file; answers the exit status.
+int RunNew(const std::vector<std::string>& args);
+int RunInfo(const std::vector<std::string>& args);
+int RunRebuild(const std::vector<std::string>& args);
+
+} // namespace keldo::tool

@@ -1,0 +1,256 @@
+#include "DocumentFixture.h"
+
+#include "document/CommandIds.h"
+#include "document/TextArchive.h"
+
+#include "support/TestSupport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+namespace keldo::test {
+namespace {
+
+std::string ScratchRecord(const CKELDODoc& doc) {
+    TextArchive ar = TextArchive::ForWriting();
+    doc.scratchBrush.Write(ar);
+    return ar.TakeOutput();
+}
+
+const char* const kEmptyLevelTail = "Class CBrushList\r\n"
+                                    "BrushCount 0\r\n"
+                                    "End Class CBrushList\r\n"
+                                    "CConstructiveBsp1\r\n"
+                                    "CoCount 0\r\n"
+                                    "End CConstructiveBsp\r\n"
+                                    "Class CEntList\r\n"
+                                    "EntCount 0\r\n"
+                                    "CurEnt -1\r\n"
+                                    "End CEntList\r\n"
+                                    "Class CGroupList\r\n"
+                                    "CurGroup -1\r\n"
+                                    "GroupCount 0\r\n"
+                                    "End CGroupList\r\n";
+
+TEST(DocumentFile, NewLevelSavesTheFivePartsAndLoadsBackTheSame) {
+    CKELDODoc fresh;
+    const std::string text = fresh.SaveText();
+    const std::string scratch = ScratchRecord(fresh);
+    ASSERT_EQ(text.substr(0, scratch.size()), scratch);
+    EXPECT_EQ(text.substr(0, 13), "CKeldoBrush\r\n");
+    EXPECT_EQ(text.substr(scratch.size()), kEmptyLevelTail);
+
+    auto loaded = CKELDODoc::OpenText(text);
+    EXPECT_EQ(loaded->SaveText(), text);
+    EXPECT_EQ(loaded->CountBrushes(), 0);
+    EXPECT_TRUE(loaded->entities.empty());
+    EXPECT_TRUE(loaded->groups.empty());
+    EXPECT_EQ(loaded->scratchBrush.polyCount, 6);
+    EXPECT_EQ(loaded->currentBrush, &loaded->scratchBrush);
+    EXPECT_FALSE(loaded->IsModified());
+}
+
+class LevelTest : public DocumentTest {
+protected:
+    // Brushes added and subtracted, transformed in both sets; entities with empty values and
+    // brushes of their own; groups with an empty name and colours.
+    void Build() {
+        Place(0, 0, 0);
+        doc.scratchBrush.rotation[0] = doc.scratchBrush.liveRotation[0] = {2048, 0, 0};
+        doc.scratchBrush.shear[0] = {0.25, 0, 0};
+        doc.scratchBrush.name = "*water1";
+        doc.OnCommand(cmd::kSubtractBrush);
+        CBGroup g;
+        g.gName = "";
+        g.gCol = 0x123456;
+        doc.AppendGroup(g);
+        g.gName = "walls and floors";
+        g.gVis = 0;
+        doc.AppendGroup(g);
+        doc.currentGroup = 1;
+        CKeldoBrush* grouped = Place(500, -20, 7.5, 0.5);
+        grouped->SetGroupPivot({1, 2, 3});
+        CEntity door;
+        door.AddPair("classname", "func_door");
+        door.AddPair("target", "");
+        door.AddPair("", "keyless");
+        door.ReadOrigin();
+        door.eGroup = 1;
+        const int d = doc.AppendEntity(door);
+        grouped->flags |= BRUSH_ENTITY;
+        grouped->entity = d;
+        doc.OnCommand(cmd::kPlaceLight);
+        doc.entities[1].SetValue("origin", "-64 128 32");
+        doc.ReadEntityOrigins();
+        doc.RefreshGroupState();
+        // The world an open gives: the quick rebuild without water.
+        doc.OnCommand(cmd::kQuickBsp);
+    }
+};
+
+TEST_F(LevelTest, SavedLoadedAndSavedAgainGivesTheSameFile) {
+    Build();
+    const std::string first = doc.SaveText();
+    auto loaded = CKELDODoc::OpenText(first);
+    EXPECT_EQ(loaded->SaveText(), first);
+    ASSERT_EQ(loaded->CountBrushes(), 3);
+    EXPECT_EQ(loaded->brushList->next->operation, BRUSH_SUBTRACT);
+    EXPECT_EQ(loaded->LastBrush()->id, 2);
+    EXPECT_EQ(loaded->entities.size(), 2u);
+    EXPECT_EQ(loaded->entities[0].keys[2], "");
+    EXPECT_EQ(loaded->entities[1].eOrigin, (Vector3{-64, 128, 32}));
+    EXPECT_EQ(loaded->currentEntity, 1);
+    EXPECT_EQ(loaded->currentGroup, 1);
+    EXPECT_EQ(loaded->groups[0].gName, "");
+    EXPECT_EQ(loaded->groups[1].gName, "walls and floors");
+    EXPECT_EQ(loaded->groups[0].gCol, 0x123456u);
+    EXPECT_EQ(loaded->groups[1].centre, (Vector3{128, 128, 128}));
+    EXPECT_EQ(loaded->LastBrush()->colour, loaded->groups[1].gCol);
+    EXPECT_EQ(loaded->LastBrush()->document, loaded.get());
+}
+
+TEST_F(LevelTest, KeysInLowerCaseLoadTheSame) {
+    Build();
+    const std::string text = doc.SaveText();
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    auto fromLower = CKELDODoc::OpenText(lower);
+    EXPECT_EQ(fromLower->CountBrushes(), 3);
+    EXPECT_EQ(fromLower->entities.size(), 2u);
+    EXPECT_EQ(fromLower->groups.size(), 2u);
+    EXPECT_EQ(fromLower->brushList->next->operation, BRUSH_SUBTRACT);
+}
+
+std::string Without(std::string text, const std::string& line) {
+    const size_t at = text.find(line);
+    EXPECT_NE(at, std::string::npos) << line;
+    return text.erase(at, line.size());
+}
+
+std::string Cut(const std::string& text, const std::string& afterLine) {
+    const size_t at = text.find(afterLine);
+    EXPECT_NE(at, std::string::npos) << afterLine;
+    return text.substr(0, at + afterLine.size());
+}
+
+TEST_F(LevelTest, MissingListsAndCountLines) {
+    Build();
+    const std::string text = doc.SaveText();
+
+    auto noEntities = CKELDODoc::OpenText(Without(text, "Class CEntList\r\n"));
+    EXPECT_TRUE(noEntities->entities.empty());
+    EXPECT_EQ(noEntities->groups.size(), 2u);
+
+    // Read alone, before the rebuild of an open.
+    CKELDODoc endsAfterBrushes;
+    TextArchive cut = TextArchive::FromText(Cut(text, "End Class CBrushList\r\n"));
+    endsAfterBrushes.Read(cut);
+    EXPECT_EQ(endsAfterBrushes.CountBrushes(), 3);
+    EXPECT_TRUE(endsAfterBrushes.entities.empty());
+    EXPECT_TRUE(endsAfterBrushes.groups.empty());
+    EXPECT_EQ(endsAfterBrushes.world.root, nullptr);
+
+    for (const char* line : {"BrushCount 3\r\n", "EntCount 2\r\n", "GroupCount 2\r\n", "CKeldoPoly\r\n"})
+        EXPECT_THROW(CKELDODoc::OpenText(Without(text, line)), ArchiveError) << line;
+    // A placed brush without its header line: the list runs out of brushes.
+    std::string headless = text;
+    const size_t at = headless.find("BrushCount 3\r\nCKeldoBrush\r\n");
+    ASSERT_NE(at, std::string::npos);
+    headless.erase(at + 14, 13);
+    EXPECT_THROW(CKELDODoc::OpenText(headless), ArchiveError);
+}
+
+TEST_F(LevelTest, IndicesAndCountsFromTheFileAreChecked) {
+    Build();
+    std::string text = doc.SaveText();
+    auto replace = [&](const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("CurEnt 1\r\n", "CurEnt 7\r\n");
+    replace("CurGroup 1\r\n", "CurGroup -3\r\n");
+    auto badIndices = CKELDODoc::OpenText(text);
+    EXPECT_EQ(badIndices->currentEntity, -1);
+    EXPECT_EQ(badIndices->currentGroup, -1);
+
+    replace("EntCount 2\r\n", "EntCount 2000000000\r\n");
+    replace("GroupCount 2\r\n", "GroupCount 999999999\r\n");
+    auto loaded = CKELDODoc::OpenText(text);
+    // No more elements than the rest of the file has lines.
+    EXPECT_LT(loaded->entities.size(), 200u);
+    EXPECT_LT(loaded->groups.size(), 200u);
+
+    replace("BrushCount 3\r\n", "BrushCount 2000000000\r\n");
+    EXPECT_THROW(CKELDODoc::OpenText(text), ArchiveError);
+}
+
+TEST_F(LevelTest, EveryTruncationOrDamagedLineLoadsOrFailsCleanly) {
+    Build();
+    const std::string text = doc.SaveText();
+    std::vector<size_t> starts{0};
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n')
+            starts.push_back(i + 1);
+    const char* damage[] = {"",  "CKeldoBrush", "NumVrts 99", "NumfBPolys 1000000", "EntCount -5",
+                            "V", "x 1 2"};
+    int loadedCount = 0, refused = 0;
+    auto attempt = [&](const std::string& variant) {
+        try {
+            auto d = CKELDODoc::OpenText(variant);
+            d->SaveText();
+            ++loadedCount;
+        } catch (const ArchiveError&) {
+            ++refused;
+        }
+    };
+    for (size_t i = 0; i + 1 < starts.size(); ++i) {
+        attempt(text.substr(0, starts[i]));
+        attempt(text.substr(0, starts[i] + (starts[i + 1] - starts[i]) / 2));
+        for (const char* d : damage)
+            attempt(text.substr(0, starts[i]) + d + "\r\n" + text.substr(starts[i + 1]));
+    }
+    EXPECT_GT(loadedCount, 0);
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(DocumentTest, LineBreaksInValuesCannotAddLines) {
+    CEntity e;
+    e.AddPair("classname", "info_null");
+    e.AddPair("message", "one\r\nEnd CEntList\nClass CGroupList");
+    doc.AppendEntity(e);
+    CBGroup g;
+    g.gName = "two\nlines";
+    doc.AppendGroup(g);
+    auto loaded = CKELDODoc::OpenText(doc.SaveText());
+    ASSERT_EQ(loaded->entities.size(), 1u);
+    EXPECT_EQ(loaded->entities[0].values[1], "one  End CEntList Class CGroupList");
+    ASSERT_EQ(loaded->groups.size(), 1u);
+    EXPECT_EQ(loaded->groups[0].gName, "two lines");
+}
+
+TEST_F(LevelTest, SavingGoesThroughATemporaryFileAndAFailedOpenKeepsNothing) {
+    Build();
+    TempDir dir;
+    const std::string path = dir.File("level.kld");
+    std::string error;
+    ASSERT_TRUE(doc.SaveFile(path, &error)) << error;
+    EXPECT_EQ(doc.pathName, path);
+    EXPECT_FALSE(doc.IsModified());
+    auto opened = CKELDODoc::Open(path);
+    EXPECT_EQ(opened->SaveText(), doc.SaveText());
+    EXPECT_EQ(opened->pathName, path);
+
+    // A folder that does not exist: reported, and the good file stays.
+    EXPECT_FALSE(doc.SaveFile(dir.File("missing/level.kld"), &error));
+    EXPECT_FALSE(error.empty());
+
+    { std::ofstream(path, std::ios::binary | std::ios::trunc) << "Class CBrushList\r\n"; }
+    EXPECT_THROW(CKELDODoc::Open(path), ArchiveError);
+    EXPECT_THROW(CKELDODoc::Open(dir.File("absent.kld")), ArchiveError);
+}
+
+} // namespace
+} // namespace keldo::test

@@ -1,0 +1,150 @@
+#include "csg/ui/BspManagerDialogWidget.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace keldo;
+
+namespace {
+
+// Counts the window-system events (stood in for by a posted one) a widget is given.
+const QEvent::Type kExposed = static_cast<QEvent::Type>(QEvent::User + 1);
+class EventCounter : public QObject {
+public:
+    int delivered = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == kExposed)
+            ++delivered;
+        return false;
+    }
+};
+
+template <class T> T* Child(QWidget* w, const char* name) {
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class BspManagerDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showsStatisticsAndControls() {
+        CConstructiveBsp world;
+        world.insertedCount = 6;
+        world.nodeCount = 6;
+        world.totalCount = 6;
+        world.splitCount = -2;
+        CBspManagerDialog dialog(world, nullptr);
+        CBspManagerDialogWidget d(dialog);
+        QCOMPARE(d.windowTitle(), QString("BSP Manager"));
+        QStringList labels;
+        for (QLabel* l : d.findChildren<QLabel*>())
+            labels << l->text();
+        for (const char* t : {"Original Polygons", "Splits", "Total Polygons", "Nodes", "CoPlanar Nodes"})
+            QVERIFY2(labels.contains(t), t);
+        const std::pair<const char*, const char*> fields[] = {{"originalPolygons", "6"},
+                                                              {"splits", "-2"},
+                                                              {"totalPolygons", "6"},
+                                                              {"nodes", "6"},
+                                                              {"coplanarNodes", "0"}};
+        for (auto [name, text] : fields) {
+            QLineEdit* e = Child<QLineEdit>(&d, name);
+            QVERIFY2(e, name);
+            QCOMPARE(e->text(), QString(text));
+            QVERIFY(e->isReadOnly());
+        }
+        QCOMPARE(Child<QCheckBox>(&d, "water")->text(), QString("Build Water Brushes"));
+        QVERIFY(!Child<QCheckBox>(&d, "water")->isChecked());
+        QCOMPARE(Child<QPushButton>(&d, "rebuildQuick")->text(), QString("Rebuild Quick"));
+        QCOMPARE(Child<QPushButton>(&d, "rebuildOptimal")->text(), QString("Rebuild Optimal"));
+        QVERIFY(Child<QPushButton>(&d, "ok")->isDefault());
+        QVERIFY(Child<QPushButton>(&d, "cancel"));
+        QStringList order;
+        QWidget* first = Child<QLineEdit>(&d, "originalPolygons");
+        QWidget* w = first;
+        do {
+            if (w->focusPolicy() & Qt::TabFocus)
+                order << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != first);
+        QCOMPARE(order, QStringList({"originalPolygons", "splits", "totalPolygons", "nodes", "coplanarNodes",
+                                     "water", "rebuildQuick", "rebuildOptimal", "ok", "cancel"}));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(!d.progressBar()->isVisible());
+    }
+
+    void rebuildRunsInsideTheDialogRepaintingThenCloses() {
+        CConstructiveBsp world;
+        bool ranOptimal = false, water = false, barShown = false, stayedOpen = false;
+        int deliveredDuringRebuild = 0;
+        EventCounter counter;
+        CBspManagerDialogWidget* widget = nullptr;
+        CBspManagerDialog dialog(world, [&](CBspManagerDialog::Rebuild kind, Progress* progress, bool w) {
+            ranOptimal = kind == CBspManagerDialog::Rebuild::Optimal;
+            water = w;
+            barShown = widget->progressBar()->isVisible();
+            widget->reject(); // Escape or the close box must not end the dialog mid-rebuild
+            // As if another window had uncovered the dialog: the event must reach it before the end.
+            QCoreApplication::postEvent(widget, new QEvent(kExposed));
+            for (int i = 0; i < 4; ++i) {
+                QTest::qSleep(40);
+                progress->Step();
+            }
+            stayedOpen = widget->isVisible();
+            deliveredDuringRebuild = counter.delivered;
+        });
+        CBspManagerDialogWidget d(dialog);
+        widget = &d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCoreApplication::processEvents();
+        d.installEventFilter(&counter);
+        Child<QCheckBox>(&d, "water")->setChecked(true);
+        Child<QPushButton>(&d, "rebuildOptimal")->click();
+        QVERIFY(ranOptimal);
+        QVERIFY(water);
+        QCOMPARE(dialog.water, 1);
+        QVERIFY(barShown);
+        QVERIFY(stayedOpen);
+        QVERIFY2(deliveredDuringRebuild == 1, "the window is served while the rebuild runs");
+        QCOMPARE(d.progressBar()->value(), 40);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(!d.isVisible());
+    }
+
+    void runnerClosesWithOkCancelOrARebuild() {
+        CConstructiveBsp world;
+        int rebuilds = 0;
+        bool quick = false;
+        CBspManagerDialog dialog(world, [&](CBspManagerDialog::Rebuild kind, Progress*, bool) {
+            ++rebuilds;
+            quick = kind == CBspManagerDialog::Rebuild::Quick;
+        });
+        const struct {
+            const char* button;
+            bool result;
+            int rebuilds;
+        } cases[] = {{"cancel", false, 0}, {"ok", true, 0}, {"rebuildQuick", true, 1}};
+        for (const auto& c : cases) {
+            rebuilds = 0;
+            QTimer::singleShot(0, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                QVERIFY(modal);
+                Child<QPushButton>(modal, c.button)->click();
+            });
+            QCOMPARE(RunBspManagerQt(nullptr, dialog), c.result);
+            QCOMPARE(rebuilds, c.rebuilds);
+        }
+        QVERIFY(quick);
+        QCOMPARE(dialog.water, 0);
+    }
+};
+
+QTEST_MAIN(BspManagerDialogTest)
+#include "BspManagerDialogTest.moc"
