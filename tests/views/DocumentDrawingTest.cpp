@@ -79,6 +79,17 @@ TEST(DrawView, TopViewDrawsGridBrushesEntitiesAndTheCurrentBrush) {
     EXPECT_EQ(s.dc.fills.back().rect, (Rect{198, 148, 202, 152}));
 }
 
+TEST(DrawView, SelectedCurrentBrushIsCyanButItsOriginMarkerStaysRed) {
+    Scene s;
+    s.doc.showEntities = 0; // the selected entity's cross is cyan too
+    s.doc.currentBrush->flags |= BRUSH_SELECTED;
+    s.Draw(cmd::kViewFront);
+    EXPECT_TRUE(s.LinesIn(kCurrentBrushPen, 1).empty());
+    EXPECT_FALSE(s.LinesIn(kCyan, 2).empty());
+    EXPECT_EQ(s.dc.fills.back().colour, kRed);
+    EXPECT_EQ(s.dc.fills[s.dc.fills.size() - 2].colour, kCyan);
+}
+
 TEST(DrawView, SolidViewCopiesTheFrameThenDrawsOverlays) {
     Scene s;
     s.Draw(cmd::kViewSolid);
