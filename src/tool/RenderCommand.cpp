@@ -102,10 +102,13 @@ int RunRender(const std::vector<std::string>& args) {
     if (!doc)
         return kExitBadInput;
     const bool water = parsed.Has("--water");
-    if (parsed.Has("--optimal"))
-        doc->world.OptimalRebuild(nullptr, water);
-    else if (water)
-        doc->world.QuickRebuild(nullptr, true);
+    if (parsed.Has("--optimal") || water) {
+        TerminalProgress progress;
+        if (parsed.Has("--optimal"))
+            doc->world.OptimalRebuild(&progress, water);
+        else
+            doc->world.QuickRebuild(&progress, true);
+    }
 
     QImage image(width, height, QImage::Format_RGB32);
     view.renderer.SetViewport(0, width, 0, height, doc->textures.paletteEntries.data());
