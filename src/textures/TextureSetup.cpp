@@ -79,8 +79,9 @@ void TextureSetup::SetupAxes(const Vector3& p0, const Vector3& p1, const Vector3
     };
     sAxis = rotate(s2);
     tAxis = rotate(t2);
-    sOffset = baseS + ToInt(xOffset16 * Length(sAxis) * 65536.0);
-    tOffset = baseT + ToInt(yOffset16 * Length(tAxis) * 65536.0);
+    // Summed in double and saturated: two saturated terms must not overflow an int.
+    sOffset = ToInt(double(baseS) + double(ToInt(xOffset16 * Length(sAxis) * 65536.0)));
+    tOffset = ToInt(double(baseT) + double(ToInt(yOffset16 * Length(tAxis) * 65536.0)));
     frameStamp = -1;
 }
 
