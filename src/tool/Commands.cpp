@@ -1,5 +1,6 @@
 #include "tool/Subcommands.h"
 #include "tool/ToolCommand.h"
+#include "tool/ViewsCommands.h"
 
 namespace keldo::tool {
 
@@ -15,6 +16,13 @@ const std::vector<ToolCommand>& Commands() {
          "read a Quake .map file into a new or existing level", RunImportMap},
         {"export-3dm", "LEVEL.kld OUT.3dm [--optimal] [--water]",
          "write the world's visible polygons as a .3DM file", RunExport3dm},
+        {"render",
+         "LEVEL.kld -o OUT.png [--view top|side|front|wireframe|solid|texture] [--size WxH] [--eye X,Y,Z] "
+         "[--yaw A] [--pitch A] [--zoom Z] [--palette FILE] [--wad FILE] [--optimal] [--water] [--frames N]",
+         "draw a view of a level into a PNG image, as the editor draws it", RunRender},
+        {"wad-list", "FILE.wad", "name, width and height of every texture of a WAD2 file", RunWadList},
+        {"make-sample-data", "DIR", "write PALETTE.LMP, MYWAD.WAD and example levels into DIR",
+         RunMakeSampleData},
     };
     return commands;
 }
