@@ -478,7 +478,7 @@ void CMainFrame::OpenFourViews() {
         if (v->parentWidget()->isMinimized())
             continue;
         if (n < 4)
-            v->editing().viewType = kTypes[n];
+            v->state().viewType = kTypes[n];
         ++n;
         v->editing().UpdateTitle();
     }

@@ -1,5 +1,7 @@
 #include "views/EditingView.h"
 
+#include "views/RenderContext.h"
+
 #include "document/CommandIds.h"
 #include "textures/GlobalSettings.h"
 
@@ -42,42 +44,19 @@ Rect Between(const Point& a, const Point& b) {
 
 } // namespace
 
-std::string FrameTitle(int viewType) {
-    switch (viewType) {
-    case cmd::kView3dWireframe:
-        return "-3D Wireframe-";
-    case cmd::kViewSolid:
-        return "-Solid Gons-";
-    case cmd::kViewTop:
-        return "-Top View-";
-    case cmd::kViewSide:
-        return "-Side View-";
-    case cmd::kViewFront:
-        return "-Front View-";
-    case cmd::kViewTexture:
-        return "-Texture View-";
-    default:
-        return {};
-    }
-}
-
-bool IsPerspectiveView(int viewType) {
-    return viewType == cmd::kView3dWireframe || viewType == cmd::kViewSolid || viewType == cmd::kViewTexture;
-}
-
-CEditingView::CEditingView(EditingTarget& target, CameraControl& camera, ViewWindow& window,
-                           InputState& input)
-    : target_(target), camera_(camera), window_(window), input_(input) {}
+CEditingView::CEditingView(ViewState& viewState, EditingTarget& target, CameraControl& camera,
+                           ViewWindow& window, InputState& input)
+    : state(viewState), target_(target), camera_(camera), window_(window), input_(input) {}
 
 void CEditingView::StartDrag(const Point& client, bool hide) {
     if (target_.Mode() == cmd::kModeSelectBox) {
-        anchor = lastCorner = client;
+        state.anchor = state.lastCorner = client;
         const Rect empty{client.x, client.y, client.x, client.y};
         window_.DrawDragFrame(empty, nullptr, kDragEdge);
         return;
     }
     if (hide) {
-        anchor = input_.CursorPos();
+        state.anchor = input_.CursorPos();
         input_.HideCursor();
     }
 }
@@ -105,8 +84,8 @@ void CEditingView::OnMouseMove(MouseButtons held, const Point& client) {
     const int mode = target_.Mode();
     if (IsDragTool(mode)) {
         const Point cursor = input_.CursorPos();
-        const double dx = anchor.x - cursor.x;
-        const double dy = anchor.y - cursor.y;
+        const double dx = state.anchor.x - cursor.x;
+        const double dy = state.anchor.y - cursor.y;
         if (dx != 0 || dy != 0) {
             if (mode == cmd::kModeCamera)
                 StepCamera(held, dx, dy);
@@ -114,18 +93,18 @@ void CEditingView::OnMouseMove(MouseButtons held, const Point& client) {
                 StepTool(mode, held, dx, dy);
             window_.RedrawNow();
         }
-        input_.SetCursorPos(anchor);
+        input_.SetCursorPos(state.anchor);
     } else if (mode == cmd::kModeSelectBox) {
-        const Rect previous = Between(anchor, lastCorner);
-        const Rect current = Between(anchor, client);
-        lastCorner = client;
+        const Rect previous = Between(state.anchor, state.lastCorner);
+        const Rect current = Between(state.anchor, client);
+        state.lastCorner = client;
         window_.DrawDragFrame(current, &previous, kDragEdge);
     }
 }
 
 void CEditingView::StepCamera(MouseButtons held, double dx, double dy) {
     const bool both = held.left && held.right;
-    if (IsPerspectiveView(viewType)) {
+    if (IsPerspectiveView(state.viewType)) {
         if (both) {
             camera_.MoveCamera(dx, dy, 0);
         } else if (held.left) {
@@ -135,25 +114,25 @@ void CEditingView::StepCamera(MouseButtons held, double dx, double dy) {
             camera_.TurnCamera(6 * dx, 6 * dy, 0);
         }
     } else if (held.left) {
-        if (viewType == cmd::kViewTop)
+        if (state.viewType == cmd::kViewTop)
             camera_.PanCamera(-dx, 0, dy);
-        else if (viewType == cmd::kViewSide)
+        else if (state.viewType == cmd::kViewSide)
             camera_.PanCamera(0, dy, -dx);
-        else if (viewType == cmd::kViewFront)
+        else if (state.viewType == cmd::kViewFront)
             camera_.PanCamera(-dx, dy, 0);
     } else if (held.right) {
-        zoom += 0.001 * dy;
+        state.zoom += 0.001 * dy;
     }
-    zoom = std::max(zoom, kMinZoom);
+    state.zoom = std::max(state.zoom, kMinZoom);
 }
 
 void CEditingView::StepTool(int mode, MouseButtons held, double dx, double dy) {
     const bool both = held.left && held.right;
     const bool leftOnly = held.left && !held.right;
     const bool rightOnly = held.right && !held.left;
-    const bool persp = IsPerspectiveView(viewType);
-    const bool top = viewType == cmd::kViewTop, side = viewType == cmd::kViewSide;
-    const bool front = viewType == cmd::kViewFront;
+    const bool persp = IsPerspectiveView(state.viewType);
+    const bool top = state.viewType == cmd::kViewTop, side = state.viewType == cmd::kViewSide;
+    const bool front = state.viewType == cmd::kViewFront;
     // The deltas in the plane a plan view shows: (x, y, z) of the world for the mouse's
     // sideways and up-down motion.
     auto planMove = [&](auto step) {
@@ -262,7 +241,7 @@ void CEditingView::OnLeftButtonUp(MouseButtons held, const Point& client) {
         break;
     }
     if (mode == cmd::kModeSelectBox) {
-        target_.BoxSelect(Between(anchor, client), true);
+        target_.BoxSelect(Between(state.anchor, client), true);
         target_.RedrawAllViews();
         return;
     }
@@ -271,7 +250,7 @@ void CEditingView::OnLeftButtonUp(MouseButtons held, const Point& client) {
         target_.RedrawAllViews();
         return;
     }
-    input_.SetCursorPos(anchor);
+    input_.SetCursorPos(state.anchor);
     input_.ShowCursor();
     target_.RedrawAllViews();
 }
@@ -298,11 +277,11 @@ void CEditingView::OnRightButtonUp(MouseButtons held, const Point& client) {
         break;
     }
     if (mode == cmd::kModeSelectBox) {
-        target_.BoxSelect(Between(anchor, client), false);
+        target_.BoxSelect(Between(state.anchor, client), false);
         target_.RedrawAllViews();
         return;
     }
-    input_.SetCursorPos(anchor);
+    input_.SetCursorPos(state.anchor);
     input_.ShowCursor();
     target_.RedrawAllViews();
 }
@@ -344,12 +323,12 @@ void CEditingView::OnKeyDown(ViewKey key) {
 }
 
 void CEditingView::OnActivate() {
-    Globals().activeAxisMask = axisMask;
+    Globals().activeAxisMask = state.axisMask;
     UpdateTitle();
 }
 
 void CEditingView::UpdateTitle() {
-    window_.SetFrameTitle(FrameTitle(viewType));
+    window_.SetFrameTitle(FrameTitle(state.viewType));
 }
 
 bool CEditingView::OnCommand(int id) {
@@ -358,12 +337,12 @@ bool CEditingView::OnCommand(int id) {
         return true;
     }
     if (const int bit = AxisBit(id)) {
-        axisMask ^= bit;
-        Globals().activeAxisMask = axisMask;
+        state.axisMask ^= bit;
+        Globals().activeAxisMask = state.axisMask;
         return true;
     }
-    if (!FrameTitle(id).empty()) {
-        viewType = id;
+    if (*FrameTitle(id) != 0) {
+        state.viewType = id;
         window_.RedrawNow();
         UpdateTitle();
         return true;
@@ -380,9 +359,9 @@ bool CEditingView::OnCommand(int id) {
     case cmd::kRotate90: {
         // A quarter turn about the axis the view looks along, committed at once so that the
         // saved brush holds the turn the views show.
-        if (viewType == cmd::kViewSide)
+        if (state.viewType == cmd::kViewSide)
             target_.RotateStep(0, kQuarterTurn, 0);
-        else if (viewType == cmd::kViewFront)
+        else if (state.viewType == cmd::kViewFront)
             target_.RotateStep(0, 0, kQuarterTurn);
         else
             target_.RotateStep(kQuarterTurn, 0, 0);
@@ -399,9 +378,9 @@ std::optional<ViewCommandState> CEditingView::UpdateCommand(int id) const {
     if (IsToolCommand(id))
         return ViewCommandState{true, true, target_.Mode() == id};
     if (const int bit = AxisBit(id))
-        return ViewCommandState{true, true, (axisMask & bit) != 0};
-    if (!FrameTitle(id).empty())
-        return ViewCommandState{true, true, viewType == id};
+        return ViewCommandState{true, true, (state.axisMask & bit) != 0};
+    if (*FrameTitle(id) != 0)
+        return ViewCommandState{true, true, state.viewType == id};
     switch (id) {
     case cmd::kShowBrush:
         return ViewCommandState{true, true, target_.ShowBrush()};

@@ -2,6 +2,7 @@
 
 #include "platform/Geometry2D.h"
 #include "platform/InputState.h"
+#include "views/ViewState.h"
 
 #include <optional>
 #include <string>
@@ -75,22 +76,15 @@ struct ViewCommandState {
     bool checked = false;
 };
 
-// The frame title of a view type ("-Top View-", ...); empty for an unknown type.
-std::string FrameTitle(int viewType);
-bool IsPerspectiveView(int viewType);
-
-// One editing view's own state (type, zoom, axis bits, drag anchor) and its mouse, key and
-// command logic. Drags are relative: the cursor is hidden and put back at the anchor after
-// every step, so each step is measured from the same point.
+// The mouse, key and command logic of one editing view over its own state (type, zoom, axis
+// bits, drag anchor). Drags are relative: the cursor is hidden and put back at the anchor
+// after every step, so each step is measured from the same point.
 class CEditingView {
 public:
-    CEditingView(EditingTarget& target, CameraControl& camera, ViewWindow& window, InputState& input);
+    CEditingView(ViewState& state, EditingTarget& target, CameraControl& camera, ViewWindow& window,
+                 InputState& input);
 
-    int viewType = 32807;
-    double zoom = 0.1;
-    int axisMask = 7;
-    Point anchor;
-    Point lastCorner;
+    ViewState& state;
 
     void OnLeftButtonDown(MouseButtons held, const Point& client);
     void OnRightButtonDown(MouseButtons held, const Point& client);

@@ -97,7 +97,12 @@ private slots:
         frame->mdiArea()->setActiveSubWindow(solid);
         frame->action(cmd::kViewTexture)->trigger();
         QCOMPARE(solid->windowTitle(), QString("-Texture View-"));
-        QVERIFY(!solid->widget()->grab().isNull());
+        const QImage picture = solid->widget()->grab().toImage();
+        int lit = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                lit += (picture.pixel(x, y) & 0xFFFFFF) != 0;
+        QVERIFY2(lit > 100, "the textured view shows the brushes in front of its camera");
 
         // Ctrl+S saves over the example level.
         QVERIFY(level->IsModified());

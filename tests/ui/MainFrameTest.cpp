@@ -226,7 +226,7 @@ private slots:
         QVERIFY(!frame.action(cmd::kModeCamera)->isChecked());
         view->setFocus();
         QTest::keyClick(view, Qt::Key_X);
-        QCOMPARE(view->editing().axisMask, 6);
+        QCOMPARE(view->state().axisMask, 6);
         QVERIFY(!frame.action(cmd::kAxisX)->isChecked());
         QTest::keyClick(view, Qt::Key_Space);
         QCOMPARE(level->doc().mode, cmd::kModeCamera);

@@ -81,11 +81,12 @@ public:
 struct ViewFixture {
     RecordingTarget target;
     FakeInputState input;
-    CEditingView view{target, target, target, input};
+    ViewState viewState;
+    CEditingView view{viewState, target, target, target, input};
 
     ViewFixture(int mode, int viewType) {
         target.mode = mode;
-        view.viewType = viewType;
+        view.state.viewType = viewType;
         input.cursor = {500, 400};
     }
 
@@ -206,10 +207,10 @@ TEST(EditingView, MoveWithoutCaptureDoesNothing) {
 TEST(EditingView, PlanCameraZoomsWithRightButtonAndStopsAtMinimum) {
     ViewFixture f(cmd::kModeCamera, cmd::kViewTop);
     f.Drag(false, true, 0, -100);
-    EXPECT_NEAR(f.view.zoom, 0.2, 1e-12);
+    EXPECT_NEAR(f.view.state.zoom, 0.2, 1e-12);
     f.input.cursor = {500, 400 + 1000};
     f.view.OnMouseMove({false, true}, {});
-    EXPECT_DOUBLE_EQ(f.view.zoom, 0.001);
+    EXPECT_DOUBLE_EQ(f.view.state.zoom, 0.001);
 }
 
 TEST(EditingView, DragHidesOncePerPressAndShowsOnceOnFinalReleaseWithEnds) {
@@ -334,21 +335,21 @@ TEST(EditingView, KeysDeleteAndChangeGrid) {
 
 TEST(EditingView, CommandsSetToolsAxesAndViewTypesWithTheirChecks) {
     ViewFixture f(cmd::kModeCamera, cmd::kViewSolid);
-    EXPECT_EQ(f.view.zoom, 0.1);
-    EXPECT_EQ(f.view.axisMask, 7);
+    EXPECT_EQ(f.view.state.zoom, 0.1);
+    EXPECT_EQ(f.view.state.axisMask, 7);
     EXPECT_TRUE(f.view.OnCommand(cmd::kModeShear));
     EXPECT_EQ(f.target.mode, cmd::kModeShear);
     EXPECT_TRUE(f.view.UpdateCommand(cmd::kModeShear)->checked);
     EXPECT_FALSE(f.view.UpdateCommand(cmd::kModeCamera)->checked);
 
     EXPECT_TRUE(f.view.OnCommand(cmd::kAxisY));
-    EXPECT_EQ(f.view.axisMask, 5);
+    EXPECT_EQ(f.view.state.axisMask, 5);
     EXPECT_EQ(Globals().activeAxisMask, 5);
     EXPECT_FALSE(f.view.UpdateCommand(cmd::kAxisY)->checked);
     EXPECT_TRUE(f.view.UpdateCommand(cmd::kAxisZ)->checked);
 
     EXPECT_TRUE(f.view.OnCommand(cmd::kViewFront));
-    EXPECT_EQ(f.view.viewType, cmd::kViewFront);
+    EXPECT_EQ(f.view.state.viewType, cmd::kViewFront);
     EXPECT_EQ(f.target.titles.back(), "-Front View-");
     EXPECT_EQ(f.target.redrawsNow, 1);
     EXPECT_TRUE(f.view.UpdateCommand(cmd::kViewFront)->checked);
@@ -382,15 +383,6 @@ TEST(EditingView, Rotate90TurnsAboutTheViewAxisAndCommits) {
         EXPECT_EQ(f.target.calls, (std::vector<std::string>{c.step, "EndRotate"}));
         EXPECT_EQ(f.target.redrawsAll, 1);
     }
-}
-
-TEST(EditingView, FrameTitlesOfEveryViewType) {
-    EXPECT_EQ(FrameTitle(cmd::kView3dWireframe), "-3D Wireframe-");
-    EXPECT_EQ(FrameTitle(cmd::kViewSolid), "-Solid Gons-");
-    EXPECT_EQ(FrameTitle(cmd::kViewTop), "-Top View-");
-    EXPECT_EQ(FrameTitle(cmd::kViewSide), "-Side View-");
-    EXPECT_EQ(FrameTitle(cmd::kViewFront), "-Front View-");
-    EXPECT_EQ(FrameTitle(cmd::kViewTexture), "-Texture View-");
 }
 
 } // namespace

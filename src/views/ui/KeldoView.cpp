@@ -3,19 +3,18 @@
 #include "app/QtInputState.h"
 #include "document/CommandIds.h"
 #include "document/Document.h"
+#include "qtgui/QtDeviceContext.h"
+#include "views/RenderContext.h"
+#include "views/ViewDrawing.h"
 
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
-#include <cmath>
-#include <numbers>
 
 namespace keldo {
 
 namespace {
-
-constexpr double kAngleToRadians = std::numbers::pi / 4096.0;
 
 MouseButtons HeldIn(const QMouseEvent* e) {
     return {e->buttons().testFlag(Qt::LeftButton), e->buttons().testFlag(Qt::RightButton)};
@@ -28,58 +27,19 @@ Point ClientPoint(const QMouseEvent* e) {
 
 } // namespace
 
-void ViewCamera::TurnCamera(double a, double b, double c) {
-    yaw += a;
-    pitch = std::clamp(pitch + b, -2048.0, 2048.0);
-    roll += c;
-}
-
-void ViewCamera::MoveCamera(double a, double b, double c) {
-    const double y1 = yaw * kAngleToRadians;
-    eyeX -= 4 * c * std::sin(y1);
-    eyeZ += 4 * c * std::cos(y1);
-    eyeY += 4 * b;
-    const double y2 = (yaw + 2048) * kAngleToRadians;
-    eyeX -= 4 * a * std::sin(y2);
-    eyeZ += 4 * a * std::cos(y2);
-}
-
-void ViewCamera::PanCamera(double a, double b, double c) {
-    eyeX += 2 * a;
-    eyeY += 2 * b;
-    eyeZ += 2 * c;
-}
-
 CKELDOView::CKELDOView(CKELDODoc& doc, QWidget* parent)
-    : QWidget(parent), doc_(doc), target_(doc, *this), input_(std::make_unique<QtInputState>(this)),
-      editing_(std::make_unique<CEditingView>(target_, camera_, *this, *input_)) {
+    : QWidget(parent), doc_(doc), camera_(state_.renderer), target_(doc, *this),
+      input_(std::make_unique<QtInputState>(this)),
+      editing_(std::make_unique<CEditingView>(state_, target_, camera_, *this, *input_)) {
     setObjectName("levelView");
     setFocusPolicy(Qt::StrongFocus);
+    // The whole client area is painted every time: black, then the view's picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(64, 48);
     setCursor(Qt::ArrowCursor);
 }
 
 CKELDOView::~CKELDOView() = default;
-
-Vector3 CKELDOView::ScreenToWorld(const Point& p) const {
-    const double zoom = editing_->zoom;
-    const double sx = (p.x - width() / 2) / zoom, sy = (p.y - height() / 2) / zoom;
-    switch (editing_->viewType) {
-    case cmd::kViewTop:
-        return {sx + camera_.eyeX, 0, camera_.eyeZ - sy};
-    case cmd::kViewSide:
-        return {0, camera_.eyeY - sy, sx + camera_.eyeZ};
-    case cmd::kViewFront:
-        return {sx + camera_.eyeX, camera_.eyeY - sy, 0};
-    default:
-        return {0, 0, 0};
-    }
-}
-
-void CKELDOView::SetViewType(int type) {
-    editing_->OnCommand(type);
-}
 
 void CKELDOView::OnInitialUpdate() {
     editing_->UpdateTitle();
@@ -101,16 +61,26 @@ void CKELDOView::SetFrameTitle(const std::string& title) {
 }
 
 void CKELDOView::DrawDragFrame(const Rect& current, const Rect*, int) {
-    // The overlay is drawn over the picture at the next paint, so the previous frame simply goes.
+    // The frame is an overlay painted over the picture, so the previous one simply goes.
     dragFrame_ = QRect(QPoint(current.left, current.top), QPoint(current.right, current.bottom));
     update();
 }
 
+void CKELDOView::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    state_.renderer.SetViewport(0, width(), 0, height(), doc_.textures.paletteEntries.data());
+}
+
 void CKELDOView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    if (painter_)
-        painter_(*this, p);
+    const int type = state_.viewType;
+    const bool filled = type == cmd::kViewSolid || type == cmd::kViewTexture;
+    // The frame image covers the solid and textured views; the others draw on black.
+    if (!filled || !state_.renderer.imageReady)
+        p.fillRect(rect(), Qt::black);
+    QtDeviceContext dc(p, size());
+    DrawView(state_, doc_, dc);
+    state_.renderer.dc = nullptr;
     if (!dragFrame_.isNull() && input_->HasCapture()) {
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         p.setPen(QPen(Qt::white, 2));
