@@ -535,8 +535,12 @@ void CMainFrame::OpenTextureBrowser() {
     frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
     connect(frame, &QObject::destroyed, this, [this, level] { LevelWindowClosed(level); });
     mdi_->addSubWindow(frame);
-    frame->resize(560, 420);
+    const QSize area = mdi_->viewport()->size();
+    frame->resize(std::min(560, std::max(200, area.width())), std::min(420, std::max(150, area.height())));
     frame->show();
+    // Kept inside the area, where the whole browser can be seen.
+    frame->move(std::max(0, std::min(frame->x(), area.width() - frame->width())),
+                std::max(0, std::min(frame->y(), area.height() - frame->height())));
 }
 
 void CMainFrame::ShowAbout() {
