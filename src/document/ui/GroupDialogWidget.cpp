@@ -45,15 +45,15 @@ CGroupDialogWidget::CGroupDialogWidget(CGroupDialog& dialog, Prompts& prompts, Q
 
     // The frames first, so the controls lie over them.
     auto* groupsFrame = new QGroupBox(tr("Groups"), this);
-    du.Place(groupsFrame, 0, 0, 140, 212);
+    du.PlaceFrame(groupsFrame, 0, 0, 140, 212);
     auto* attributesFrame = new QGroupBox(tr("Current Group Attributes"), this);
-    du.Place(attributesFrame, 150, 0, 134, 216);
+    du.PlaceFrame(attributesFrame, 150, 0, 134, 216);
     auto* brushesFrame = new QGroupBox(tr("Brushes in Group"), this);
-    du.Place(brushesFrame, 160, 84, 120, 104);
+    du.PlaceFrame(brushesFrame, 160, 84, 120, 104);
     auto* nameLabel = new QLabel(tr("Name"), this);
-    du.Place(nameLabel, 160, 27, 20, 8);
+    du.PlaceLabel(nameLabel, 160, 27, 20, 8);
     auto* colourLabel = new QLabel(tr("Colour"), this);
-    du.Place(colourLabel, 180, 52, 21, 8);
+    du.PlaceLabel(colourLabel, 180, 52, 21, 8);
 
     // Then the controls, in tab order.
     groups_ = new QListWidget(this);

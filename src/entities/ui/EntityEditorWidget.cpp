@@ -47,28 +47,10 @@ QPushButton* NewButton(QWidget* parent, const QString& text, const char* name, c
     return button;
 }
 
-// A text at its place, widened (towards the left when right-aligned) when the font needs more room.
-QLabel* NewLabel(QWidget* parent, const QString& text, bool rightAligned, const DialogUnits& du, int x, int y,
-                 int w, int h) {
-    auto* label = new QLabel(text, parent);
-    QRect r = du.Rect(x, y, w, h);
-    const int need = label->sizeHint().width();
-    if (need > r.width()) {
-        if (rightAligned)
-            r.setLeft(r.right() - need + 1);
-        else
-            r.setWidth(need);
-    }
-    r.setHeight(std::max(r.height(), label->sizeHint().height()));
-    label->setAlignment((rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
-    label->setGeometry(r);
-    return label;
-}
-
 QGroupBox* NewFrame(QWidget* parent, const QString& title, const DialogUnits& du, int x, int y, int w,
                     int h) {
     auto* frame = new QGroupBox(title, parent);
-    du.Place(frame, x, y, w, h);
+    du.PlaceFrame(frame, x, y, w, h);
     return frame;
 }
 
@@ -93,9 +75,11 @@ CEntityEditorWidget::CEntityEditorWidget(CEntityDialog& dialog, Prompts& prompts
     NewFrame(this, tr("Key Value Pairs"), du, 0, 4, 210, 144);
     NewFrame(this, tr("Classnames"), du, 220, 4, 140, 192);
     NewFrame(this, tr("Associations"), du, 0, 156, 210, 76);
-    QLabel* keyLabel = NewLabel(this, tr("Key"), true, du, 10, 105, 13, 8);
-    QLabel* valueLabel = NewLabel(this, tr("Value"), true, du, 10, 124, 19, 8);
-    NewLabel(this, tr("for angles -1=up -2=down"), false, du, 220, 220, 81, 8);
+    auto* keyLabel = new QLabel(tr("Key"), this);
+    du.PlaceLabel(keyLabel, 10, 105, 13, 8, true);
+    auto* valueLabel = new QLabel(tr("Value"), this);
+    du.PlaceLabel(valueLabel, 10, 124, 19, 8, true);
+    du.PlaceLabel(new QLabel(tr("for angles -1=up -2=down"), this), 220, 220, 81, 8);
 
     // Then the controls, in tab order.
     pairs_ = NewList(this, "pairs", du, 10, 14, 190, 78);
