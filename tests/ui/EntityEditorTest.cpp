@@ -191,6 +191,7 @@ private slots:
         CClassnameDialogWidget d(chooser);
         QCOMPARE(d.windowTitle(), QString("Select Classname"));
         QVERIFY(Child<QPushButton>(&d, "ok")->isDefault());
+        QCOMPARE(TabOrder(&d, Child<QWidget>(&d, "ok")), QStringList({"ok", "classes"}));
         QCOMPARE(d.classList()->count(), 71);
         QCOMPARE(d.classList()->item(0)->text(), QString("air_bubbles"));
         QCOMPARE(d.classList()->currentRow(), -1);
