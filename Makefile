@@ -20,7 +20,8 @@ debug: deps
 
 run: release
 	@mkdir -p $(RUN_DIR)
-	cd $(RUN_DIR) && ../release/keldo
+	@cd $(RUN_DIR) && { test -f LEVEL.kld || ../release/keldo-tool make-sample-data .; }
+	cd $(RUN_DIR) && ../release/keldo LEVEL.kld
 
 test: debug
 	cd $(DEBUG_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

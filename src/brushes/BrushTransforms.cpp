@@ -24,7 +24,9 @@ bool ValidSet(int set) {
 double Snap(double v, double step) {
     if (step == 0.0 || !std::isfinite(step))
         return v;
-    return step * std::floor(v / step + 0.5);
+    // A step so small that the quotient overflows has no multiple to offer either.
+    const double snapped = step * std::floor(v / step + 0.5);
+    return std::isfinite(snapped) ? snapped : v;
 }
 
 // Which component of d the Shift constraint keeps: 0 x, 1 y, 2 z. Ties go to y over x and to

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "geometry/Polygon.h"
+
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace keldo {
 
 class CKELDODoc;
+class CKeldoBrush;
 class Prompts;
 
 // Writes the visible level as a Quake .map file (carved and concave brushes cut into convex
@@ -17,5 +24,89 @@ bool ExportMap(CKELDODoc& doc, const std::string& path, std::string* error);
 // its entities to the entity array. Parse errors are shown through prompts.
 // Answers false when the file cannot be read or parsed (what was read before stays).
 bool ImportMap(CKELDODoc& doc, const std::string& path, Prompts& prompts);
+
+// ---------------------------------------------------------------------------------------------
+// The parsed form of a .map file, in the editor's axes (Y up).
+
+// One face as read: three points, a texture name and its alignment. Faces in the Valve 220
+// form also carry their texture axes (ux uy uz offset, vx vy vz offset, in the file's axes).
+struct MapFace {
+    Vector3 points[3];
+    std::string texture;
+    FaceTexture alignment;
+    bool valve = false;
+    double uAxis[4] = {0, 0, 0, 0};
+    double vAxis[4] = {0, 0, 0, 0};
+};
+
+struct MapBrush {
+    std::vector<MapFace> faces;
+};
+
+struct MapEntity {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::vector<MapBrush> brushes;
+};
+
+struct ParsedMap {
+    MapEntity world; // the world's pairs are informative only: the import skips them
+    std::vector<MapEntity> entities;
+};
+
+// What the reader makes of a text: the parsed level, or the message to show.
+struct MapParseResult {
+    ParsedMap map;
+    bool ok = true;
+    std::string message; // "Problem Parsing file" when the text does not start with "{"
+};
+
+MapParseResult ParseMapText(std::string_view text);
+
+// What cutting the faces of one brush into polygons left out.
+struct FaceCutReport {
+    int collinear = 0; // faces whose three points give no plane
+    int redundant = 0; // faces whose plane does not touch the brush, or repeat an earlier plane
+};
+
+// Turns the faces of a .map brush into an additive brush: each face is a large square in its
+// plane cut down by the other planes. The brush's name is the texture of the last face read.
+void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutReport* report = nullptr);
+
+// Appends the brushes and entities of a parsed map to the level, brushes of an entity
+// associated with it, and marks the level modified; answers whether anything was added.
+bool AppendParsedMap(CKELDODoc& doc, const ParsedMap& map);
+
+// A Quake "origin" value with its three reals truncated toward zero ("1114.14 -202.9 -1768"
+// gives "1114 -202 -1768"), still in Quake's axes; a value without three numbers stays as it is.
+std::string WholeOriginValue(const std::string& value);
+
+// ---------------------------------------------------------------------------------------------
+// Writing.
+
+// The part of an entity the export needs.
+struct MapEntityRecord {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    Vector3 origin; // eOrigin, editor axes
+    bool visible = true;
+    // Writes "{" and the pair lines when the entity writes them itself; otherwise the pairs are
+    // written from pairs and origin the same way.
+    std::function<void(std::string&)> writePairs;
+};
+
+// The .map text of a level: the world entity with the blocks of the visible additive world
+// brushes, then every visible entity with its additive brushes. brushList is the head of the
+// brush list. Answers false with a message when the level holds text the format cannot carry.
+bool WriteMapText(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& entities,
+                  const std::string& wadPath, std::string& out, std::string* error);
+bool WriteMapFile(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& entities,
+                  const std::string& wadPath, const std::string& path, std::string* error);
+
+// Writes the convex pieces of one additive brush, carved by the visible subtractive brushes
+// after it, as brush blocks with the brush's texture name.
+void WriteBrush(CKeldoBrush& brush, std::string& out);
+
+// One face line: the three points of the source polygon (reversed when asked), the texture
+// name and the alignment.
+void WriteFaceLine(const CKeldoPoly& source, bool reversed, const std::string& texture, std::string& out);
 
 } // namespace keldo

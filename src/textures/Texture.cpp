@@ -3,7 +3,52 @@
 #include "platform/CFormat.h"
 #include "platform/Files.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace keldo {
+
+namespace {
+
+constexpr size_t kHeaderSize = 12;
+constexpr size_t kDirEntrySize = 32;
+constexpr size_t kMipHeaderSize = 40;
+constexpr uint8_t kMipTextureType = 'D';
+
+uint32_t ReadU32(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+           static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+// A signed 32-bit field: the format's integers are signed, and a negative one is never valid here.
+int64_t ReadI32(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<int32_t>(ReadU32(b, at));
+}
+
+// Reads one mip texture lump at pos; false (texture untouched) when any field points outside the file.
+bool ReadMipTexture(const std::vector<uint8_t>& b, int64_t pos, CTexture& out) {
+    const int64_t size = static_cast<int64_t>(b.size());
+    if (pos < 0 || pos > size - static_cast<int64_t>(kMipHeaderSize))
+        return false;
+    const size_t at = static_cast<size_t>(pos);
+    const int64_t width = ReadI32(b, at + 16);
+    const int64_t height = ReadI32(b, at + 20);
+    const int64_t mip0 = ReadI32(b, at + 24);
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide || mip0 < 0)
+        return false;
+    const int64_t bytes = width * height;
+    if (pos + mip0 > size - bytes)
+        return false;
+    const char* name = reinterpret_cast<const char*>(&b[at]);
+    out.name.assign(name, strnlen(name, 16));
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    const auto first = b.begin() + static_cast<std::ptrdiff_t>(pos + mip0);
+    out.pixels.assign(first, first + static_cast<std::ptrdiff_t>(bytes));
+    return true;
+}
+
+} // namespace
 
 CTextureSet::CTextureSet(const std::string& palettePath, const std::string& wadPath) {
     BuildPalette();
@@ -19,6 +64,7 @@ bool CTextureSet::LoadPalette(const std::string& path) {
 }
 
 bool CTextureSet::LoadPaletteBytes(const std::vector<uint8_t>& bytes) {
+    // A short file is treated as missing: half a palette would leave colours undefined.
     if (bytes.size() < rawPalette.size())
         return false;
     std::copy(bytes.begin(), bytes.begin() + rawPalette.size(), rawPalette.begin());
@@ -29,12 +75,39 @@ bool CTextureSet::LoadPaletteBytes(const std::vector<uint8_t>& bytes) {
 
 bool CTextureSet::LoadWad(const std::string& path) {
     auto data = ReadWholeFile(path, nullptr);
-    if (!data)
+    if (!data) {
+        textures.clear();
         return false;
+    }
     return LoadWadBytes(std::vector<uint8_t>(data->begin(), data->end()));
 }
 
-bool CTextureSet::LoadWadBytes(const std::vector<uint8_t>&) { return false; }
+bool CTextureSet::LoadWadBytes(const std::vector<uint8_t>& b) {
+    textures.clear();
+    skippedLumps = 0;
+    const int64_t size = static_cast<int64_t>(b.size());
+    if (b.size() < kHeaderSize || std::memcmp(b.data(), "WAD2", 4) != 0)
+        return false;
+    const int64_t lumpCount = ReadI32(b, 4);
+    const int64_t dirOffset = ReadI32(b, 8);
+    if (lumpCount < 0 || dirOffset < 0 || dirOffset > size ||
+        lumpCount > (size - dirOffset) / static_cast<int64_t>(kDirEntrySize))
+        return false;
+
+    std::vector<CTexture> loaded;
+    for (int64_t i = 0; i < lumpCount; ++i) {
+        const size_t entry = static_cast<size_t>(dirOffset) + static_cast<size_t>(i) * kDirEntrySize;
+        if (b[entry + 12] != kMipTextureType)
+            continue;
+        CTexture t;
+        if (ReadMipTexture(b, ReadI32(b, entry), t))
+            loaded.push_back(std::move(t));
+        else
+            ++skippedLumps;
+    }
+    textures = std::move(loaded);
+    return true;
+}
 
 const CTexture* CTextureSet::FindTexture(std::string_view name) const {
     for (const CTexture& t : textures)
@@ -48,7 +121,8 @@ void CTextureSet::BuildPalette() {
         if (paletteLoaded)
             paletteEntries[i] = {rawPalette[3 * i + 2], rawPalette[3 * i + 1], rawPalette[3 * i], 0};
         else
-            paletteEntries[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i), 0};
+            paletteEntries[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i),
+                                 0};
     }
 }
 

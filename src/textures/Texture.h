@@ -10,6 +10,9 @@
 
 namespace keldo {
 
+// Larger sides are refused as corrupt: no game texture comes near this size.
+inline constexpr int kMaxTextureSide = 8192;
+
 // One texture of a WAD2 file: its name and its 8-bit image (palette indices, rows top first,
 // exactly width bytes apart whatever the width).
 struct CTexture {
@@ -20,7 +23,9 @@ struct CTexture {
     int height = 0;
     std::vector<uint8_t> pixels;
 
-    uint8_t Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
+    uint8_t Pixel(int x, int y) const {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x];
+    }
 };
 
 // A level's palette and textures, loaded once when the document is made.
@@ -32,7 +37,8 @@ public:
 
     // Reads a 768-byte palette; a missing or short file leaves the grey ramp in place.
     bool LoadPalette(const std::string& path);
-    // Reads the mip textures of a WAD2 file; a bad file leaves the set empty, a bad lump is skipped.
+    // Reads the mip textures of a WAD2 file; a bad file leaves the set empty, a bad lump
+    // (anything outside the file, a side of 0 or beyond kMaxTextureSide) is skipped.
     bool LoadWad(const std::string& path);
     // The same from bytes already in memory (what the two loaders read).
     bool LoadPaletteBytes(const std::vector<uint8_t>& bytes);
@@ -42,7 +48,8 @@ public:
     const CTexture* FindTexture(std::string_view name) const;
 
     bool paletteLoaded = false;
-    std::array<uint8_t, 768> rawPalette{};         // red, green, blue per entry
+    int skippedLumps = 0;                  // mip texture lumps of the last WAD2 file that were refused
+    std::array<uint8_t, 768> rawPalette{}; // red, green, blue per entry
     std::array<PaletteEntry, 256> paletteEntries{}; // blue, green, red, 0 per entry
     std::vector<CTexture> textures;                 // in directory order
 

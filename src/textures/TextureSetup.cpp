@@ -73,13 +73,15 @@ void TextureSetup::SetupAxes(const Vector3& p0, const Vector3& p1, const Vector3
         {(1 - c) * ax * az + ay * s, (1 - c) * ay * az - ax * s, c + (1 - c) * az * az},
     };
     auto rotate = [&r](const Vector3& v) {
-        return Vector3{r[0][0] * v.x + r[0][1] * v.y + r[0][2] * v.z, r[1][0] * v.x + r[1][1] * v.y + r[1][2] * v.z,
+        return Vector3{r[0][0] * v.x + r[0][1] * v.y + r[0][2] * v.z,
+                       r[1][0] * v.x + r[1][1] * v.y + r[1][2] * v.z,
                        r[2][0] * v.x + r[2][1] * v.y + r[2][2] * v.z};
     };
     sAxis = rotate(s2);
     tAxis = rotate(t2);
-    sOffset = baseS + ToInt(xOffset16 * Length(sAxis) * 65536.0);
-    tOffset = baseT + ToInt(yOffset16 * Length(tAxis) * 65536.0);
+    // Summed in double and saturated: two saturated terms must not overflow an int.
+    sOffset = ToInt(double(baseS) + double(ToInt(xOffset16 * Length(sAxis) * 65536.0)));
+    tOffset = ToInt(double(baseT) + double(ToInt(yOffset16 * Length(tAxis) * 65536.0)));
     frameStamp = -1;
 }
 

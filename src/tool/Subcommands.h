@@ -9,5 +9,8 @@ namespace keldo::tool {
 int RunNew(const std::vector<std::string>& args);
 int RunInfo(const std::vector<std::string>& args);
 int RunRebuild(const std::vector<std::string>& args);
+int RunExportMap(const std::vector<std::string>& args);
+int RunImportMap(const std::vector<std::string>& args);
+int RunExport3dm(const std::vector<std::string>& args);
 
 } // namespace keldo::tool

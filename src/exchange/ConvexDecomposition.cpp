@@ -1,0 +1,370 @@
+#include "exchange/ConvexDecomposition.h"
+
+#include "brushes/Brush.h"
+#include "csg/BspTree.h"
+#include "exchange/MapFile.h"
+
+#include <deque>
+#include <vector>
+
+namespace keldo {
+
+namespace {
+
+constexpr int kNoSplitterScore = 5555555;
+
+// Builds the convex tree of one brush. Every node it makes lives in its arena and goes with
+// the decomposer, so no walk has to free nodes one by one.
+class ConvexDecomposer {
+public:
+    ConvexDecomposer(const std::string& texture, std::string& out) : texture_(texture), out_(out) {}
+
+    void Run(CConstructiveBsp& world) {
+        BspNode* list = CollectSurface(world.root);
+        world.Clear();
+        if (!list)
+            return; // nothing left of the brush
+        BspNode* root = ChooseSplitter(list);
+        if (!root) {
+            list->isLeaf = 1;
+            root = list;
+        } else {
+            BspNode *frontList = nullptr, *backList = nullptr;
+            Partition(root, list, frontList, backList);
+            BuildConvexTree(root, frontList, backList);
+        }
+        AddCaps(root);
+        WriteTree(root);
+    }
+
+private:
+    // A list with a tail, appended in order through next.
+    struct List {
+        BspNode* head = nullptr;
+        BspNode* tail = nullptr;
+        void Append(BspNode* n) {
+            n->next = nullptr;
+            (head ? tail->next : head) = n;
+            tail = n;
+        }
+    };
+
+    BspNode* NewNode() { return &arena_.emplace_back(); }
+
+    BspNode* CopyOf(const BspNode& n) {
+        BspNode* c = NewNode();
+        *c = n;
+        c->front = c->back = c->coplanar = c->next = nullptr;
+        return c;
+    }
+
+    // A new node for part of a polygon, naming the same source polygon.
+    BspNode* Fragment(const CKeldoPoly& poly, const BspNode& from, int flipped) {
+        BspNode* n = NewNode();
+        n->SetPolygon(poly);
+        n->nBid = from.nBid;
+        n->nPolNum = from.nPolNum;
+        n->brush = from.brush;
+        n->nValid = 1;
+        n->flipped = flipped;
+        return n;
+    }
+
+    // The visible polygons of the world, post-order (back, front, node): one entry per node
+    // polygon list, its further visible polygons chained behind it through coplanar.
+    BspNode* CollectSurface(const BspNode* root) {
+        List list;
+        struct Item {
+            const BspNode* node;
+            bool expanded;
+        };
+        std::vector<Item> stack;
+        if (root)
+            stack.push_back({root, false});
+        while (!stack.empty()) {
+            const Item item = stack.back();
+            stack.pop_back();
+            if (!item.expanded) {
+                stack.push_back({item.node, true});
+                if (item.node->front)
+                    stack.push_back({item.node->front, false});
+                if (item.node->back)
+                    stack.push_back({item.node->back, false});
+                continue;
+            }
+            BspNode* last = nullptr;
+            for (const BspNode* p = item.node; p; p = p->coplanar) {
+                if (!p->nValid)
+                    continue;
+                BspNode* c = CopyOf(*p);
+                if (last)
+                    last->coplanar = c;
+                else
+                    list.Append(c);
+                last = c;
+            }
+        }
+        return list.head;
+    }
+
+    // The entry whose plane cuts fewest other polygons among those with something in front of
+    // it; none when every polygon lies behind or in the plane of every other: a convex piece.
+    BspNode* ChooseSplitter(BspNode* list) {
+        BspNode* best = nullptr;
+        long long bestScore = kNoSplitterScore;
+        for (BspNode* candidate = list; candidate; candidate = candidate->next) {
+            long long front = 0, spanning = 0;
+            for (BspNode* entry = list; entry; entry = entry->next) {
+                if (entry == candidate)
+                    continue;
+                for (BspNode* p = entry; p; p = p->coplanar) {
+                    if (!p->nValid)
+                        continue;
+                    switch (ClassifyPolygon(candidate->plane, p->poly)) {
+                    case POLY_FRONT:
+                    case POLY_COPLANAR_SAME:
+                        ++front;
+                        break;
+                    case POLY_SPANNING:
+                        ++spanning;
+                        break;
+                    default:
+                        break;
+                    }
+                }
+            }
+            if (front == 0 && spanning == 0)
+                continue;
+            const long long score = spanning * 100;
+            if (score < bestScore) {
+                bestScore = score;
+                best = candidate;
+            }
+        }
+        return best;
+    }
+
+    void Partition(BspNode* splitter, BspNode* list, BspNode*& frontHead, BspNode*& backHead) {
+        List front, back;
+        for (BspNode* entry = list; entry;) {
+            BspNode* nextEntry = entry->next;
+            for (BspNode* p = entry; p;) {
+                BspNode* following = p->coplanar;
+                p->coplanar = nullptr;
+                p->next = nullptr;
+                if (p != splitter) {
+                    switch (ClassifyPolygon(splitter->plane, p->poly)) {
+                    case POLY_FRONT:
+                        front.Append(p);
+                        break;
+                    case POLY_BACK:
+                    case POLY_COPLANAR_OPPOSITE:
+                        back.Append(p);
+                        break;
+                    case POLY_COPLANAR_SAME:
+                        break; // the caps cover the splitter's plane
+                    default: {
+                        CKeldoPoly backPart;
+                        SplitPolygon(splitter->plane, p->poly, backPart);
+                        front.Append(p);
+                        back.Append(Fragment(backPart, *p, 0));
+                        break;
+                    }
+                    }
+                }
+                p = following;
+            }
+            entry = nextEntry;
+        }
+        splitter->next = nullptr;
+        frontHead = front.head;
+        backHead = back.head;
+    }
+
+    // Front lists first, then back lists, as a depth-first recursion would.
+    void BuildConvexTree(BspNode* node, BspNode* frontList, BspNode* backList) {
+        struct Task {
+            BspNode* parent;
+            bool front;
+            BspNode* list;
+        };
+        std::vector<Task> stack;
+        stack.push_back({node, false, backList});
+        stack.push_back({node, true, frontList});
+        while (!stack.empty()) {
+            const Task t = stack.back();
+            stack.pop_back();
+            if (!t.list)
+                continue;
+            BspNode* child = ChooseSplitter(t.list);
+            if (!child) {
+                t.list->isLeaf = 1;
+                (t.front ? t.parent->front : t.parent->back) = t.list;
+                continue;
+            }
+            (t.front ? t.parent->front : t.parent->back) = child;
+            BspNode *f = nullptr, *b = nullptr;
+            Partition(child, t.list, f, b);
+            stack.push_back({child, false, b});
+            stack.push_back({child, true, f});
+        }
+    }
+
+    // Closes the pieces: a square on every splitter's plane, facing its way, goes down the
+    // back (solid) side, and one facing the other way down the front side.
+    void AddCaps(BspNode* root) {
+        std::vector<BspNode*> stack{root};
+        while (!stack.empty()) {
+            BspNode* node = stack.back();
+            stack.pop_back();
+            if (!node || node->isLeaf)
+                continue;
+            BspNode* cap = Fragment(BaseSquare(node->plane), *node, 0);
+            if (node->back)
+                InsertCap(node->back, cap);
+            cap = Fragment(BaseSquareFlipped(node->plane), *node, 1);
+            if (node->front)
+                InsertCap(node->front, cap);
+            stack.push_back(node->front);
+            stack.push_back(node->back);
+        }
+    }
+
+    void InsertCap(BspNode* subtree, BspNode* cap) {
+        struct Item {
+            BspNode* node;
+            BspNode* cap;
+        };
+        std::vector<Item> stack{{subtree, cap}};
+        while (!stack.empty()) {
+            Item item = stack.back();
+            stack.pop_back();
+            BspNode* node = item.node;
+            BspNode* c = item.cap;
+            if (node->isLeaf) {
+                CapLeaf(node, c);
+                continue;
+            }
+            switch (ClassifyPolygon(node->plane, c->poly)) {
+            case POLY_FRONT:
+            case POLY_COPLANAR_SAME:
+                if (node->front)
+                    stack.push_back({node->front, c});
+                break;
+            case POLY_BACK:
+            case POLY_COPLANAR_OPPOSITE:
+                if (node->back)
+                    stack.push_back({node->back, c});
+                else
+                    node->back = NewLeaf(c);
+                break;
+            default: {
+                CKeldoPoly backPart;
+                SplitPolygon(node->plane, c->poly, backPart);
+                BspNode* b = Fragment(backPart, *c, c->flipped);
+                c->plane = ComputePlane(c->poly);
+                if (node->back)
+                    stack.push_back({node->back, b});
+                else
+                    node->back = NewLeaf(b);
+                if (node->front)
+                    stack.push_back({node->front, c});
+                break;
+            }
+            }
+        }
+    }
+
+    BspNode* NewLeaf(BspNode* cap) {
+        BspNode* leaf = Fragment(cap->poly, *cap, cap->flipped);
+        leaf->isLeaf = 1;
+        return leaf;
+    }
+
+    // The cap keeps what lies behind every plane of the leaf, joins the leaf, and the leaf
+    // drops or trims what the new plane leaves outside.
+    void CapLeaf(BspNode* leaf, BspNode* cap) {
+        CKeldoPoly poly = cap->poly;
+        BspNode* last = nullptr;
+        for (BspNode* p = leaf; p; p = p->next) {
+            last = p;
+            switch (ClassifyPolygon(p->plane, poly)) {
+            case POLY_BACK:
+                break;
+            case POLY_SPANNING: {
+                CKeldoPoly backPart;
+                SplitPolygon(p->plane, poly, backPart);
+                poly = backPart;
+                break;
+            }
+            default:
+                return; // in front of, or in, a plane of the leaf
+            }
+        }
+        BspNode* added = Fragment(poly, *cap, cap->flipped);
+        added->isLeaf = 1;
+        last->next = added;
+        for (BspNode* a = leaf; a; a = a->next)
+            for (BspNode* b = leaf; b; b = b->next) {
+                if (a == b)
+                    continue;
+                const int side = ClassifyPolygon(a->plane, b->poly);
+                if (side == POLY_FRONT) {
+                    b->nValid = 0;
+                } else if (side == POLY_SPANNING) {
+                    CKeldoPoly backPart;
+                    SplitPolygon(a->plane, b->poly, backPart);
+                    b->poly = backPart; // b's plane stays as it was
+                }
+            }
+    }
+
+    void WriteTree(BspNode* root) {
+        std::vector<BspNode*> stack{root};
+        while (!stack.empty()) {
+            BspNode* node = stack.back();
+            stack.pop_back();
+            if (!node)
+                continue;
+            if (node->isLeaf) {
+                WriteLeaf(node);
+                continue;
+            }
+            stack.push_back(node->front);
+            stack.push_back(node->back);
+        }
+    }
+
+    void WriteLeaf(BspNode* leaf) {
+        int count = 0;
+        for (BspNode* p = leaf; p; p = p->next) {
+            if (p->nValid)
+                ++count;
+            if (p->brush && p->brush->operation == BRUSH_SUBTRACT)
+                p->flipped = !p->flipped;
+        }
+        if (count < 4)
+            return; // three faces or fewer bound no solid
+        out_ += "{\n";
+        for (BspNode* p = leaf; p; p = p->next) {
+            if (!p->nValid || !p->brush || p->nPolNum < 0 ||
+                static_cast<size_t>(p->nPolNum) >= p->brush->worldPolys.size())
+                continue;
+            WriteFaceLine(p->brush->worldPolys[static_cast<size_t>(p->nPolNum)], p->flipped != 0, texture_,
+                          out_);
+        }
+        out_ += "}\n";
+    }
+
+    const std::string& texture_;
+    std::string& out_;
+    std::deque<BspNode> arena_;
+};
+
+} // namespace
+
+void WriteConvexPieces(CConstructiveBsp& world, const std::string& texture, std::string& out) {
+    ConvexDecomposer(texture, out).Run(world);
+}
+
+} // namespace keldo

@@ -1,0 +1,93 @@
+// The document's side of the .map exchange: what the Export and Import commands call.
+
+#include "brushes/Brush.h"
+#include "document/Document.h"
+#include "entities/Entity.h"
+#include "exchange/MapFile.h"
+#include "platform/CFormat.h"
+#include "platform/Files.h"
+#include "platform/Prompts.h"
+#include "textures/GlobalSettings.h"
+
+#include <filesystem>
+
+namespace keldo {
+
+namespace {
+
+// Real maps write origins with fractions; the entity reads whole numbers.
+void TruncateOrigin(CEntity& e) {
+    for (size_t i = 0; i < e.keys.size(); ++i)
+        if (EqualsNoCase(e.keys[i], "origin")) {
+            e.values[i] = WholeOriginValue(e.values[i]);
+            return; // the first "origin" is the one read
+        }
+}
+
+} // namespace
+
+bool ExportMap(CKELDODoc& doc, const std::string& path, std::string* error) {
+    std::vector<MapEntityRecord> records;
+    records.reserve(doc.entities.size());
+    for (const CEntity& e : doc.entities) {
+        MapEntityRecord& r = records.emplace_back();
+        for (size_t i = 0; i < e.keys.size() && i < e.values.size(); ++i)
+            r.pairs.emplace_back(e.keys[i], e.values[i]);
+        r.origin = e.eOrigin;
+        r.visible = e.IsVisible();
+        r.writePairs = [&e](std::string& out) { e.WriteMapPairs(out); };
+    }
+    return WriteMapFile(doc.brushList, records, Globals().wadPath, path, error);
+}
+
+bool AppendParsedMap(CKELDODoc& doc, const ParsedMap& map) {
+    bool added = false;
+    for (const MapBrush& faces : map.world.brushes) {
+        CKeldoBrush b;
+        BuildBrushFromFaces(faces, b);
+        doc.AppendBrush(b);
+        added = true;
+    }
+    for (const MapEntity& read : map.entities) {
+        const int index = static_cast<int>(doc.entities.size());
+        for (const MapBrush& faces : read.brushes) {
+            CKeldoBrush b;
+            BuildBrushFromFaces(faces, b);
+            b.flags |= BRUSH_ENTITY;
+            b.entity = index;
+            doc.AppendBrush(b);
+        }
+        CEntity e;
+        for (const auto& [key, value] : read.pairs)
+            e.AddPair(key, value);
+        TruncateOrigin(e);
+        e.ImportOrigin();
+        doc.AppendEntity(e);
+        doc.currentEntity = index;
+        added = true;
+    }
+    if (added)
+        doc.SetModifiedFlag();
+    return added;
+}
+
+bool ImportMap(CKELDODoc& doc, const std::string& path, Prompts& prompts) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false; // nothing to open: no message
+    std::string error;
+    const auto text = ReadWholeFile(path, &error);
+    if (!text) {
+        prompts.MessageBox("Error: Could not init tokens");
+        return false;
+    }
+    const MapParseResult r = ParseMapText(*text);
+    if (!r.ok) {
+        prompts.MessageBox(r.message);
+        return false;
+    }
+    AppendParsedMap(doc, r.map);
+    return true;
+}
+
+} // namespace keldo

@@ -1,0 +1,173 @@
+#include "brushes/Brush.h"
+#include "csg/BspTree.h"
+#include "exchange/ConvexDecomposition.h"
+#include "exchange/MapFile.h"
+#include "exchange/MapNumbers.h"
+#include "platform/CFormat.h"
+#include "platform/Files.h"
+
+namespace keldo {
+
+namespace {
+
+// Boxes overlap on an axis when they share at least a point of it: touching counts.
+bool BoundsOverlap(const CKeldoBrush& a, const CKeldoBrush& b) {
+    return a.boundsMax.x >= b.boundsMin.x && a.boundsMin.x <= b.boundsMax.x &&
+           a.boundsMax.y >= b.boundsMin.y && a.boundsMin.y <= b.boundsMax.y &&
+           a.boundsMax.z >= b.boundsMin.z && a.boundsMin.z <= b.boundsMax.z;
+}
+
+// Quoted text ends at a double quote and a line ends at a line break: text holding either
+// would be read back as something else.
+bool QuotedTextCarries(const std::string& text) {
+    return text.find_first_of("\"\r\n") == std::string::npos;
+}
+
+// A texture name is one word.
+bool TextureNameCarries(const std::string& name) {
+    return !name.empty() && name.find_first_of("\" \t\r\n\v\f") == std::string::npos &&
+           name.find("//") == std::string::npos;
+}
+
+std::string Shown(const std::string& text) {
+    std::string s;
+    for (char c : text)
+        s += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+    return "\"" + s + "\"";
+}
+
+std::string EntityLabel(const MapEntityRecord& e, size_t index) {
+    std::string label = "entity " + FormatInt(static_cast<long long>(index));
+    for (const auto& [key, value] : e.pairs)
+        if (EqualsNoCase(key, "classname"))
+            return label + " (" + value + ")";
+    return label;
+}
+
+std::string BrushLabel(const CKeldoBrush& b, int position) {
+    return "brush " + FormatInt(position) + " (id " + FormatInt(b.id) + ")";
+}
+
+bool Written(const CKeldoBrush& b) {
+    return b.operation == BRUSH_ADD;
+}
+
+// Finds the first text the file could not carry among everything the export would write.
+bool CheckText(CKeldoBrush* list, const std::vector<MapEntityRecord>& entities, const std::string& wadPath,
+               std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error)
+            *error = "Cannot export to Quake: " + what + " cannot be written in a .map file";
+        return false;
+    };
+    if (!QuotedTextCarries(wadPath))
+        return fail("the WAD path " + Shown(wadPath));
+    int position = 0;
+    for (CKeldoBrush* b = list; b; b = b->next, ++position) {
+        if (!Written(*b))
+            continue;
+        const bool world = b->IsVisible() && !b->IsEntityBrush();
+        const bool ofEntity = b->IsEntityBrush() && b->entity >= 0 &&
+                              static_cast<size_t>(b->entity) < entities.size() && entities[b->entity].visible;
+        if ((world || ofEntity) && !TextureNameCarries(b->name))
+            return fail("the texture name " + Shown(b->name) + " of " + BrushLabel(*b, position));
+    }
+    for (size_t i = 0; i < entities.size(); ++i) {
+        if (!entities[i].visible)
+            continue;
+        for (const auto& [key, value] : entities[i].pairs) {
+            if (!QuotedTextCarries(key))
+                return fail("the key " + Shown(key) + " of " + EntityLabel(entities[i], i));
+            if (!QuotedTextCarries(value))
+                return fail("the value " + Shown(value) + " of " + EntityLabel(entities[i], i));
+        }
+    }
+    return true;
+}
+
+void WriteMapPairs(const MapEntityRecord& e, std::string& out) {
+    out += "{\n";
+    for (const auto& [key, value] : e.pairs) {
+        out += '"';
+        out += key;
+        out += "\"\t\"";
+        if (EqualsNoCase(key, "origin")) {
+            // Quake's z is the editor's y.
+            out += FormatInt(TruncateToInt(e.origin.x));
+            out += ' ';
+            out += FormatInt(TruncateToInt(e.origin.z));
+            out += ' ';
+            out += FormatInt(TruncateToInt(e.origin.y));
+        } else {
+            out += value;
+        }
+        out += "\"\n";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// WriteBrush with the bounds of the brushes after this one already current.
+void WriteCarvedBrush(CKeldoBrush& brush, std::string& out) {
+    CConstructiveBsp world;
+    brush.UpdateWorld();
+    world.Clear();
+    world.ApplyBrush(brush, 0);
+    // Only the subtractive brushes after this one carve it, as in the world.
+    for (CKeldoBrush* s = brush.NextVisible(); s; s = s->NextVisible())
+        if (s->operation == BRUSH_SUBTRACT && BoundsOverlap(brush, *s))
+            world.ApplyBrush(*s, 0);
+    WriteConvexPieces(world, brush.name, out);
+}
+
+} // namespace
+
+void WriteBrush(CKeldoBrush& brush, std::string& out) {
+    for (CKeldoBrush* s = brush.NextVisible(); s; s = s->NextVisible())
+        if (s->operation == BRUSH_SUBTRACT)
+            s->UpdateWorld();
+    WriteCarvedBrush(brush, out);
+}
+
+bool WriteMapText(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& entities,
+                  const std::string& wadPath, std::string& out, std::string* error) {
+    if (!CheckText(brushList, entities, wadPath, error))
+        return false;
+    // Every brush's world geometry once: each brush written tests the bounds of all the
+    // subtractive brushes after it, which do not change while the file is written.
+    for (CKeldoBrush* b = brushList; b; b = b->next)
+        b->UpdateWorld();
+    out += "{\n\"message\"  \"Entering KELDOLEVEL\"\n\"wad\" \"";
+    out += wadPath;
+    out += "\"\n\"classname\" \"worldspawn\"\n";
+    for (CKeldoBrush* b = brushList; b; b = b->next)
+        if (b->IsVisible() && !b->IsEntityBrush() && Written(*b))
+            WriteCarvedBrush(*b, out);
+    out += "}\n";
+    for (size_t i = 0; i < entities.size(); ++i) {
+        if (!entities[i].visible)
+            continue;
+        if (entities[i].writePairs)
+            entities[i].writePairs(out);
+        else
+            WriteMapPairs(entities[i], out);
+        // An entity's brushes go with it whether they are shown or not.
+        for (CKeldoBrush* b = brushList; b; b = b->next)
+            if (b->IsEntityBrush() && b->entity == static_cast<int>(i) && Written(*b))
+                WriteCarvedBrush(*b, out);
+        out += "}\n";
+    }
+    return true;
+}
+
+bool WriteMapFile(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& entities,
+                  const std::string& wadPath, const std::string& path, std::string* error) {
+    std::string text;
+    if (!WriteMapText(brushList, entities, wadPath, text, error))
+        return false;
+    return WriteFileAtomically(path, text, error);
+}
+
+} // namespace keldo

@@ -1,0 +1,15 @@
+#include "exchange/MapFile.h"
+#include "exchange/MapNumbers.h"
+#include "platform/CFormat.h"
+
+namespace keldo {
+
+std::string WholeOriginValue(const std::string& value) {
+    double q[3];
+    if (ScanDoubles(value, q, 3) != 3)
+        return value;
+    return FormatInt(TruncateToInt(q[0])) + " " + FormatInt(TruncateToInt(q[1])) + " " +
+           FormatInt(TruncateToInt(q[2]));
+}
+
+} // namespace keldo

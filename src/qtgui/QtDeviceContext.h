@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/DeviceContext.h"
+
+#include <QPainter>
+#include <QSize>
+
+namespace keldo {
+
+// A DeviceContext over a QPainter, for a QImage (keldo-tool render) or a widget being painted.
+// Lines and rectangles are drawn without antialiasing, in device pixels shifted by the
+// viewport origin. The painter must stay active while this object is used.
+class QtDeviceContext : public DeviceContext {
+public:
+    QtDeviceContext(QPainter& painter, QSize client);
+
+    Pen SelectPen(const Pen& pen) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void FillRect(const Rect& r, Colour colour) override;
+    void FrameRect(const Rect& r, Colour colour) override;
+    void DrawDragRect(const Rect& current, const Rect* previous, int edge) override;
+    Point SetViewportOrigin(const Point& origin) override;
+    bool PtVisible(int x, int y) const override;
+    Size ClientSize() const override { return {client_.width(), client_.height()}; }
+    void CopyIndexedImage(const uint8_t* pixels, int width, int height, const PaletteEntry* table, int x,
+                          int y) override;
+
+private:
+    void FrameEdges(const Rect& r, int edge, const QColor& colour);
+
+    QPainter& painter_;
+    QSize client_;
+    Pen pen_;
+    Point position_;
+    Point origin_;
+};
+
+QColor ToQColor(Colour c);
+
+} // namespace keldo

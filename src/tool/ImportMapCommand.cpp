@@ -1,0 +1,60 @@
+#include "exchange/MapFile.h"
+#include "platform/Prompts.h"
+#include "tool/LevelFiles.h"
+#include "tool/Subcommands.h"
+#include "tool/ToolCommand.h"
+
+#include <cstdio>
+
+namespace keldo::tool {
+
+namespace {
+
+// The import's messages, kept to be printed with the reason; it asks nothing else.
+class MessagePrompts : public Prompts {
+public:
+    std::vector<std::string> messages;
+    void MessageBox(const std::string& text) override { messages.push_back(text); }
+    std::optional<std::string> OpenFile(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<std::string> SaveFile(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<Colour> ChooseColour(Colour) override { return std::nullopt; }
+};
+
+} // namespace
+
+// keldo-tool import-map IN.map [--into LEVEL.kld] -o OUT.kld: the .map file's brushes and
+// entities appended to a new level, or to LEVEL.kld as opened, saved as OUT.kld.
+int RunImportMap(const std::vector<std::string>& args) {
+    const ParsedArgs parsed = ParseArgs(args, {}, {"--into", "-o"});
+    if (parsed.positional.size() != 1)
+        throw UsageError{"expected one .map file"};
+    const std::string* out = parsed.Option("-o");
+    if (!out)
+        throw UsageError{"-o OUT.kld is required"};
+    std::unique_ptr<CKELDODoc> doc;
+    if (const std::string* into = parsed.Option("--into")) {
+        doc = LoadLevel("import-map", *into);
+        if (!doc)
+            return kExitBadInput;
+    } else {
+        doc = std::make_unique<CKELDODoc>();
+        doc->OnNewDocument();
+    }
+    const int brushesBefore = doc->CountBrushes();
+    const size_t entitiesBefore = doc->entities.size();
+    MessagePrompts prompts;
+    const std::string& in = parsed.positional[0];
+    if (!ImportMap(*doc, in, prompts)) {
+        const std::string reason =
+            prompts.messages.empty() ? "the file cannot be read" : prompts.messages.back();
+        std::fprintf(stderr, "keldo-tool import-map: cannot import %s: %s\n", in.c_str(), reason.c_str());
+        return kExitBadInput;
+    }
+    if (!SaveLevel("import-map", *doc, *out))
+        return kExitBadInput;
+    std::printf("Brushes: %d\nEntities: %d\n", doc->CountBrushes() - brushesBefore,
+                static_cast<int>(doc->entities.size() - entitiesBefore));
+    return kExitOk;
+}
+
+} // namespace keldo::tool

@@ -1,0 +1,148 @@
+#include "platform/CFormat.h"
+#include "platform/Files.h"
+#include "qtgui/QtDeviceContext.h"
+#include "textures/GlobalSettings.h"
+#include "tool/LevelFiles.h"
+#include "tool/ToolCommand.h"
+#include "tool/ViewsCommands.h"
+#include "views/ViewDrawing.h"
+#include "views/ViewState.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+namespace keldo::tool {
+
+namespace {
+
+int ViewTypeNamed(const std::string& name) {
+    const std::pair<const char*, int> types[] = {
+        {"top", cmd::kViewTop},     {"side", cmd::kViewSide},
+        {"front", cmd::kViewFront}, {"wireframe", cmd::kView3dWireframe},
+        {"solid", cmd::kViewSolid}, {"texture", cmd::kViewTexture},
+    };
+    for (const auto& [n, id] : types)
+        if (name == n)
+            return id;
+    throw UsageError{"unknown view '" + name + "' (top, side, front, wireframe, solid or texture)"};
+}
+
+double NumberOption(const std::string& name, const std::string& text) {
+    double v = 0;
+    TextScanner scan(text);
+    if (!scan.Double(v) || !scan.Rest().empty())
+        throw UsageError{name + " expects a number, not '" + text + "'"};
+    return v;
+}
+
+// The settings' default file name beside the level when it is there, else as the editor would
+// resolve it (against the current folder).
+std::string BesideLevel(const std::string& level, const std::string& name) {
+    const std::filesystem::path beside = std::filesystem::path(level).parent_path() / name;
+    std::error_code ec;
+    return std::filesystem::exists(beside, ec) ? beside.string() : name;
+}
+
+} // namespace
+
+int RunRender(const std::vector<std::string>& args) {
+    const ParsedArgs parsed = ParseArgs(
+        args, {"--optimal", "--water"},
+        {"-o", "--view", "--size", "--eye", "--yaw", "--pitch", "--zoom", "--palette", "--wad", "--frames"});
+    if (parsed.positional.size() != 1)
+        throw UsageError{"expected one level file"};
+    const std::string* out = parsed.Option("-o");
+    if (!out)
+        throw UsageError{"-o OUT.png is required"};
+    const std::string& level = parsed.positional[0];
+
+    ViewState view;
+    view.viewType = ViewTypeNamed(parsed.Option("--view") ? *parsed.Option("--view") : "solid");
+    int width = 640, height = 480;
+    if (const std::string* size = parsed.Option("--size")) {
+        int wh[2] = {0, 0};
+        const size_t x = size->find('x');
+        if (x == std::string::npos || ScanInts(size->substr(0, x), &wh[0], 1) != 1 ||
+            ScanInts(size->substr(x + 1), &wh[1], 1) != 1 || wh[0] < 1 || wh[1] < 1 || wh[0] > 16384 ||
+            wh[1] > 16384)
+            throw UsageError{"--size expects WxH, each 1 to 16384, not '" + *size + "'"};
+        width = wh[0];
+        height = wh[1];
+    }
+    if (const std::string* eye = parsed.Option("--eye")) {
+        std::string text = *eye;
+        std::replace(text.begin(), text.end(), ',', ' ');
+        double v[3];
+        if (ScanDoubles(text, v, 3) != 3)
+            throw UsageError{"--eye expects X,Y,Z, not '" + *eye + "'"};
+        view.renderer.eye = {v[0], v[1], v[2]};
+    }
+    if (const std::string* yaw = parsed.Option("--yaw"))
+        view.renderer.yaw = NumberOption("--yaw", *yaw);
+    if (const std::string* pitch = parsed.Option("--pitch"))
+        view.renderer.TurnCamera(0, NumberOption("--pitch", *pitch), 0);
+    if (const std::string* zoom = parsed.Option("--zoom"))
+        view.zoom = std::max(0.001, NumberOption("--zoom", *zoom));
+    int frames = 1;
+    if (const std::string* n = parsed.Option("--frames")) {
+        if (ScanInts(*n, &frames, 1) != 1 || frames < 1)
+            throw UsageError{"--frames expects a count of at least 1, not '" + *n + "'"};
+    }
+
+    // The level's texture set is loaded when its document is made, from the settings' paths.
+    Globals().palettePath =
+        parsed.Option("--palette") ? *parsed.Option("--palette") : BesideLevel(level, "PALETTE.LMP");
+    Globals().wadPath = parsed.Option("--wad") ? *parsed.Option("--wad") : BesideLevel(level, "MYWAD.WAD");
+    auto doc = LoadLevel("render", level);
+    if (!doc)
+        return kExitBadInput;
+    const bool water = parsed.Has("--water");
+    if (parsed.Has("--optimal") || water) {
+        TerminalProgress progress;
+        if (parsed.Has("--optimal"))
+            doc->world.OptimalRebuild(&progress, water);
+        else
+            doc->world.QuickRebuild(&progress, true);
+    }
+
+    QImage image(width, height, QImage::Format_RGB32);
+    view.renderer.SetViewport(0, width, 0, height, doc->textures.paletteEntries.data());
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        QtDeviceContext dc(painter, image.size());
+        const auto start = std::chrono::steady_clock::now();
+        DrawView(view, *doc, dc);
+        painter.end();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (parsed.Option("--frames")) {
+        std::sort(times.begin(), times.end());
+        std::printf("%d frames of %dx%d: best %.3f ms, median %.3f ms per frame\n", frames, width, height,
+                    times.front(), times[times.size() / 2]);
+    }
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        std::fprintf(stderr, "keldo-tool render: cannot encode the image\n");
+        return kExitBadInput;
+    }
+    std::string error;
+    if (!WriteFileAtomically(*out, std::string_view(png.constData(), static_cast<size_t>(png.size())),
+                             &error)) {
+        std::fprintf(stderr, "keldo-tool render: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+    return kExitOk;
+}
+
+} // namespace keldo::tool

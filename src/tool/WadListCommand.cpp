@@ -1,0 +1,34 @@
+#include "platform/Files.h"
+#include "textures/Texture.h"
+#include "tool/ToolCommand.h"
+#include "tool/ViewsCommands.h"
+
+#include <cstdio>
+
+namespace keldo::tool {
+
+int RunWadList(const std::vector<std::string>& args) {
+    if (args.size() != 1)
+        throw UsageError{"expected one WAD2 file"};
+    std::string error;
+    const auto data = ReadWholeFile(args[0], &error);
+    if (!data) {
+        std::fprintf(stderr, "keldo-tool wad-list: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+    CTextureSet set;
+    if (!set.LoadWadBytes(std::vector<uint8_t>(data->begin(), data->end()))) {
+        std::fprintf(stderr,
+                     "keldo-tool wad-list: %s: not a WAD2 file, or its header or directory lies outside it\n",
+                     args[0].c_str());
+        return kExitBadInput;
+    }
+    for (const CTexture& t : set.textures)
+        std::printf("%-16s %5d %5d\n", t.name.c_str(), t.width, t.height);
+    if (set.skippedLumps > 0)
+        std::fprintf(stderr, "keldo-tool wad-list: %s: %d damaged texture%s skipped\n", args[0].c_str(),
+                     set.skippedLumps, set.skippedLumps == 1 ? "" : "s");
+    return kExitOk;
+}
+
+} // namespace keldo::tool

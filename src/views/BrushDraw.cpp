@@ -1,0 +1,22 @@
+#include "brushes/Brush.h"
+#include "views/DrawColours.h"
+#include "views/RenderContext.h"
+
+namespace keldo {
+
+void CKeldoBrush::Draw(CRenderContext& view, Colour penColour, Colour polygonColour) {
+    if (!IsVisible())
+        return;
+    UpdateWorld();
+    Pen pen{penColour, 1};
+    if (IsSelected()) {
+        pen = {kSelectedColour, kSelectedPenWidth};
+        polygonColour = kSelectedColour;
+    }
+    const Pen old = view.dc->SelectPen(pen);
+    for (int i = 0; i < polyCount && i < static_cast<int>(worldPolys.size()); ++i)
+        view.DrawPolygonOutline(worldPolys[i], polygonColour);
+    view.dc->RestorePen(old);
+}
+
+} // namespace keldo

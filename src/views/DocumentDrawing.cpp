@@ -1,0 +1,38 @@
+#include "document/Document.h"
+#include "views/DrawColours.h"
+#include "views/EntityDraw.h"
+#include "views/RenderContext.h"
+
+namespace keldo {
+
+// The document's drawing entry points; the view calls them in the order of DrawView.
+
+void CKELDODoc::DrawWireframe(CRenderContext& view) {
+    view.DrawGrid(showFineGrid != 0, showCoarseGrid != 0);
+    for (CKeldoBrush* b = brushList; b; b = b->next)
+        if (b != currentBrush)
+            b->Draw(view);
+}
+
+// A view that has no frame image yet shows only its black background.
+void CKELDODoc::DrawSolid(CRenderContext& view) {
+    view.RenderWorld(world, false);
+}
+
+void CKELDODoc::DrawTextured(CRenderContext& view) {
+    view.RenderWorld(world, true);
+}
+
+void CKELDODoc::DrawEntities(CRenderContext& view) {
+    for (size_t i = 0; i < entities.size(); ++i)
+        DrawEntity(view, entities[i], EntityDrawColour(entities[i], static_cast<int>(i) == currentEntity));
+}
+
+void CKELDODoc::DrawCurrentBrush(CRenderContext& view) {
+    if (!currentBrush)
+        return;
+    currentBrush->Draw(view, kCurrentBrushPen, kCurrentBrushMarker);
+    view.DrawMarker(view.ProjectPoint(currentBrush->WorldOrigin()), kCurrentBrushMarker);
+}
+
+} // namespace keldo

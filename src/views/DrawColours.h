@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Colour.h"
+
+namespace keldo {
+
+// Pens and colours of the outline views.
+inline constexpr Colour kFineGridColour = 0x8C8C8C;
+inline constexpr Colour kCoarseGridColour = 0xBEBEBE;
+inline constexpr Colour kAxisLineColour = 0xFAFAFA;
+inline constexpr Colour kCurrentBrushPen = 0xFF0000;    // blue
+inline constexpr Colour kCurrentBrushMarker = 0x0000FF; // red
+inline constexpr Colour kSelectedColour = 0xFFFF00;     // cyan
+inline constexpr int kSelectedPenWidth = 2;
+inline constexpr Colour kCurrentEntityColour = 0x0000FF;
+
+} // namespace keldo

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "geometry/Matrix4.h"
+#include "geometry/Polygon.h"
+#include "geometry/Vector3.h"
+#include "platform/Colour.h"
+#include "platform/DeviceContext.h"
+#include "platform/Geometry2D.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace keldo {
+
+class CConstructiveBsp;
+struct BspNode;
+struct TextureSetup;
+
+// Camera-space depth of the near clipping plane.
+inline constexpr double NEAR_DEPTH = 16.0;
+
+// The frame title of a view type ("-Solid Gons-" ...), or "" for an id that is no view type.
+const char* FrameTitle(int viewType);
+bool IsPerspectiveView(int viewType);
+
+// Left uninitialised on construction: polygons are built in hot loops and only their first
+// vertexCount vertices are ever read.
+struct ScreenVertex {
+    double x, y; // screen position
+    double z;    // camera depth
+};
+
+// A polygon clipped at the near plane and projected. Each source vertex gives at most two
+// output vertices, so twice the polygon capacity always suffices (a 32-vertex polygon cut by
+// the near plane gives 33).
+struct ScreenPolygon {
+    static constexpr int kCapacity = 2 * kMaxPolyVertices;
+    int colour = 0;
+    int vertexCount = 0;
+    ScreenVertex vertices[kCapacity];
+};
+
+// One run of uncovered pixels [x0, x1) of a row, with what fills it.
+struct Span {
+    int x0 = 0, x1 = 0, row = 0;
+    int colour = 0;                // low byte: palette index of a flat fill
+    TextureSetup* setup = nullptr; // its gradients are prepared when the span is drawn
+};
+
+// A covered run of a row: spans of any polygons that touch or overlap are merged into one, so
+// a row's list stays short however many polygons it holds.
+struct CoveredRun {
+    int x0, x1;
+    int next; // index of the next run of the row, in increasing x; -1 at the end
+};
+
+// A view's camera, viewport and drawing state, its span buffer, and its palette, frame image
+// and shading table.
+class CRenderContext {
+public:
+    CRenderContext();
+
+    // Camera.
+    Vector3 eye{0, 0, -500};
+    double yaw = 0, pitch = 0, roll = 0; // angle units; pitch stays within -2048..2048
+
+    // Viewport (SetViewport).
+    int viewLeft = 0, viewTop = 0, viewRight = 0, viewBottom = 0;
+    int width = 0, height = 0;
+    int centreX = 0, centreY = 0;
+    double focalX = 0, focalY = 0;
+    Matrix4 viewMatrix;
+
+    // The draw in progress.
+    DeviceContext* dc = nullptr;
+    int drawType = 0;
+    double drawZoom = 0.1;
+    double drawGrid = 64.0;
+    Point points[kMaxPolyVertices];
+
+    void ComputeViewMatrix();
+    Point ProjectPoint(const Vector3& p) const;
+    // Screen position through the camera; (-32, -32) for a point at or behind the eye.
+    std::array<double, 2> PerspectivePoint(const Vector3& p) const;
+    // The world point of a pixel in the plan views (the coordinate along the view axis is 0).
+    Vector3 ScreenToWorld(int sx, int sy) const;
+    ScreenPolygon ClipAndProject(const CKeldoPoly& poly) const;
+    void SetViewport(int left, int right, int top, int bottom, const PaletteEntry* entries);
+    void TurnCamera(double a, double b, double c);
+    void MoveCamera(double a, double b, double c);
+    void PanCamera(double a, double b, double c);
+
+    // Outline drawing through dc.
+    void DrawPolygonOutline(const CKeldoPoly& poly, Colour markerColour);
+    void DrawGrid(bool showFine, bool showCoarse);
+    void DrawMarker(const Point& p, Colour colour);
+
+    // The software rasteriser: the world front to back into the frame image, then the copy
+    // to dc. Answers false when nothing was copied (no frame image yet).
+    bool RenderWorld(CConstructiveBsp& world, bool textured);
+    void ResetSpans();
+    bool ScreenFull() const { return coveredTotal >= width * height; }
+    void DrawNodePolygons(BspNode& node);
+    void ScanPolygon(const ScreenPolygon& s, TextureSetup* setup);
+    void InsertSpan(int row, int a, int b, int colour, TextureSetup* setup);
+    bool PresentFlat();
+    bool PresentTextured();
+    void DrawTexturedSpan(const Span& span);
+    void DrawSkySpan(const Span& span);
+    // The 16.16 shading level of raw texture coordinates s, t (16.16) for the current frame's setup.
+    static int Shade(const TextureSetup& setup, int64_t s, int64_t t);
+
+    // Palette, frame image and shading table.
+    bool SetUpPalette(const PaletteEntry* entries);
+    bool CreatePaletteObject() { return true; } // the table itself is the palette
+    bool CreateFrameImage();
+    void BuildShadeTable(double brightness, int targetRed, int targetGreen, int targetBlue);
+    int NearestColour(int r, int g, int b) const;
+
+    // Span buffer.
+    long long frameCount = 0;   // textured frames drawn by this view
+    long long frameNumber = -1; // process-wide unique number of the textured frame in progress
+    std::vector<Span> spanPool;
+    std::vector<CoveredRun> runPool;
+    std::vector<int> rowRuns; // first covered run of each row, -1 for none
+    int spanCapacity = 0;
+    int spanCount = 0;
+    int coveredTotal = 0;
+    std::vector<int> rowCovered;
+
+    // Palette, frame image, shading table.
+    bool paletteReady = false;
+    std::array<PaletteEntry, 256> paletteTable{};
+    bool imageReady = false;
+    std::vector<uint8_t> imagePixels; // height rows of width palette indices, top row first
+    uint8_t shadeTable[32][256]{};
+
+private:
+    // A new span [a, b) of row r (an index into the row arrays).
+    void NewSpan(int r, int a, int b, int colour, TextureSetup* setup);
+    // s itself when it lies inside the guard band around the view, else its part inside the
+    // band in clipped_; null when nothing of it is left or it has a non-finite vertex.
+    const ScreenPolygon* ClipToGuardBand(const ScreenPolygon& s);
+    bool CopyImage();
+    struct WalkStep {
+        BspNode* node;
+        bool draw; // draw the node's polygons (else visit its subtrees)
+    };
+    std::vector<WalkStep> walkStack_;
+    std::vector<int> leftEdge_, rightEdge_;
+    ScreenPolygon clipped_;
+};
+
+} // namespace keldo

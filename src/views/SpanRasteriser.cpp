@@ -1,0 +1,287 @@
+#include "csg/BspTree.h"
+#include "views/Fixed.h"
+#include "views/RenderContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace keldo {
+
+namespace {
+
+// Screen coordinates are clipped to this many pixels around the view before they are scanned,
+// so the 18.14 edge arithmetic stays far inside its range however far a near-clipped vertex
+// projects off screen.
+constexpr double kGuardBand = 8192.0;
+
+// Sutherland-Hodgman against one half plane: keeps the points where inside(v) >= 0.
+template <class Inside>
+int ClipAgainst(const ScreenVertex* in, int n, ScreenVertex* out, int capacity, Inside inside) {
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        const ScreenVertex& a = in[i];
+        const ScreenVertex& b = in[i + 1 < n ? i + 1 : 0];
+        const double da = inside(a), db = inside(b);
+        if (da >= 0 && count < capacity)
+            out[count++] = a;
+        if ((da >= 0) != (db >= 0) && count < capacity) {
+            const double t = da / (da - db);
+            out[count++] = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+bool CRenderContext::RenderWorld(CConstructiveBsp& world, bool textured) {
+    // A view without its frame image (no palette yet, or an empty area) has nothing to draw into.
+    if (!imageReady || width <= 0 || height <= 0 || imagePixels.size() != static_cast<size_t>(width) * height)
+        return false;
+    ResetSpans();
+    walkStack_.clear();
+    if (world.root)
+        walkStack_.push_back({world.root, false});
+    // Front to back without recursion: a deep tree cannot exhaust the stack.
+    while (!walkStack_.empty() && !ScreenFull()) {
+        const WalkStep step = walkStack_.back();
+        walkStack_.pop_back();
+        if (step.draw) {
+            DrawNodePolygons(*step.node);
+            continue;
+        }
+        BspNode* node = step.node;
+        // The eye strictly in front of the plane (as ClassifyPoint, inlined: this runs per node).
+        if (node->plane.Distance(eye) > PLANE_EPSILON) {
+            if (node->back)
+                walkStack_.push_back({node->back, false});
+            walkStack_.push_back({node, true});
+            if (node->front)
+                walkStack_.push_back({node->front, false});
+        } else {
+            // The node's own polygons face away from the eye.
+            if (node->front)
+                walkStack_.push_back({node->front, false});
+            if (node->back)
+                walkStack_.push_back({node->back, false});
+        }
+    }
+    return textured ? PresentTextured() : PresentFlat();
+}
+
+void CRenderContext::ResetSpans() {
+    if (spanCapacity != 64 * height) {
+        spanCapacity = 64 * height;
+        spanPool = {};
+        spanPool.reserve(static_cast<size_t>(spanCapacity));
+        runPool = {};
+        runPool.reserve(static_cast<size_t>(spanCapacity));
+    }
+    spanPool.clear();
+    runPool.clear();
+    rowRuns.assign(static_cast<size_t>(height), -1);
+    rowCovered.assign(static_cast<size_t>(height), 0);
+    spanCount = 0;
+    coveredTotal = 0;
+}
+
+void CRenderContext::DrawNodePolygons(BspNode& node) {
+    for (BspNode* n = &node; n; n = n->coplanar) {
+        if (!n->nValid)
+            continue;
+        ScreenPolygon s = ClipAndProject(n->poly);
+        s.colour = n->poly.colour;
+        if (s.vertexCount >= 3)
+            ScanPolygon(s, &n->texSetup);
+    }
+}
+
+const ScreenPolygon* CRenderContext::ClipToGuardBand(const ScreenPolygon& s) {
+    const double left = viewLeft - kGuardBand, right = viewRight + kGuardBand;
+    const double top = viewTop - kGuardBand, bottom = viewBottom + kGuardBand;
+    bool inside = true;
+    for (int i = 0; i < s.vertexCount; ++i) {
+        const ScreenVertex& v = s.vertices[i];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y))
+            return nullptr;
+        inside = inside && v.x >= left && v.x <= right && v.y >= top && v.y <= bottom;
+    }
+    if (inside)
+        return &s;
+    constexpr int cap = ScreenPolygon::kCapacity;
+    ScreenVertex a[cap], b[cap];
+    int n = ClipAgainst(s.vertices, s.vertexCount, a, cap, [&](const ScreenVertex& v) { return v.x - left; });
+    n = ClipAgainst(a, n, b, cap, [&](const ScreenVertex& v) { return right - v.x; });
+    n = ClipAgainst(b, n, a, cap, [&](const ScreenVertex& v) { return v.y - top; });
+    n = ClipAgainst(a, n, clipped_.vertices, cap, [&](const ScreenVertex& v) { return bottom - v.y; });
+    clipped_.colour = s.colour;
+    clipped_.vertexCount = n;
+    return n >= 3 ? &clipped_ : nullptr;
+}
+
+void CRenderContext::ScanPolygon(const ScreenPolygon& input, TextureSetup* setup) {
+    if (height <= 0 || static_cast<int>(rowRuns.size()) != height)
+        return;
+    const ScreenPolygon* clipped = ClipToGuardBand(input);
+    if (!clipped)
+        return;
+    const ScreenPolygon& s = *clipped;
+    const int n = s.vertexCount;
+    const ScreenVertex* v = s.vertices;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (int i = 1; i < n; ++i) {
+        if (v[i].x < v[minX].x)
+            minX = i;
+        if (v[i].x > v[maxX].x)
+            maxX = i;
+        if (v[i].y < v[minY].y)
+            minY = i;
+        if (v[i].y > v[maxY].y)
+            maxY = i;
+    }
+    if (minX == maxX || minY == maxY)
+        return;
+    if (std::floor(v[minX].x) >= viewRight || std::floor(v[maxX].x) < viewLeft ||
+        std::floor(v[minY].y) >= viewBottom || std::floor(v[maxY].y) < viewTop)
+        return;
+    int yStart = static_cast<int>(std::ceil(v[minY].y));
+    int yEnd = static_cast<int>(std::ceil(v[maxY].y));
+    if (yStart == yEnd)
+        return;
+    yStart = std::max(yStart, viewTop);
+    yEnd = std::min(yEnd, viewBottom);
+    if (yEnd <= yStart)
+        return;
+    const size_t rows = static_cast<size_t>(yEnd - yStart);
+    leftEdge_.assign(rows, 0);
+    rightEdge_.assign(rows, 0);
+
+    // One edge A -> B (A above B) fills its rows' ends in 18.14 fixed point, rounded up.
+    auto scanEdge = [&](const ScreenVertex& a, const ScreenVertex& b, std::vector<int>& ends) {
+        int yA = static_cast<int>(std::ceil(a.y));
+        int yB = static_cast<int>(std::ceil(b.y));
+        if (viewTop >= yB || yA >= yB)
+            return;
+        const double slope = (b.x - a.x) / (b.y - a.y);
+        const int64_t dX = SaturateInt64(slope * 16384.0);
+        // Rows above the view are skipped by starting at the top row directly, not by stepping
+        // down to it, which could overflow for an edge that starts far above the view.
+        yA = std::max(yA, viewTop);
+        int64_t X = SaturateInt64((a.x + (yA - a.y) * slope) * 16384.0) + 0x3FFF;
+        yB = std::min(yB, viewBottom);
+        for (int y = yA; y < yB; ++y, X += dX) {
+            const int64_t end = std::clamp<int64_t>(X >> 14, viewLeft - 1, viewRight + 1);
+            ends[static_cast<size_t>(y - yStart)] = static_cast<int>(end);
+        }
+    };
+    for (int i = minY; i != maxY;) {
+        const int j = i > 0 ? i - 1 : n - 1;
+        scanEdge(v[i], v[j], leftEdge_);
+        i = j;
+    }
+    for (int i = minY; i != maxY;) {
+        const int j = i + 1 < n ? i + 1 : 0;
+        scanEdge(v[i], v[j], rightEdge_);
+        i = j;
+    }
+    for (int y = yStart; y < yEnd; ++y) {
+        const size_t r = static_cast<size_t>(y - yStart);
+        if (rightEdge_[r] - leftEdge_[r] > 0)
+            InsertSpan(y, leftEdge_[r], rightEdge_[r], s.colour, setup);
+    }
+}
+
+void CRenderContext::NewSpan(int r, int a, int b, int colour, TextureSetup* setup) {
+    Span span;
+    span.x0 = a;
+    span.x1 = b;
+    span.row = viewTop + r;
+    span.colour = colour;
+    span.setup = setup;
+    spanPool.push_back(span); // past the reserved pool the vector grows instead of overrunning
+    spanCount = static_cast<int>(spanPool.size());
+    rowCovered[static_cast<size_t>(r)] += b - a;
+    coveredTotal += b - a;
+}
+
+void CRenderContext::InsertSpan(int row, int a, int b, int colour, TextureSetup* setup) {
+    const int r = row - viewTop;
+    if (r < 0 || r >= height || r >= static_cast<int>(rowRuns.size()))
+        return;
+    if (rowCovered[static_cast<size_t>(r)] == width || a == b)
+        return;
+    if (b < a)
+        std::swap(a, b);
+    a = std::max(a, viewLeft);
+    b = std::min(b, viewRight);
+    if (b <= a)
+        return;
+    // Skip the runs wholly left of [a, b) (one ending at a touches it and is merged).
+    int prev = -1;
+    int q = rowRuns[static_cast<size_t>(r)];
+    while (q >= 0 && runPool[static_cast<size_t>(q)].x1 < a) {
+        prev = q;
+        q = runPool[static_cast<size_t>(q)].next;
+    }
+    // The uncovered gaps of [a, b) between the runs it meets become spans; those runs and
+    // [a, b) become one run.
+    const int first = q;
+    int cur = a, mergedX0 = a, mergedX1 = b;
+    while (q >= 0 && runPool[static_cast<size_t>(q)].x0 <= b) {
+        const CoveredRun run = runPool[static_cast<size_t>(q)];
+        if (run.x0 > cur)
+            NewSpan(r, cur, run.x0, colour, setup);
+        cur = std::max(cur, run.x1);
+        mergedX0 = std::min(mergedX0, run.x0);
+        mergedX1 = std::max(mergedX1, run.x1);
+        q = run.next;
+    }
+    if (cur < b)
+        NewSpan(r, cur, b, colour, setup);
+    if (first != q) {
+        runPool[static_cast<size_t>(first)] = {mergedX0, mergedX1, q};
+        return;
+    }
+    runPool.push_back({mergedX0, mergedX1, q});
+    const int created = static_cast<int>(runPool.size()) - 1;
+    if (prev < 0)
+        rowRuns[static_cast<size_t>(r)] = created;
+    else
+        runPool[static_cast<size_t>(prev)].next = created;
+}
+
+bool CRenderContext::CopyImage() {
+    if (!dc)
+        return true;
+    dc->CopyIndexedImage(imagePixels.data(), width, height, paletteTable.data(), 0, 0);
+    return true;
+}
+
+bool CRenderContext::PresentFlat() {
+    std::memset(imagePixels.data(), 0, imagePixels.size());
+    for (const Span& span : spanPool) {
+        uint8_t* out = &imagePixels[static_cast<size_t>(span.row - viewTop) * width + (span.x0 - viewLeft)];
+        std::memset(out, span.colour & 0xFF, static_cast<size_t>(span.x1 - span.x0));
+    }
+    return CopyImage();
+}
+
+namespace {
+long long NextFrameNumber() {
+    static long long counter = 0;
+    return ++counter;
+}
+} // namespace
+
+bool CRenderContext::PresentTextured() {
+    ++frameCount;
+    // Numbers unique across all views: a polygon's cached gradients belong to one view's frame.
+    frameNumber = NextFrameNumber();
+    std::memset(imagePixels.data(), 0, imagePixels.size());
+    for (const Span& span : spanPool)
+        DrawTexturedSpan(span);
+    return CopyImage();
+}
+
+} // namespace keldo

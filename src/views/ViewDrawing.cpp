@@ -1,0 +1,32 @@
+#include "views/ViewDrawing.h"
+
+#include "document/Document.h"
+#include "views/ViewState.h"
+
+namespace keldo {
+
+void DrawView(ViewState& view, CKELDODoc& doc, DeviceContext& dc) {
+    CRenderContext& rc = view.renderer;
+    rc.ComputeViewMatrix();
+    rc.dc = &dc;
+    rc.drawType = view.viewType;
+    rc.drawZoom = view.zoom;
+    rc.drawGrid = doc.gridSize;
+    switch (view.viewType) {
+    case cmd::kViewSolid:
+        doc.DrawSolid(rc);
+        break;
+    case cmd::kViewTexture:
+        doc.DrawTextured(rc);
+        break;
+    default:
+        doc.DrawWireframe(rc);
+        break;
+    }
+    if (doc.showEntities)
+        doc.DrawEntities(rc);
+    if (doc.showBrush)
+        doc.DrawCurrentBrush(rc);
+}
+
+} // namespace keldo

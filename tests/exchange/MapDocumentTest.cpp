@@ -1,0 +1,138 @@
+// The .map exchange on a level document: what the Export and Import commands do.
+
+#include "brushes/Brush.h"
+#include "brushes/PrimitiveValues.h"
+#include "document/Document.h"
+#include "entities/Entity.h"
+#include "exchange/MapFile.h"
+#include "platform/Files.h"
+#include "support/Fakes.h"
+#include "support/TestSupport.h"
+#include "textures/GlobalSettings.h"
+
+#include "SolidChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace keldo {
+namespace {
+
+std::vector<CKeldoBrush*> Brushes(CKELDODoc& doc) {
+    std::vector<CKeldoBrush*> out;
+    for (CKeldoBrush* b = doc.brushList; b; b = b->next)
+        out.push_back(b);
+    return out;
+}
+
+const char* kMap =
+    "// written elsewhere\n"
+    "{\n\"classname\" \"worldspawn\"\n\"wad\" \"gfx/base.wad\"\n"
+    "{\n"
+    "( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) a 0 0 0 1 1\n( 64 0 0 ) ( 64 0 64 ) ( 64 64 0 ) a 0 0 0 1 1\n"
+    "( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) a 0 0 0 1 1\n( 0 64 0 ) ( 64 64 0 ) ( 0 64 64 ) a 0 0 0 1 1\n"
+    "( 0 0 0 ) ( 64 0 0 ) ( 0 64 0 ) a 0 0 0 1 1\n( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) last 0 0 0 1 1\n"
+    "}\n}\n"
+    "{\n\"classname\" \"light\"\n\"origin\" \"10.75 -3.5 5\"\n}\n"
+    "{\n\"classname\" \"func_door\"\n\"message\" \"two\nlines\"\n"
+    "{\n"
+    "( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) d 0 0 0 1 1\n( 64 0 0 ) ( 64 0 64 ) ( 64 64 0 ) d 0 0 0 1 1\n"
+    "( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) d 0 0 0 1 1\n( 0 64 0 ) ( 64 64 0 ) ( 0 64 64 ) d 0 0 0 1 1\n"
+    "( 0 0 0 ) ( 64 0 0 ) ( 0 64 0 ) d 0 0 0 1 1\n( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) d 0 0 0 1 1\n"
+    "}\n}\n";
+
+TEST(MapDocument, ImportAppendsBrushesAndEntitiesAndMarksTheLevelModified) {
+    test::TempDir dir;
+    ASSERT_TRUE(WriteFileAtomically(dir.File("in.map"), kMap, nullptr));
+    CKELDODoc doc;
+    test::ScriptedPrompts prompts;
+    ASSERT_TRUE(ImportMap(doc, dir.File("in.map"), prompts));
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(doc.IsModified());
+    auto brushes = Brushes(doc);
+    ASSERT_EQ(brushes.size(), 2u);
+    EXPECT_EQ(brushes[0]->name, "last");
+    EXPECT_FALSE(brushes[0]->IsEntityBrush());
+    EXPECT_EQ(brushes[0]->operation, BRUSH_ADD);
+    EXPECT_TRUE(brushes[1]->IsEntityBrush());
+    EXPECT_EQ(brushes[1]->entity, 1);
+    ASSERT_EQ(doc.entities.size(), 2u);
+    EXPECT_EQ(doc.currentEntity, 1);
+    // Quake's (10.75, -3.5, 5) is the editor's (10, 5, -3), fractions truncated.
+    EXPECT_EQ(doc.entities[0].eOrigin, (Vector3{10, 5, -3}));
+    EXPECT_EQ(doc.entities[0].GetValue("origin"), "10 5 -3");
+    EXPECT_EQ(doc.entities[1].GetValue("message"), "twolines");
+    brushes[0]->UpdateWorld();
+    const std::vector<CKeldoPoly> polys(brushes[0]->worldPolys.begin(), brushes[0]->worldPolys.end());
+    EXPECT_EQ(test::ClosedConvexProblem(polys), "");
+
+    // A second import appends again; entity brushes name the new entities.
+    ASSERT_TRUE(ImportMap(doc, dir.File("in.map"), prompts));
+    brushes = Brushes(doc);
+    ASSERT_EQ(brushes.size(), 4u);
+    EXPECT_EQ(brushes[3]->entity, 3);
+    EXPECT_EQ(doc.entities.size(), 4u);
+}
+
+TEST(MapDocument, ImportErrorsLeaveTheLevelAsItWas) {
+    test::TempDir dir;
+    CKELDODoc doc;
+    test::ScriptedPrompts prompts;
+    EXPECT_FALSE(ImportMap(doc, dir.File("missing.map"), prompts));
+    EXPECT_TRUE(prompts.messages.empty()); // no file: nothing happens
+    ASSERT_TRUE(WriteFileAtomically(dir.File("bad.map"), "\"classname\" \"worldspawn\" }", nullptr));
+    EXPECT_FALSE(ImportMap(doc, dir.File("bad.map"), prompts));
+    EXPECT_EQ(prompts.messages, (std::vector<std::string>{"Problem Parsing file"}));
+    EXPECT_EQ(doc.brushList, nullptr);
+    EXPECT_TRUE(doc.entities.empty());
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(MapDocument, ExportImportExportThroughTheDocumentKeepsPlanesAndPairs) {
+    test::TempDir dir;
+    CKELDODoc doc;
+    test::ScriptedPrompts prompts;
+    ASSERT_TRUE(WriteFileAtomically(dir.File("in.map"), kMap, nullptr));
+    ASSERT_TRUE(ImportMap(doc, dir.File("in.map"), prompts));
+    Globals().wadPath = "gfx/base.wad";
+    std::string error;
+    ASSERT_TRUE(ExportMap(doc, dir.File("first.map"), &error)) << error;
+    CKELDODoc again;
+    ASSERT_TRUE(ImportMap(again, dir.File("first.map"), prompts));
+    ASSERT_TRUE(ExportMap(again, dir.File("second.map"), &error)) << error;
+    Globals().wadPath = GlobalSettings{}.wadPath;
+    const std::string first = *ReadWholeFile(dir.File("first.map"), nullptr);
+    const MapParseResult a = ParseMapText(first);
+    const MapParseResult b = ParseMapText(*ReadWholeFile(dir.File("second.map"), nullptr));
+    EXPECT_EQ(test::PlaneSet(a.map.world.brushes), test::PlaneSet(b.map.world.brushes));
+    ASSERT_EQ(a.map.entities.size(), 2u);
+    ASSERT_EQ(b.map.entities.size(), 2u);
+    EXPECT_EQ(a.map.entities[1].pairs, b.map.entities[1].pairs);
+    EXPECT_EQ(test::PlaneSet(a.map.entities[1].brushes), test::PlaneSet(b.map.entities[1].brushes));
+    EXPECT_NE(first.find("\"wad\" \"gfx/base.wad\"\n"), std::string::npos);
+    EXPECT_NE(first.find("{\n\"classname\"\t\"light\"\n\"origin\"\t\"10 -3 5\"\n}\n"), std::string::npos);
+    EXPECT_NE(first.find("\"message\"\t\"twolines\"\n{\n"), std::string::npos);
+}
+
+TEST(MapDocument, EveryCorpusMapImportsIntoALevel) {
+    const auto dir = test::CorpusDir();
+    if (dir.empty())
+        GTEST_SKIP() << "no corpus";
+    for (const char* name : {"lq_e1m6.map", "id_end.map"}) {
+        CKELDODoc doc;
+        test::ScriptedPrompts prompts;
+        ASSERT_TRUE(ImportMap(doc, (dir / "maps" / name).string(), prompts)) << name;
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_GT(doc.CountBrushes(), 0);
+        for (CKeldoBrush* b = doc.brushList; b; b = b->next)
+            if (b->IsEntityBrush()) {
+                EXPECT_GE(b->entity, 0);
+                EXPECT_LT(b->entity, static_cast<int>(doc.entities.size()));
+            }
+    }
+}
+
+} // namespace
+} // namespace keldo

@@ -1,0 +1,219 @@
+#include "brushes/Brush.h"
+#include "exchange/MapFile.h"
+#include "exchange/MapTokenizer.h"
+#include "platform/Files.h"
+#include "support/TestSupport.h"
+
+#include "SolidChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace keldo {
+namespace {
+
+std::vector<std::string> Tokens(std::string_view text) {
+    MapTokenizer tok(text);
+    std::vector<std::string> out;
+    while (tok.NextToken())
+        out.emplace_back(tok.token());
+    return out;
+}
+
+TEST(MapTokenizer, SplitsWordsSkipsCommentsAndKeepsQuotedTextWhole) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> tokens;
+    };
+    const Case cases[] = {
+        {"{ }", {"{", "}"}},
+        {"\t{\r\n(\v1\f2 )\r\n}", {"{", "(", "1", "2", ")", "}"}},
+        {"// comment { (\n{ // brush 0\n}", {"{", "}"}},
+        {"}// at the end of a word", {"}"}},
+        {"\"wad\" \"a//b { c }\" }", {"\"wad\"", "\"a//b { c }\"", "}"}},
+        {"\"never closed { }", {"\"never closed { }"}},
+        {"{fence +0slip *water", {"{fence", "+0slip", "*water"}},
+        {"1e-15 -2.5E+3}", {"1e-15", "-2.5E+3}"}},
+        {"no final line end }", {"no", "final", "line", "end", "}"}},
+        {"", {}},
+        {"   \r\n// only a comment", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;
+}
+
+TEST(MapTokenizer, NextStringStopsAtBracesAndDropsLineBreaks) {
+    MapTokenizer tok("\"key\" \"a { b } // c\" // note\n \"two\r\nlines\" { }");
+    std::string s;
+    ASSERT_TRUE(tok.NextString(s));
+    EXPECT_EQ(s, "key");
+    ASSERT_TRUE(tok.NextString(s));
+    EXPECT_EQ(s, "a { b } // c");
+    ASSERT_TRUE(tok.NextString(s));
+    EXPECT_EQ(s, "twolines");
+    EXPECT_FALSE(tok.NextString(s));
+    EXPECT_EQ(tok.stop(), '{');
+    EXPECT_FALSE(tok.NextString(s));
+    EXPECT_EQ(tok.stop(), '}');
+    EXPECT_FALSE(tok.NextString(s));
+    EXPECT_EQ(tok.stop(), 0);
+}
+
+const char* kBoxFaces = "( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) left 1 2 3 0.5 2\n"
+                        "( 64 0 0 ) ( 64 0 64 ) ( 64 64 0 ) right 0 0 0 1 1\n"
+                        "( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) front 0 0 0 1 1\n"
+                        "( 0 64 0 ) ( 64 64 0 ) ( 0 64 64 ) back 0 0 0 1 1\n"
+                        "( 0 0 0 ) ( 64 0 0 ) ( 0 64 0 ) floor 0 0 0 1 1\n"
+                        "( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) top 0 0 0 1 1\n";
+
+std::vector<CKeldoPoly> PolysOf(const CKeldoBrush& b) {
+    return {b.polys.begin(), b.polys.begin() + b.polyCount};
+}
+
+TEST(MapParse, ReadsFacesWithAxisSwapAlignmentAndLastTextureName) {
+    const MapParseResult r =
+        ParseMapText(std::string("{\n\"classname\" \"worldspawn\"\n{\n") + kBoxFaces + "}\n}\n");
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.map.world.brushes.size(), 1u);
+    const MapBrush& b = r.map.world.brushes[0];
+    ASSERT_EQ(b.faces.size(), 6u);
+    EXPECT_EQ(b.faces[0].points[1], (Vector3{0, 0, 64})); // Quake (0 64 0) is editor (0, 0, 64)
+    EXPECT_EQ(b.faces[0].texture, "left");
+    EXPECT_EQ(b.faces[0].alignment, (FaceTexture{1, 2, 3, 0.5, 2.0}));
+    EXPECT_FALSE(b.faces[0].valve);
+
+    CKeldoBrush brush;
+    FaceCutReport report;
+    BuildBrushFromFaces(b, brush, &report);
+    EXPECT_EQ(brush.polyCount, 6);
+    EXPECT_EQ(brush.name, "top");
+    EXPECT_EQ(brush.operation, BRUSH_ADD);
+    EXPECT_EQ(brush.polys[0].texture, (FaceTexture{1, 2, 3, 0.5, 2.0}));
+    EXPECT_EQ(test::ClosedConvexProblem(PolysOf(brush)), "");
+    EXPECT_NEAR(test::MeasureSurface(PolysOf(brush)).volume, 64.0 * 64 * 64, 1e-3);
+    for (const CKeldoPoly& p : PolysOf(brush))
+        for (int i = 0; i < p.vertexCount; ++i)
+            for (double c : {p.vertices[i].x, p.vertices[i].y, p.vertices[i].z})
+                EXPECT_TRUE(std::fabs(c) < 1e-6 || std::fabs(c - 64) < 1e-6) << c;
+}
+
+TEST(MapParse, ReadsValveFacesPerFaceAndRealWorldWords) {
+    const MapParseResult r =
+        ParseMapText("// Game: Quake\r\n{\r\n\"classname\" \"worldspawn\"\r\n\"note\" \"{ } //\"\r\n"
+                     "{\r\n( 0 0 0 ) ( 0 1e1 0 ) ( 0 0 10 ) {fence [ 0 -1 0 -32.75 ] "
+                     "[ 0 0 -1 16 ] 90 0.5 -1\r\n"
+                     "( 1.5E+1 0 0 ) ( 15 0 10 ) ( 15 10 0 ) *water 4.9 -7.9 45 1 1\r\n}\r\n}");
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.map.world.brushes.size(), 1u);
+    const MapBrush& b = r.map.world.brushes[0];
+    ASSERT_EQ(b.faces.size(), 2u);
+    EXPECT_TRUE(b.faces[0].valve);
+    EXPECT_EQ(b.faces[0].texture, "{fence");
+    EXPECT_EQ(b.faces[0].alignment, (FaceTexture{-32, 16, 90, 0.5, -1.0}));
+    EXPECT_EQ(b.faces[0].uAxis[1], -1.0);
+    EXPECT_EQ(b.faces[0].points[1], (Vector3{0, 0, 10}));
+    EXPECT_FALSE(b.faces[1].valve);
+    EXPECT_EQ(b.faces[1].points[0], (Vector3{15, 0, 0}));
+    EXPECT_EQ(b.faces[1].alignment, (FaceTexture{4, -7, 45, 1.0, 1.0})); // offsets lose their fractions
+    EXPECT_EQ(r.map.world.pairs.size(), 2u);
+}
+
+TEST(MapParse, EntitiesGetTheirPairsAndBrushes) {
+    const MapParseResult r =
+        ParseMapText(std::string("{ \"classname\" \"worldspawn\" }\n"
+                                 "{ \"classname\" \"func_door\" \"message\" \"a } b\"\n{\n") +
+                     kBoxFaces + "}\n{\n" + kBoxFaces +
+                     "}\n}\n{ \"classname\" \"light\" \"origin\" \"1 2 3\" \"lonely\" }");
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.map.world.brushes.empty());
+    ASSERT_EQ(r.map.entities.size(), 2u);
+    EXPECT_EQ(r.map.entities[0].brushes.size(), 2u);
+    ASSERT_EQ(r.map.entities[0].pairs.size(), 2u);
+    EXPECT_EQ(r.map.entities[0].pairs[1].second, "a } b");
+    ASSERT_EQ(r.map.entities[1].pairs.size(), 3u);
+    EXPECT_EQ(r.map.entities[1].pairs[2], (std::pair<std::string, std::string>{"lonely", ""}));
+}
+
+TEST(MapParse, ErrorsAndTruncatedFiles) {
+    // Not starting with a brace: the message, nothing read.
+    for (const char* text : {"\"classname\" \"worldspawn\" }", "x {",
+                             "\x7f"
+                             "ELF\x01\x02"}) {
+        const MapParseResult r = ParseMapText(text);
+        EXPECT_FALSE(r.ok) << text;
+        EXPECT_EQ(r.message, "Problem Parsing file");
+    }
+    // Empty and comment-only files add nothing and are no error.
+    for (const char* text : {"", " \n\t", "// nothing\n"}) {
+        const MapParseResult r = ParseMapText(text);
+        EXPECT_TRUE(r.ok);
+        EXPECT_TRUE(r.map.world.brushes.empty() && r.map.entities.empty());
+    }
+    // The file ends inside a brush: the faces read so far are kept.
+    const MapParseResult cut = ParseMapText(std::string("{\n{\n") + kBoxFaces + "( 1 2 3 ) ( 4 5");
+    ASSERT_TRUE(cut.ok);
+    ASSERT_EQ(cut.map.world.brushes.size(), 1u);
+    EXPECT_EQ(cut.map.world.brushes[0].faces.size(), 6u);
+    // Parentheses touching the numbers are not points: the face is misread, not fatal.
+    const MapParseResult touching = ParseMapText("{\n{\n(0 0 0) (0 64 0) (0 0 64) left 0 0 0 1 1\n}\n}");
+    EXPECT_TRUE(touching.ok);
+}
+
+TEST(FaceCutting, MendsRedundantRepeatedAndCollinearFaces) {
+    std::string faces = kBoxFaces;
+    faces += "( 0 0 200 ) ( 0 64 200 ) ( 64 0 200 ) far 0 0 0 1 1\n"; // a plane above the box
+    faces += "( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) again 0 0 0 1 1\n";  // the top plane once more
+    faces += "( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) line 0 0 0 1 1\n";        // no plane at all
+    faces += "( 0 64 64 ) ( 64 64 64 ) ( 0 0 128 ) edge 0 0 0 1 1\n"; // touches only an edge
+    const MapParseResult r = ParseMapText("{\n{\n" + faces + "}\n}");
+    ASSERT_EQ(r.map.world.brushes.size(), 1u);
+    CKeldoBrush brush;
+    FaceCutReport report;
+    BuildBrushFromFaces(r.map.world.brushes[0], brush, &report);
+    EXPECT_EQ(brush.polyCount, 6);
+    EXPECT_EQ(report.collinear, 1);
+    EXPECT_EQ(report.redundant, 3);
+    EXPECT_EQ(brush.name, "edge");
+    EXPECT_EQ(test::ClosedConvexProblem(PolysOf(brush)), "");
+}
+
+TEST(FaceCutting, BrushOfManyFacesGrowsItsStore) {
+    // A prism of 150 sides: more faces than the 100 the format's reader reserves.
+    const int sides = 150;
+    std::string text = "{\n{\n";
+    for (int i = 0; i < sides; ++i) {
+        const double a = 2 * M_PI * i / sides, b = 2 * M_PI * (i + 1) / sides;
+        const double x0 = 512 * std::cos(a), y0 = 512 * std::sin(a), x1 = 512 * std::cos(b),
+                     y1 = 512 * std::sin(b);
+        text += "( " + std::to_string(x1) + " " + std::to_string(y1) + " 0 ) ( " + std::to_string(x0) + " " +
+                std::to_string(y0) + " 0 ) ( " + std::to_string(x1) + " " + std::to_string(y1) +
+                " 64 ) side 0 0 0 1 1\n";
+    }
+    text += "( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) bottom 0 0 0 1 1\n( 0 0 64 ) ( 0 1 64 ) ( 1 0 64 ) top 0 0 0 1 "
+            "1\n}\n}";
+    const MapParseResult r = ParseMapText(text);
+    ASSERT_EQ(r.map.world.brushes.size(), 1u);
+    ASSERT_EQ(r.map.world.brushes[0].faces.size(), size_t(sides + 2));
+    CKeldoBrush brush;
+    BuildBrushFromFaces(r.map.world.brushes[0], brush);
+    ASSERT_EQ(brush.polyCount, sides + 2);
+    // The caps would need 150 corners; the polygon record keeps 32 of them, so only the sides
+    // are checked for closure against each other's planes.
+    for (int i = 0; i < sides; ++i)
+        EXPECT_EQ(brush.polys[i].vertexCount, 4) << i;
+}
+
+TEST(ImportOrigin, RealsAreTruncatedTowardZero) {
+    EXPECT_EQ(WholeOriginValue("1114.14 -202.9 -1768"), "1114 -202 -1768");
+    EXPECT_EQ(WholeOriginValue("10 -3 5"), "10 -3 5");
+    EXPECT_EQ(WholeOriginValue("-0.5 1e2 7"), "0 100 7");
+    EXPECT_EQ(WholeOriginValue("1 2"), "1 2");
+}
+
+} // namespace
+} // namespace keldo

@@ -1,0 +1,176 @@
+#include "textures/Texture.h"
+#include "textures/Wad2Writer.h"
+
+#include "platform/Files.h"
+#include "support/TestSupport.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace keldo {
+namespace {
+
+CTexture Image(const std::string& name, int w, int h) {
+    CTexture t;
+    t.name = name;
+    t.width = w;
+    t.height = h;
+    for (int i = 0; i < w * h; ++i)
+        t.pixels.push_back(static_cast<uint8_t>(i * 7 + 3));
+    return t;
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Position of lump i's directory entry and of its mip header, read back from the file.
+size_t DirEntry(const std::vector<uint8_t>& b, int i) {
+    return (b[8] | b[9] << 8 | b[10] << 16 | static_cast<size_t>(b[11]) << 24) + 32 * static_cast<size_t>(i);
+}
+size_t LumpPos(const std::vector<uint8_t>& b, int i) {
+    const size_t e = DirEntry(b, i);
+    return b[e] | b[e + 1] << 8 | b[e + 2] << 16 | static_cast<size_t>(b[e + 3]) << 24;
+}
+
+class Wad2Loader : public ::testing::Test {
+protected:
+    CTexture brick = Image("brick", 16, 8);
+    CTexture odd = Image("odd", 6, 3); // width not a multiple of 4
+    CTexture sky = Image("Sky4", 4, 4);
+    // A palette lump and a picture lump among the mip textures.
+    std::vector<uint8_t> wad = Bytes(BuildWad2({{'@', "palette", std::vector<uint8_t>(768, 9), nullptr},
+                                                {'D', "", {}, &brick},
+                                                {'B', "conchars", std::vector<uint8_t>(20, 1), nullptr},
+                                                {'D', "", {}, &odd},
+                                                {'D', "", {}, &sky}}));
+};
+
+TEST_F(Wad2Loader, LoadsOnlyMipTexturesInDirectoryOrder) {
+    CTextureSet set;
+    ASSERT_TRUE(set.LoadWadBytes(wad));
+    ASSERT_EQ(set.textureCount(), 3);
+    EXPECT_EQ(set.textures[0].name, "brick");
+    EXPECT_EQ(set.textures[1].name, "odd");
+    EXPECT_EQ(set.textures[2].name, "Sky4");
+    EXPECT_EQ(set.textures[0].pixels, brick.pixels);
+    // Rows of a 6-wide texture stay exactly 6 bytes apart.
+    EXPECT_EQ(set.textures[1].width, 6);
+    EXPECT_EQ(set.textures[1].pixels, odd.pixels);
+    EXPECT_EQ(set.textures[1].Pixel(5, 2), odd.pixels[2 * 6 + 5]);
+    EXPECT_EQ(set.FindTexture("SKY4"), &set.textures[2]);
+    EXPECT_EQ(set.FindTexture("BRICK"), &set.textures[0]);
+    EXPECT_EQ(set.FindTexture("bric"), nullptr);
+}
+
+TEST_F(Wad2Loader, SixteenCharacterNameHasNoNul) {
+    CTexture t = Image("abcdefghijklmnop", 4, 4);
+    CTextureSet set;
+    ASSERT_TRUE(set.LoadWadBytes(Bytes(BuildWad2({{'D', "", {}, &t}}))));
+    EXPECT_EQ(set.textures[0].name, "abcdefghijklmnop");
+}
+
+TEST_F(Wad2Loader, FilesWithoutTexturesOrWithWrongIdentificationGiveEmptySets) {
+    CTextureSet set;
+    EXPECT_TRUE(
+        set.LoadWadBytes(Bytes(BuildWad2({{'@', "palette", std::vector<uint8_t>(768, 0), nullptr}}))));
+    EXPECT_EQ(set.textureCount(), 0);
+
+    ASSERT_TRUE(set.LoadWadBytes(wad));
+    for (const char* id : {"WAD3", "WAD1", "wad2", "PACK"}) {
+        std::vector<uint8_t> other = wad;
+        std::memcpy(other.data(), id, 4);
+        EXPECT_FALSE(set.LoadWadBytes(other)) << id;
+        EXPECT_EQ(set.textureCount(), 0) << id;
+    }
+    EXPECT_FALSE(set.LoadWadBytes({}));
+    EXPECT_FALSE(set.LoadWadBytes(Bytes("WAD2\1\0\0\0")));
+}
+
+TEST_F(Wad2Loader, LyingHeaderGivesEmptySet) {
+    struct Case {
+        const char* what;
+        size_t at;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"lump count past the file", 4, 1000},         {"negative lump count", 4, 0xFFFFFFFFu},
+        {"huge lump count", 4, 0x7FFFFFFFu},           {"directory past the end", 8, 0x7FFFFFF0u},
+        {"negative directory offset", 8, 0x80000000u},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = wad;
+        PutU32(bad, c.at, c.value);
+        CTextureSet set;
+        EXPECT_FALSE(set.LoadWadBytes(bad)) << c.what;
+        EXPECT_EQ(set.textureCount(), 0) << c.what;
+    }
+    // Cut anywhere inside the directory: the directory no longer fits.
+    for (size_t cut : {wad.size() - 1, wad.size() - 40, DirEntry(wad, 0) + 3}) {
+        CTextureSet set;
+        EXPECT_FALSE(set.LoadWadBytes(std::vector<uint8_t>(wad.begin(), wad.begin() + cut))) << cut;
+    }
+}
+
+TEST_F(Wad2Loader, BadLumpIsSkipped) {
+    // Lump 3 is "odd": its directory entry and mip header are corrupted one field at a time.
+    struct Case {
+        const char* what;
+        bool header; // offset into the mip header, else into the directory entry
+        size_t at;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"position past the end", false, 0, 0x7FFFFFF0u},
+        {"negative position", false, 0, 0xFFFFFFF0u},
+        {"zero width", true, 16, 0},
+        {"zero height", true, 20, 0},
+        {"negative width", true, 16, 0xFFFFFFFCu},
+        {"absurd height", true, 20, 1u << 20},
+        {"pixels past the end", true, 24, 0x7FFFFF00u},
+        {"negative mip offset", true, 24, 0xFFFFFF00u},
+        {"width times height past the file", true, 16, 8192},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = wad;
+        PutU32(bad, (c.header ? LumpPos(wad, 3) : DirEntry(wad, 3)) + c.at, c.value);
+        CTextureSet set;
+        EXPECT_TRUE(set.LoadWadBytes(bad)) << c.what;
+        ASSERT_EQ(set.textureCount(), 2) << c.what;
+        EXPECT_EQ(set.skippedLumps, 1) << c.what;
+        EXPECT_EQ(set.textures[0].name, "brick") << c.what;
+        EXPECT_EQ(set.textures[1].name, "Sky4") << c.what;
+    }
+}
+
+TEST(Palette, ShortOrMissingFileKeepsGreyRamp) {
+    test::TempDir dir;
+    std::string rgb(768, '\0');
+    for (int i = 0; i < 256; ++i) {
+        rgb[3 * i] = static_cast<char>(i);       // red
+        rgb[3 * i + 1] = static_cast<char>(1);   // green
+        rgb[3 * i + 2] = static_cast<char>(200); // blue
+    }
+    ASSERT_TRUE(WriteFileAtomically(dir.File("full.lmp"), rgb, nullptr));
+    ASSERT_TRUE(WriteFileAtomically(dir.File("short.lmp"), rgb.substr(0, 767), nullptr));
+
+    CTextureSet missing(dir.File("none.lmp"), dir.File("none.wad"));
+    CTextureSet shortFile(dir.File("short.lmp"), dir.File("none.wad"));
+    for (const CTextureSet* set : {&missing, &shortFile}) {
+        EXPECT_FALSE(set->paletteLoaded);
+        EXPECT_EQ(set->paletteEntries[0], (PaletteEntry{0, 0, 0, 0}));
+        EXPECT_EQ(set->paletteEntries[255], (PaletteEntry{255, 255, 255, 0}));
+        EXPECT_EQ(set->textureCount(), 0);
+    }
+    CTextureSet full(dir.File("full.lmp"), dir.File("none.wad"));
+    EXPECT_TRUE(full.paletteLoaded);
+    EXPECT_EQ(full.paletteEntries[7], (PaletteEntry{200, 1, 7, 0})); // blue, green, red
+}
+
+} // namespace
+} // namespace keldo

@@ -1,0 +1,120 @@
+#include "brushes/PrimitiveValues.h"
+#include "document/Document.h"
+#include "views/DrawColours.h"
+#include "views/ViewDrawing.h"
+#include "views/ViewState.h"
+
+#include "support/Fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace keldo {
+namespace {
+
+using test::RecordingDeviceContext;
+
+struct Scene {
+    CKELDODoc doc;
+    ViewState view;
+    RecordingDeviceContext dc; // 400 x 300
+
+    Scene() {
+        view.renderer.SetViewport(0, 400, 0, 300, doc.textures.paletteEntries.data());
+        view.renderer.eye = {0, 0, 0};
+        // One placed box at (300, 0, 0) in a blue group; the scratch box stays current at the origin.
+        CBGroup g;
+        g.gCol = 0xFF8000;
+        doc.AppendGroup(g);
+        doc.currentGroup = 0;
+        doc.scratchBrush.placement.Translate(300, 0, 0);
+        doc.OnAddBrush();
+        doc.currentGroup = -1;
+        doc.scratchBrush.placement.SetIdentity();
+        doc.scratchBrush.group = -1;
+        for (const char* origin : {"0 0 100", "0 0 200", "0 0 -200", "0 0 -300"}) {
+            CEntity e;
+            e.AddPair("classname", "light");
+            e.AddPair("origin", origin);
+            e.ReadOrigin();
+            doc.AppendEntity(e);
+        }
+        CEntity door;
+        door.AddPair("classname", "func_door");
+        door.ReadOrigin();
+        doc.AppendEntity(door);
+        doc.entities[1].eFlags |= ENTITY_SELECTED;
+        doc.currentEntity = 0;
+        doc.RefreshGroupState();
+    }
+    void Draw(int type, double zoom = 0.5) {
+        view.viewType = type;
+        view.zoom = zoom;
+        DrawView(view, doc, dc);
+    }
+    std::vector<RecordingDeviceContext::Line> LinesIn(Colour c, int width) const {
+        std::vector<RecordingDeviceContext::Line> out;
+        for (const auto& l : dc.lines)
+            if (l.pen.colour == c && l.pen.width == width)
+                out.push_back(l);
+        return out;
+    }
+};
+
+TEST(DrawView, TopViewDrawsGridBrushesEntitiesAndTheCurrentBrush) {
+    Scene s;
+    s.Draw(cmd::kViewTop);
+    EXPECT_FALSE(s.LinesIn(kFineGridColour, 1).empty());
+    EXPECT_FALSE(s.LinesIn(0xFF8000, 1).empty()) << "the placed brush in its group colour";
+    EXPECT_FALSE(s.LinesIn(kCurrentBrushPen, 1).empty()) << "the current brush in blue";
+    // Entity crosses, 2 pixels wide: 8 units at zoom 0.5 gives a half size of 4 pixels.
+    const auto red = s.LinesIn(kRed, 2), cyan = s.LinesIn(kCyan, 2), white = s.LinesIn(kWhite, 2);
+    ASSERT_EQ(red.size(), 2u);
+    ASSERT_EQ(cyan.size(), 2u);
+    ASSERT_EQ(white.size(), 2u)
+        << "the third light in its own colour; the fourth is off the view, the door has no marker";
+    EXPECT_EQ(red[0].from, (Point{196, 96}));
+    EXPECT_EQ(red[0].to, (Point{204, 104}));
+    // The origin marker of the current brush is the last thing drawn, red, at the centre.
+    EXPECT_EQ(s.dc.fills.back().colour, kRed);
+    EXPECT_EQ(s.dc.fills.back().rect, (Rect{198, 148, 202, 152}));
+}
+
+TEST(DrawView, SelectedCurrentBrushIsCyanButItsOriginMarkerStaysRed) {
+    Scene s;
+    s.doc.showEntities = 0; // the selected entity's cross is cyan too
+    s.doc.currentBrush->flags |= BRUSH_SELECTED;
+    s.Draw(cmd::kViewFront);
+    EXPECT_TRUE(s.LinesIn(kCurrentBrushPen, 1).empty());
+    EXPECT_FALSE(s.LinesIn(kCyan, 2).empty());
+    EXPECT_EQ(s.dc.fills.back().colour, kRed);
+    EXPECT_EQ(s.dc.fills[s.dc.fills.size() - 2].colour, kCyan);
+}
+
+TEST(DrawView, SolidViewCopiesTheFrameThenDrawsOverlays) {
+    Scene s;
+    s.Draw(cmd::kViewSolid);
+    ASSERT_EQ(s.dc.images.size(), 1u);
+    EXPECT_TRUE(s.LinesIn(kFineGridColour, 1).empty());
+    EXPECT_TRUE(s.LinesIn(0xFF8000, 1).empty()) << "placed brushes only in outline views";
+    EXPECT_FALSE(s.LinesIn(kCurrentBrushPen, 1).empty());
+    EXPECT_EQ(s.dc.images[0].width, 400);
+    // The placed box is off to the right of the camera's view at depth 0: still the image is
+    // all background where nothing lies ahead.
+    EXPECT_EQ(s.dc.images[0].pixels[0], 0);
+}
+
+TEST(DrawView, HiddenBrushAndEntitiesAreNotDrawnInAnyView) {
+    for (int type : {cmd::kViewTop, cmd::kView3dWireframe, cmd::kViewSolid, cmd::kViewTexture}) {
+        Scene s;
+        s.doc.showBrush = 0;
+        s.doc.showEntities = 0;
+        s.Draw(type);
+        EXPECT_TRUE(s.LinesIn(kCurrentBrushPen, 1).empty()) << type;
+        for (const auto& f : s.dc.fills)
+            EXPECT_NE(f.colour, kCurrentBrushMarker) << type;
+        EXPECT_TRUE(s.LinesIn(kRed, 2).empty()) << type;
+    }
+}
+
+} // namespace
+} // namespace keldo
