@@ -15,16 +15,15 @@ DialogUnits::DialogUnits(const QWidget* dialog) {
         fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     baseX_ = (letters / 26 + 1) / 2;
     baseY_ = fm.height();
-    marginX_ = baseX_;
-    marginY_ = baseY_; // room for the titles of frames at the top
+    margin_ = baseX_;
 }
 
 QRect DialogUnits::Rect(int x, int y, int width, int height) const {
-    return {marginX_ + x * baseX_ / 4, marginY_ + y * baseY_ / 8, width * baseX_ / 4, height * baseY_ / 8};
+    return {margin_ + x * baseX_ / 4, margin_ + y * baseY_ / 8, width * baseX_ / 4, height * baseY_ / 8};
 }
 
 QSize DialogUnits::Size(int width, int height) const {
-    return {2 * marginX_ + width * baseX_ / 4, 2 * marginY_ + height * baseY_ / 8};
+    return {2 * margin_ + width * baseX_ / 4, 2 * margin_ + height * baseY_ / 8};
 }
 
 void DialogUnits::Place(QWidget* control, int x, int y, int width, int height) const {
@@ -32,7 +31,7 @@ void DialogUnits::Place(QWidget* control, int x, int y, int width, int height) c
 }
 
 void DialogUnits::PlaceFrame(QGroupBox* frame, int x, int y, int width, int height) const {
-    frame->setGeometry(Rect(x, y, width, height).adjusted(0, -baseY_ / 2, 0, 0));
+    frame->setGeometry(Rect(x, y, width, height).adjusted(0, -baseY_ / 4, 0, 0));
 }
 
 void DialogUnits::PlaceLabel(QLabel* label, int x, int y, int width, int height, bool rightAligned) const {

@@ -19,8 +19,8 @@ public:
     // The dialog's size for a client area of width x height units.
     QSize Size(int width, int height) const;
     void Place(QWidget* control, int x, int y, int width, int height) const;
-    // A frame whose line runs through the middle of its title at the top of the rectangle, as
-    // the units assume, where Qt draws the line under the title.
+    // A frame, raised a little: Qt draws its line under the title rather than through it, and
+    // the controls below its top would otherwise sit on the line.
     void PlaceFrame(QGroupBox* frame, int x, int y, int width, int height) const;
     // A text, widened (towards the left when right-aligned) when the font needs more room.
     void PlaceLabel(QLabel* label, int x, int y, int width, int height, bool rightAligned = false) const;
@@ -28,8 +28,7 @@ public:
 private:
     int baseX_;
     int baseY_;
-    int marginX_;
-    int marginY_;
+    int margin_;
 };
 
 } // namespace keldo
