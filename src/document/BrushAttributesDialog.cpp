@@ -29,6 +29,34 @@ void CBrushAttributesDialog::ResetAll() {
     ResetShear();
 }
 
+CBrushAttributesDialog::Texts CBrushAttributesDialog::NumberTexts() const {
+    const Vector3* groups[] = {&position, &rotationDegrees, &scale, &shear};
+    Texts t;
+    for (int g = 0; g < 4; ++g) {
+        t[static_cast<size_t>(g * 3)] = FieldText(groups[g]->x);
+        t[static_cast<size_t>(g * 3 + 1)] = FieldText(groups[g]->y);
+        t[static_cast<size_t>(g * 3 + 2)] = FieldText(groups[g]->z);
+    }
+    return t;
+}
+
+std::optional<FieldError> CBrushAttributesDialog::TakeNumberTexts(const Texts& texts) {
+    Vector3 read[4] = {position, rotationDegrees, scale, shear};
+    FieldReader reader;
+    for (int g = 0; g < 4; ++g) {
+        reader.Real(g * 3, texts[static_cast<size_t>(g * 3)], read[g].x);
+        reader.Real(g * 3 + 1, texts[static_cast<size_t>(g * 3 + 1)], read[g].y);
+        reader.Real(g * 3 + 2, texts[static_cast<size_t>(g * 3 + 2)], read[g].z);
+    }
+    if (!reader.ok())
+        return reader.error();
+    position = read[0];
+    rotationDegrees = read[1];
+    scale = read[2];
+    shear = read[3];
+    return std::nullopt;
+}
+
 void CBrushAttributesDialog::Apply(CKeldoBrush& brush) const {
     brush.SaveUndo();
     const Vector3 delta = position - brush.position[OWN_TRANSFORM];

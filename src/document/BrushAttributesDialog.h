@@ -1,7 +1,10 @@
 #pragma once
 
+#include "brushes/FieldExchange.h"
 #include "geometry/Vector3.h"
 
+#include <array>
+#include <optional>
 #include <string>
 
 namespace keldo {
@@ -27,6 +30,27 @@ public:
     void ResetScale() { scale = {1, 1, 1}; }
     void ResetShear() { shear = {}; }
     void ResetAll();
+
+    // The twelve number boxes as text, in this order, and reading them back: the values change
+    // only when every text is a number, else the first refused box is answered.
+    enum Field {
+        PositionX,
+        PositionY,
+        PositionZ,
+        Yaw,
+        Pitch,
+        Roll,
+        ScaleX,
+        ScaleY,
+        ScaleZ,
+        ShearX,
+        ShearY,
+        ShearZ,
+        FieldCount
+    };
+    using Texts = std::array<std::string, FieldCount>;
+    Texts NumberTexts() const;
+    std::optional<FieldError> TakeNumberTexts(const Texts& texts);
 
     // The dialog's OK: moves the placement by the change of position and stores every value.
     void Apply(CKeldoBrush& brush) const;

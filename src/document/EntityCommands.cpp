@@ -61,6 +61,7 @@ void CKELDODoc::OnEntityEditor() {
     dialog.entities = &entities;
     if (currentEntity != -1)
         dialog.currentEntity = currentEntity;
+    dialog.Open();
     prompts().RunEntityEditor(dialog);
     // However the editor closed, its current entity becomes the document's (none when the
     // index no longer names an entity).

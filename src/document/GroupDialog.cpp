@@ -1,6 +1,8 @@
 #include "document/GroupDialog.h"
 
 #include "brushes/Brush.h"
+#include "document/BrushAttributesDialog.h"
+#include "platform/Prompts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -45,6 +47,10 @@ void CGroupDialog::LoadFields() {
     name = g.gName;
     visible = g.gVis != 0;
     colour = g.gCol;
+    FillBrushList();
+}
+
+void CGroupDialog::FillBrushList() {
     brushItems.clear();
     for (CKeldoBrush* b = brushList_; b; b = b->next)
         if (b->group == selected_)
@@ -77,6 +83,20 @@ void CGroupDialog::DoubleClickGroup() {
     visible = !visible;
     StoreFields();
     FillGroupList();
+}
+
+bool CGroupDialog::DoubleClickBrush(int item, Prompts& prompts) {
+    if (item < 0 || item >= static_cast<int>(brushItems.size()))
+        return false;
+    CKeldoBrush& brush = *brushItems[static_cast<size_t>(item)].brush;
+    CBrushAttributesDialog attributes(brush);
+    if (!prompts.RunAttributesDialog(attributes))
+        return false;
+    attributes.Apply(brush);
+    // A new name is a new place in the sorted brush list.
+    if (selected_ >= 0)
+        FillBrushList();
+    return true;
 }
 
 } // namespace keldo

@@ -9,6 +9,7 @@
 namespace keldo {
 
 class CKeldoBrush;
+class Prompts;
 
 // The Group Attributes dialog's behaviour, on the level's groups edited in place. The document
 // calls Open, runs the dialog through Prompts (the window shows these lists and fields and
@@ -41,6 +42,9 @@ public:
     void SelectItem(int item);
     // Double click in the group list: toggles "Group Visible" of the selected group.
     void DoubleClickGroup();
+    // Double click in the brush list: the Brush Attributes dialog, through prompts, on the brush
+    // of that item; the brush list then shows the names again. Answers whether it was applied.
+    bool DoubleClickBrush(int item, Prompts& prompts);
     void Ok() { StoreFields(); }
     void Cancel() {}
     int Result() const { return selected_; }
@@ -50,6 +54,8 @@ public:
     void StoreFields();
 
 private:
+    void FillBrushList();
+
     std::vector<CBGroup>& groups_;
     CKeldoBrush* brushList_;
     int selected_;

@@ -1,0 +1,220 @@
+#include "entities/EntityDialog.h"
+
+#include "document/Document.h"
+#include "entities/ClassTable.h"
+#include "platform/Prompts.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace keldo {
+
+namespace {
+
+// The order of a sorted list box: case does not matter, equal texts keep their insertion order.
+bool LessNoCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+} // namespace
+
+CEntity* CEntityDialog::Current() {
+    if (!entities || currentEntity < 0 || currentEntity >= static_cast<int>(entities->size()))
+        return nullptr;
+    return &(*entities)[static_cast<size_t>(currentEntity)];
+}
+
+void CEntityDialog::FillEntityList() {
+    entityItems.clear();
+    const int count = entities ? static_cast<int>(entities->size()) : 0;
+    for (int i = 0; i < count; ++i)
+        entityItems.push_back({(*entities)[static_cast<size_t>(i)].GetClassname(), i});
+    std::stable_sort(entityItems.begin(), entityItems.end(),
+                     [](const EntityItem& a, const EntityItem& b) { return LessNoCase(a.text, b.text); });
+    selectedEntityItem = -1;
+    for (int i = 0; i < static_cast<int>(entityItems.size()); ++i)
+        if (entityItems[static_cast<size_t>(i)].entity == currentEntity)
+            selectedEntityItem = i;
+    if (count == 0)
+        currentEntity = -1;
+    FillPairList(0);
+}
+
+void CEntityDialog::FillPairList(int p) {
+    pairItems.clear();
+    selectedPairItem = -1;
+    const CEntity* e = Current();
+    // An index that names no entity (one read from a file) shows no pairs, like none.
+    if (!e) {
+        currentPair = -1;
+        return;
+    }
+    for (int i = 0; i < e->PairCount(); ++i)
+        pairItems.push_back("\"" + e->keys[static_cast<size_t>(i)] + "\" \"" +
+                            e->values[static_cast<size_t>(i)] + "\"");
+    if (p >= 0 && p < static_cast<int>(pairItems.size()))
+        selectedPairItem = p;
+    LoadPair();
+}
+
+void CEntityDialog::LoadPair() {
+    currentPair = selectedPairItem;
+    const CEntity* e = Current();
+    if (currentPair < 0 || !e || currentPair >= e->PairCount()) {
+        currentPair = -1;
+        keyText.clear();
+        valueText.clear();
+        return;
+    }
+    keyText = e->keys[static_cast<size_t>(currentPair)];
+    valueText = e->values[static_cast<size_t>(currentPair)];
+}
+
+void CEntityDialog::SelectEntityItem(int item) {
+    if (item >= 0 && item < static_cast<int>(entityItems.size())) {
+        selectedEntityItem = item;
+        currentEntity = entityItems[static_cast<size_t>(item)].entity;
+    } else {
+        selectedEntityItem = -1;
+        currentEntity = -1;
+    }
+    FillPairList(0);
+}
+
+void CEntityDialog::SelectPairItem(int item) {
+    selectedPairItem = item >= 0 && item < static_cast<int>(pairItems.size()) ? item : -1;
+    LoadPair();
+}
+
+void CEntityDialog::KeyLostFocus() {
+    CEntity* e = Current();
+    if (currentPair < 0 || !e || currentPair >= e->PairCount())
+        return;
+    e->keys[static_cast<size_t>(currentPair)] = keyText;
+    FillPairList(currentPair);
+}
+
+void CEntityDialog::ValueLostFocus() {
+    CEntity* e = Current();
+    if (currentPair < 0 || !e || currentPair >= e->PairCount())
+        return;
+    e->values[static_cast<size_t>(currentPair)] = valueText;
+    // A new class name re-sorts the entity list; the current entity stays the same one.
+    if (e->keys[static_cast<size_t>(currentPair)] == "classname")
+        FillEntityList();
+    FillPairList(currentPair);
+}
+
+bool CEntityDialog::NewPair() {
+    CEntity* e = Current();
+    if (!e)
+        return false;
+    e->AddPair("NewKey", "NewValue");
+    FillPairList(e->PairCount() - 1);
+    return true;
+}
+
+void CEntityDialog::DeletePair() {
+    CEntity* e = Current();
+    if (currentPair < 0 || !e || currentPair >= e->PairCount())
+        return;
+    e->RemovePair(currentPair);
+    FillPairList(0);
+}
+
+void CEntityDialog::NewEntity(Prompts& prompts) {
+    CClassnameDialog chooser;
+    // Closed either way, the chooser's result is the class selected last.
+    prompts.RunClassnameDialog(chooser);
+    CreateFromRow(chooser.selected);
+}
+
+void CEntityDialog::NewLight() {
+    static const ClassRow light{{{"classname", "light"}, {"light", "300"}, {"origin", "1 1 1"}}};
+    CreateFromRow(&light);
+}
+
+void CEntityDialog::DeleteEntity() {
+    if (!document || !Current())
+        return;
+    document->RemoveEntity(currentEntity);
+    currentEntity = 0;
+    FillEntityList();
+}
+
+void CEntityDialog::AssociateSelectedBrushes() {
+    const CEntity* e = Current();
+    if (!document || !e)
+        return;
+    for (CKeldoBrush* b = document->brushList; b; b = b->next)
+        if (b->IsSelected()) {
+            b->flags &= ~BRUSH_SELECTED;
+            b->flags |= BRUSH_ENTITY;
+            b->entity = currentEntity;
+            b->group = e->eGroup;
+        }
+    document->RefreshGroupState();
+}
+
+void CEntityDialog::AssociateBrushGroup() {
+    CEntity* e = Current();
+    if (!document || !e)
+        return;
+    const int g = document->CurrentGroupOrNone();
+    if (g < 0)
+        return;
+    bool any = false;
+    for (CKeldoBrush* b = document->brushList; b; b = b->next)
+        if (b->group == g) {
+            b->flags |= BRUSH_ENTITY;
+            b->entity = currentEntity;
+            any = true;
+        }
+    if (any)
+        e->eGroup = g;
+    document->RefreshGroupState();
+}
+
+void CEntityDialog::DisassociateBrushes() {
+    if (!document)
+        return;
+    for (CKeldoBrush* b = document->brushList; b; b = b->next)
+        if (b->IsEntityBrush() && b->entity == currentEntity)
+            b->flags &= ~BRUSH_ENTITY;
+    document->RefreshGroupState();
+}
+
+void CEntityDialog::CreateFromRow(const ClassRow* row) {
+    if (!row || !document)
+        return;
+    CEntity e;
+    for (const auto& [key, value] : row->pairs) {
+        if (key.empty())
+            break;
+        e.AddPair(key, value);
+    }
+    e.ReadOrigin();
+    e.eGroup = document->CurrentGroupOrNone();
+    currentEntity = document->AppendEntity(e);
+    FillEntityList();
+}
+
+CClassnameDialog::CClassnameDialog() {
+    for (const ClassRow& row : ClassTable())
+        items.push_back({row.Classname(), &row});
+    std::stable_sort(items.begin(), items.end(),
+                     [](const ClassItem& a, const ClassItem& b) { return LessNoCase(a.text, b.text); });
+}
+
+void CClassnameDialog::SelectItem(int item) {
+    if (item < 0 || item >= static_cast<int>(items.size())) {
+        selectedItem = -1; // the result stays the class selected last
+        return;
+    }
+    selectedItem = item;
+    selected = items[static_cast<size_t>(item)].row;
+}
+
+} // namespace keldo

@@ -1,0 +1,246 @@
+#include "entities/EntityDialog.h"
+#include "entities/ClassTable.h"
+
+#include "document/DocumentFixture.h"
+
+namespace keldo::test {
+namespace {
+
+class ClassnamePrompts : public DialogPrompts {
+public:
+    std::function<bool(CClassnameDialog&)> chooser;
+    bool RunClassnameDialog(CClassnameDialog& d) override { return chooser ? chooser(d) : false; }
+};
+
+class EntityDialogTest : public DocumentTest {
+protected:
+    int AddEntity(const std::string& classname) {
+        CEntity e;
+        e.AddPair("classname", classname);
+        e.AddPair("origin", "0 0 0");
+        e.ReadOrigin();
+        return doc.AppendEntity(e);
+    }
+    // The dialog as the document opens it.
+    CEntityDialog Opened() {
+        CEntityDialog d;
+        d.document = &doc;
+        d.entities = &doc.entities;
+        if (doc.currentEntity != -1)
+            d.currentEntity = doc.currentEntity;
+        d.Open();
+        return d;
+    }
+    static std::vector<std::string> Texts(const CEntityDialog& d) {
+        std::vector<std::string> out;
+        for (const auto& item : d.entityItems)
+            out.push_back(item.text);
+        return out;
+    }
+};
+
+TEST_F(EntityDialogTest, NewLightInAnEmptyLevelIsListedSelectedAndPlacedOnClose) {
+    doc.AppendGroup(CBGroup{});
+    doc.currentGroup = 0;
+    prompts.entityEditor = [](CEntityDialog& d) {
+        EXPECT_TRUE(d.entityItems.empty());
+        EXPECT_TRUE(d.pairItems.empty());
+        EXPECT_EQ(d.currentEntity, -1);
+        d.NewPair(); // needs an entity
+        d.DeleteEntity();
+        EXPECT_TRUE(d.entities->empty());
+        d.NewLight();
+        EXPECT_EQ(d.entityItems.size(), 1u);
+        EXPECT_EQ(d.entityItems[0].text, "light");
+        EXPECT_EQ(d.selectedEntityItem, 0);
+        EXPECT_EQ(d.pairItems, (std::vector<std::string>{"\"classname\" \"light\"", "\"light\" \"300\"",
+                                                         "\"origin\" \"1 1 1\""}));
+        EXPECT_EQ(d.currentPair, 0);
+        EXPECT_EQ(d.keyText, "classname");
+        EXPECT_EQ(d.valueText, "light");
+        // White and visible until the editor closes.
+        EXPECT_EQ((*d.entities)[0].colour, kWhite);
+        return true;
+    };
+    doc.OnCommand(cmd::kEntityEditor);
+    ASSERT_EQ(doc.entities.size(), 1u);
+    EXPECT_EQ(doc.currentEntity, 0);
+    EXPECT_EQ(doc.entities[0].eOrigin, (Vector3{1, 1, 1}));
+    EXPECT_EQ(doc.entities[0].eStyle, ENTITY_POINT);
+    EXPECT_EQ(doc.entities[0].eGroup, 0);
+    EXPECT_EQ(doc.entities[0].colour, kRed); // the group's, after the close
+}
+
+TEST_F(EntityDialogTest, ClassnameChangeResortsAndKeepsTheSameEntity) {
+    AddEntity("weapon_nailgun");
+    AddEntity("info_player_start");
+    AddEntity("monster_ogre");
+    doc.currentEntity = 2;
+    CEntityDialog d = Opened();
+    EXPECT_EQ(Texts(d), (std::vector<std::string>{"info_player_start", "monster_ogre", "weapon_nailgun"}));
+    // The item of entity 2, not the item at index 2.
+    EXPECT_EQ(d.selectedEntityItem, 1);
+    EXPECT_EQ(d.valueText, "monster_ogre");
+
+    d.valueText = "army_dog";
+    d.ValueLostFocus();
+    EXPECT_EQ(Texts(d), (std::vector<std::string>{"army_dog", "info_player_start", "weapon_nailgun"}));
+    EXPECT_EQ(d.currentEntity, 2);
+    EXPECT_EQ(d.selectedEntityItem, 0);
+    EXPECT_EQ(doc.entities[2].GetClassname(), "army_dog");
+
+    // Another entity picked in the list shows its pairs from the first.
+    d.SelectEntityItem(2);
+    EXPECT_EQ(d.currentEntity, 0);
+    EXPECT_EQ(d.keyText, "classname");
+    EXPECT_EQ(d.valueText, "weapon_nailgun");
+}
+
+TEST_F(EntityDialogTest, PairEditsTakeEffectOnFocusLossAndOriginMovesOnClose) {
+    AddEntity("info_player_start");
+    prompts.entityEditor = [](CEntityDialog& d) {
+        d.SelectPairItem(1);
+        EXPECT_EQ(d.keyText, "origin");
+        d.keyText = "Origin";
+        d.KeyLostFocus();
+        EXPECT_EQ(d.pairItems[1], "\"Origin\" \"0 0 0\"");
+        EXPECT_EQ(d.currentPair, 1);
+        d.valueText = "10 20 30";
+        d.ValueLostFocus();
+        EXPECT_EQ(d.pairItems[1], "\"Origin\" \"10 20 30\"");
+
+        EXPECT_TRUE(d.NewPair());
+        EXPECT_EQ(d.currentPair, 2);
+        EXPECT_EQ(d.keyText, "NewKey");
+        EXPECT_EQ(d.valueText, "NewValue");
+        d.NewPair();
+        d.SelectPairItem(2);
+        d.DeletePair();
+        EXPECT_EQ(d.pairItems.size(), 3u);
+        EXPECT_EQ(d.currentPair, 0); // back to the first pair
+
+        // A text typed with no pair selected changes nothing.
+        d.SelectPairItem(-1);
+        EXPECT_EQ(d.keyText, "");
+        d.keyText = "lost";
+        d.KeyLostFocus();
+        d.DeletePair();
+        EXPECT_EQ(d.pairItems.size(), 3u);
+        return true;
+    };
+    doc.OnCommand(cmd::kEntityEditor);
+    EXPECT_EQ(doc.entities[0].eOrigin, (Vector3{10, 20, 30}));
+    EXPECT_EQ(doc.entities[0].keys, (std::vector<std::string>{"classname", "Origin", "NewKey"}));
+}
+
+TEST_F(EntityDialogTest, DeleteEntityRenumbersAssociationsAndEmptiesTheEditor) {
+    AddEntity("func_door");
+    AddEntity("func_wall");
+    AddEntity("func_plat");
+    CKeldoBrush* ofOne = Place(0, 0, 0);
+    CKeldoBrush* ofTwo = Place(256, 0, 0);
+    ofOne->flags |= BRUSH_ENTITY;
+    ofOne->entity = 1;
+    ofTwo->flags |= BRUSH_ENTITY;
+    ofTwo->entity = 2;
+    doc.currentEntity = 1;
+    CEntityDialog d = Opened();
+    d.DeleteEntity();
+    EXPECT_EQ(d.currentEntity, 0);
+    EXPECT_EQ(Texts(d), (std::vector<std::string>{"func_door", "func_plat"}));
+    EXPECT_FALSE(ofOne->IsEntityBrush());
+    EXPECT_TRUE(ofTwo->IsEntityBrush());
+    EXPECT_EQ(ofTwo->entity, 1);
+
+    d.DeleteEntity();
+    d.DeleteEntity();
+    EXPECT_EQ(d.currentEntity, -1);
+    EXPECT_TRUE(d.entityItems.empty());
+    EXPECT_TRUE(d.pairItems.empty());
+    EXPECT_EQ(d.currentPair, -1);
+    EXPECT_FALSE(ofTwo->IsEntityBrush());
+}
+
+TEST_F(EntityDialogTest, AssociationButtons) {
+    doc.AppendGroup(CBGroup{});
+    doc.groups[0].gCol = kBlue;
+    const int door = AddEntity("func_door");
+    CKeldoBrush* a = Place(0, 0, 0);
+    CKeldoBrush* b = Place(256, 0, 0);
+    CKeldoBrush* other = Place(512, 0, 0);
+    doc.entities[door].eGroup = 0;
+    a->flags |= BRUSH_SELECTED;
+    b->flags |= BRUSH_SELECTED;
+    CEntityDialog d = Opened();
+
+    d.AssociateSelectedBrushes();
+    for (CKeldoBrush* x : {a, b}) {
+        EXPECT_FALSE(x->IsSelected());
+        EXPECT_TRUE(x->IsEntityBrush());
+        EXPECT_EQ(x->entity, door);
+        EXPECT_EQ(x->group, 0);
+        EXPECT_EQ(x->colour, kBlue);
+    }
+    EXPECT_FALSE(other->IsEntityBrush());
+
+    d.DisassociateBrushes();
+    EXPECT_FALSE(a->IsEntityBrush());
+    EXPECT_FALSE(b->IsEntityBrush());
+
+    // The brush group: needs a current group, and gives the entity that group.
+    doc.AppendGroup(CBGroup{});
+    other->group = 1;
+    d.AssociateBrushGroup();
+    EXPECT_FALSE(other->IsEntityBrush());
+    doc.currentGroup = 1;
+    d.AssociateBrushGroup();
+    EXPECT_TRUE(other->IsEntityBrush());
+    EXPECT_EQ(other->entity, door);
+    EXPECT_EQ(doc.entities[door].eGroup, 1);
+    EXPECT_FALSE(a->IsEntityBrush());
+}
+
+TEST_F(EntityDialogTest, NewEntityTakesTheClassChosenLast) {
+    ClassnamePrompts chooserPrompts;
+    doc.SetPrompts(&chooserPrompts);
+    CEntityDialog d = Opened();
+    d.NewEntity(chooserPrompts); // chooser closed with nothing selected
+    EXPECT_TRUE(doc.entities.empty());
+
+    chooserPrompts.chooser = [](CClassnameDialog& c) {
+        EXPECT_EQ(c.items.size(), 71u);
+        EXPECT_EQ(c.items.front().text, "air_bubbles");
+        EXPECT_EQ(c.items.back().text, "weapon_supershotgun");
+        for (size_t i = 0; i < c.items.size(); ++i)
+            if (c.items[i].text == "func_door")
+                c.SelectItem(static_cast<int>(i));
+        c.SelectItem(-1); // the class selected last stays the result
+        return false;     // Escape
+    };
+    d.NewEntity(chooserPrompts);
+    ASSERT_EQ(doc.entities.size(), 1u);
+    EXPECT_EQ(doc.entities[0].GetClassname(), "func_door");
+    EXPECT_EQ(doc.entities[0].eStyle, ENTITY_NO_ORIGIN);
+    EXPECT_EQ(doc.entities[0].PairCount(), 5);
+    EXPECT_EQ(d.currentEntity, 0);
+    EXPECT_EQ(d.selectedEntityItem, 0);
+}
+
+TEST_F(EntityDialogTest, AnIndexNamingNoEntityShowsNoPairsAndChangesNothing) {
+    AddEntity("light");
+    CEntityDialog d;
+    d.document = &doc;
+    d.entities = &doc.entities;
+    d.currentEntity = 7; // a current entity read from a file
+    d.Open();
+    EXPECT_EQ(d.selectedEntityItem, -1);
+    EXPECT_TRUE(d.pairItems.empty());
+    EXPECT_FALSE(d.NewPair());
+    d.DeleteEntity();
+    d.AssociateSelectedBrushes();
+    EXPECT_EQ(doc.entities.size(), 1u);
+    EXPECT_EQ(doc.entities[0].PairCount(), 2);
+}
+
+} // namespace
+} // namespace keldo::test

@@ -1,0 +1,210 @@
+#include "entities/ui/EntityEditorWidget.h"
+
+#include "document/Document.h"
+#include "entities/ClassTable.h"
+#include "support/Fakes.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace keldo;
+
+namespace {
+
+template <class T> T* Child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qWarning("no child %s", name);
+    return c;
+}
+
+QStringList Texts(QWidget* w) {
+    QStringList out;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        out << l->text();
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        out << b->text();
+    for (QGroupBox* g : w->findChildren<QGroupBox*>())
+        out << g->title();
+    return out;
+}
+
+QStringList TabOrder(QWidget* dialog, QWidget* first) {
+    QStringList names;
+    QWidget* w = first;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(dialog) && w != dialog)
+            names << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != first);
+    return names;
+}
+
+QStringList Rows(QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+// Runs the class chooser as the editor's Qt prompts would, picking a class in it.
+class ChooserPrompts : public test::ScriptedPrompts {
+public:
+    QString pick;
+    bool RunClassnameDialog(CClassnameDialog& d) override {
+        QTimer::singleShot(0, [this] {
+            auto* chooser = qobject_cast<CClassnameDialogWidget*>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            const QList<QListWidgetItem*> found = chooser->classList()->findItems(pick, Qt::MatchExactly);
+            QCOMPARE(found.size(), 1);
+            const QRect r = chooser->classList()->visualItemRect(found[0]);
+            QTest::mouseClick(chooser->classList()->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(chooser->classList()->viewport(), Qt::LeftButton, {}, r.center());
+        });
+        return RunClassnameDialogQt(nullptr, d);
+    }
+};
+
+class Editor {
+public:
+    Editor() {
+        doc.SetPrompts(&prompts);
+        dialog.document = &doc;
+        dialog.entities = &doc.entities;
+    }
+    void AddEntity(const std::string& classname) {
+        CEntity e;
+        e.AddPair("classname", classname);
+        e.AddPair("origin", "0 0 0");
+        e.ReadOrigin();
+        doc.AppendEntity(e);
+    }
+    ChooserPrompts prompts;
+    CKELDODoc doc;
+    CEntityDialog dialog;
+};
+
+} // namespace
+
+class EntityEditorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showsItsControlsInOrder() {
+        Editor e;
+        e.dialog.Open();
+        CEntityEditorWidget d(e.dialog, e.prompts);
+        QCOMPARE(d.windowTitle(), QString());
+        const QStringList texts = Texts(&d);
+        for (const char* t :
+             {"New", "Delete", "New Entity", "New Light", "Delete Entity", "Close", "Disassociate Brushes",
+              "Associate Brush Group", "Associate Selected Brushes", "Key", "Value", "Key Value Pairs",
+              "Classnames", "Associations", "for angles -1=up -2=down"})
+            QVERIFY2(texts.contains(t), t);
+        QVERIFY(Child<QPushButton>(&d, "close")->isDefault());
+        QCOMPARE(TabOrder(&d, d.pairList()),
+                 QStringList({"pairs", "key", "value", "newPair", "deletePair", "entities", "newEntity",
+                              "newLight", "deleteEntity", "close", "disassociate", "associateGroup",
+                              "associateSelected"}));
+        QVERIFY(d.entityList()->count() == 0 && d.pairList()->count() == 0);
+    }
+
+    void newLightThenEditsOnFocusLoss() {
+        Editor e;
+        e.AddEntity("monster_ogre");
+        e.doc.currentEntity = 0;
+        e.dialog.currentEntity = 0;
+        e.dialog.Open();
+        CEntityEditorWidget d(e.dialog, e.prompts);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+
+        Child<QPushButton>(&d, "newLight")->click();
+        QCOMPARE(Rows(d.entityList()), QStringList({"light", "monster_ogre"}));
+        QCOMPARE(d.entityList()->currentRow(), 0);
+        QCOMPARE(Rows(d.pairList()),
+                 QStringList({"\"classname\" \"light\"", "\"light\" \"300\"", "\"origin\" \"1 1 1\""}));
+        QCOMPARE(d.keyBox()->text(), QString("classname"));
+        QCOMPARE(d.valueBox()->text(), QString("light"));
+
+        // The class name typed takes effect when the box loses the focus: the list re-sorts and
+        // keeps the same entity.
+        d.valueBox()->setFocus();
+        d.valueBox()->setText("zz_light");
+        d.pairList()->setFocus();
+        QCOMPARE(e.doc.entities[1].GetClassname(), std::string("zz_light"));
+        QCOMPARE(Rows(d.entityList()), QStringList({"monster_ogre", "zz_light"}));
+        QCOMPARE(d.entityList()->currentRow(), 1);
+
+        // Picking a pair shows it; New adds a pair and puts the focus in the Key box.
+        d.pairList()->setCurrentRow(1);
+        QCOMPARE(d.keyBox()->text(), QString("light"));
+        Child<QPushButton>(&d, "newPair")->click();
+        QCOMPARE(d.pairList()->count(), 4);
+        QCOMPARE(d.pairList()->currentRow(), 3);
+        QCOMPARE(QApplication::focusWidget(), d.keyBox());
+        d.keyBox()->setText("style");
+        Child<QPushButton>(&d, "deletePair")->setFocus(); // the key is taken before Delete runs
+        QCOMPARE(e.doc.entities[1].keys[3], std::string("style"));
+        Child<QPushButton>(&d, "deletePair")->click(); // the selected pair: the new one
+        QCOMPARE(e.doc.entities[1].PairCount(), 3);
+
+        // Another entity picked in the list.
+        d.entityList()->setCurrentRow(0);
+        QCOMPARE(e.dialog.currentEntity, 0);
+        QCOMPARE(d.valueBox()->text(), QString("monster_ogre"));
+
+        // Escape with a box still focused commits its text, then closes.
+        d.pairList()->setCurrentRow(1);
+        d.valueBox()->setFocus();
+        d.valueBox()->setText("64 0 0");
+        QTest::keyClick(d.valueBox(), Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(e.doc.entities[0].GetValue("origin"), std::string("64 0 0"));
+    }
+
+    void newEntityAndDeleteEntity() {
+        Editor e;
+        e.dialog.Open();
+        CEntityEditorWidget d(e.dialog, e.prompts);
+        e.prompts.pick = "func_door";
+        Child<QPushButton>(&d, "newEntity")->click();
+        QCOMPARE(Rows(d.entityList()), QStringList({"func_door"}));
+        QCOMPARE(d.pairList()->count(), 5);
+        Child<QPushButton>(&d, "deleteEntity")->click();
+        QVERIFY(e.doc.entities.empty());
+        QCOMPARE(d.entityList()->count(), 0);
+        QCOMPARE(d.pairList()->count(), 0);
+        // With no entity left there is no pair: the boxes keep their text, but it goes nowhere.
+        QCOMPARE(d.keyBox()->text(), QString("classname"));
+        QCOMPARE(e.dialog.currentPair, -1);
+    }
+
+    void classChooserListsEveryClassSorted() {
+        CClassnameDialog chooser;
+        CClassnameDialogWidget d(chooser);
+        QCOMPARE(d.windowTitle(), QString("Select Classname"));
+        QVERIFY(Child<QPushButton>(&d, "ok")->isDefault());
+        QCOMPARE(TabOrder(&d, Child<QWidget>(&d, "ok")), QStringList({"ok", "classes"}));
+        QCOMPARE(d.classList()->count(), 71);
+        QCOMPARE(d.classList()->item(0)->text(), QString("air_bubbles"));
+        QCOMPARE(d.classList()->currentRow(), -1);
+        QStringList rows = Rows(d.classList());
+        QStringList sorted = rows;
+        sorted.sort(Qt::CaseInsensitive);
+        QCOMPARE(rows, sorted);
+        d.classList()->setCurrentRow(3);
+        QCOMPARE(chooser.selected->Classname(), rows[3].toStdString());
+        d.reject(); // Escape keeps the class selected
+        QVERIFY(chooser.selected != nullptr);
+    }
+};
+
+QTEST_MAIN(EntityEditorTest)
+#include "EntityEditorTest.moc"
