@@ -5,6 +5,9 @@
 #include "brushes/ui/SpheroidDialogWidget.h"
 #include "brushes/ui/StaircaseDialogWidget.h"
 #include "csg/ui/BspManagerDialogWidget.h"
+#include "document/ui/BrushAttributesDialogWidget.h"
+#include "document/ui/GroupDialogWidget.h"
+#include "entities/ui/EntityEditorWidget.h"
 #include "textures/ui/GlobalSettingsDialogWidget.h"
 #include "views/ui/GridSettingsDialogWidget.h"
 
@@ -61,13 +64,20 @@ bool QtPrompts::RunGridSettingsDialog(CGridSettingsDialog& v) {
 bool QtPrompts::RunBspManager(CBspManagerDialog& v) {
     return RunBspManagerQt(parent_, v);
 }
+bool QtPrompts::RunAttributesDialog(CBrushAttributesDialog& v) {
+    return RunAttributesDialogQt(parent_, v);
+}
+bool QtPrompts::RunGroupDialog(CGroupDialog& v) {
+    return RunGroupDialogQt(parent_, v, *this);
+}
+bool QtPrompts::RunEntityEditor(CEntityDialog& v) {
+    return RunEntityEditorQt(parent_, v, *this);
+}
+bool QtPrompts::RunClassnameDialog(CClassnameDialog& v) {
+    return RunClassnameDialogQt(parent_, v);
+}
 bool QtPrompts::RunGlobalSettingsDialog(CGlobalSettingsDialog& v) {
     return RunGlobalSettingsDialogQt(parent_, v, *this);
-}
-
-bool QtPrompts::Placeholder(const char* dialog) {
-    MessageBox(std::string("The ") + dialog + " dialog is not available yet.");
-    return false;
 }
 
 std::optional<std::string> QtPrompts::RunFileDialog(const FileDialogOptions& options, bool save) {

@@ -12,8 +12,8 @@ QString QtFileFilter(const std::string& filter);
 // The chosen name with ".ext" added when it has no extension of its own.
 std::string WithDefaultExtension(const std::string& path, const std::string& extension);
 
-// Message boxes, file choosers and the colour chooser over Qt's standard dialogs. The editor's
-// own dialogs come with their subsystems; until then their commands show a plain message.
+// Message boxes, file choosers and the colour chooser over Qt's standard dialogs, and the
+// editor's own dialogs from the subsystems' widgets.
 class QtPrompts : public Prompts {
 public:
     explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
@@ -23,21 +23,20 @@ public:
     std::optional<std::string> SaveFile(const FileDialogOptions& options) override;
     std::optional<Colour> ChooseColour(Colour initial) override;
 
-    // The editor's dialogs; those not built yet say so and count as cancelled.
+    // The editor's modal dialogs.
     bool RunBoxDialog(BoxValues& v) override;
     bool RunSpheroidDialog(SpheroidValues& v) override;
     bool RunCylinderDialog(CylinderValues& v) override;
     bool RunStaircaseDialog(StaircaseValues& v) override;
-    bool RunAttributesDialog(CBrushAttributesDialog&) override { return Placeholder("Brush Attributes"); }
+    bool RunAttributesDialog(CBrushAttributesDialog& v) override;
     bool RunGridSettingsDialog(CGridSettingsDialog& v) override;
-    bool RunGroupDialog(CGroupDialog&) override { return Placeholder("Group Attributes"); }
-    bool RunEntityEditor(CEntityDialog&) override { return Placeholder("Entity Editor"); }
-    bool RunClassnameDialog(CClassnameDialog&) override { return Placeholder("Select Classname"); }
+    bool RunGroupDialog(CGroupDialog& v) override;
+    bool RunEntityEditor(CEntityDialog& v) override;
+    bool RunClassnameDialog(CClassnameDialog& v) override;
     bool RunBspManager(CBspManagerDialog& v) override;
     bool RunGlobalSettingsDialog(CGlobalSettingsDialog& v) override;
 
 private:
-    bool Placeholder(const char* dialog);
     std::optional<std::string> RunFileDialog(const FileDialogOptions& options, bool save);
     QWidget* parent_;
 };
