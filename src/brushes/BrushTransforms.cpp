@@ -53,16 +53,45 @@ template <class Apply> void AboutPivot(Matrix4& m, const Vector3& p, Apply apply
     m.Translate(p.x, p.y, p.z);
 }
 
+// Adds the steps to the components of the axes the user has enabled (X: x, Y: y, Z: z).
+void AddOnAxes(Vector3& v, double dx, double dy, double dz) {
+    if (AxisOn(kAxisX))
+        v.x += dx;
+    if (AxisOn(kAxisY))
+        v.y += dy;
+    if (AxisOn(kAxisZ))
+        v.z += dz;
+}
+
+// Snaps the components of the enabled axes to the step, in the same order.
+void SnapOnAxes(Vector3& v, double step) {
+    if (AxisOn(kAxisX))
+        v.x = Snap(v.x, step);
+    if (AxisOn(kAxisY))
+        v.y = Snap(v.y, step);
+    if (AxisOn(kAxisZ))
+        v.z = Snap(v.z, step);
+}
+
+// While a group transform is dragged, the move matrix alone shows it about the group's pivot.
+template <class Apply> void ShowGroupDrag(CKeldoBrush& brush, Apply apply) {
+    brush.moveMatrix.SetIdentity();
+    AboutPivot(brush.moveMatrix, brush.livePosition[GROUP_TRANSFORM], apply);
+}
+
+// At its end a group transform goes into the placement, about the pivot, and the group set
+// starts again.
+template <class Apply> void CommitGroupTransform(CKeldoBrush& brush, Apply apply) {
+    AboutPivot(brush.placement, brush.livePosition[GROUP_TRANSFORM], apply);
+    brush.moveMatrix.SetIdentity();
+    brush.ResetGroupTransform();
+}
+
 } // namespace
 
 void CKeldoBrush::MoveDrag(double dx, double dy, double dz) {
     Vector3& live = livePosition[OWN_TRANSFORM];
-    if (AxisOn(kAxisX))
-        live.x -= dx;
-    if (AxisOn(kAxisY))
-        live.y -= dy;
-    if (AxisOn(kAxisZ))
-        live.z -= dz;
+    AddOnAxes(live, -dx, -dy, -dz);
     const Vector3 d = live - position[OWN_TRANSFORM];
     moveMatrix.SetIdentity();
     moveMatrix.Translate(d.x, d.y, d.z);
@@ -70,12 +99,7 @@ void CKeldoBrush::MoveDrag(double dx, double dy, double dz) {
 
 void CKeldoBrush::MoveEnd(double step) {
     Vector3& live = livePosition[OWN_TRANSFORM];
-    if (AxisOn(kAxisX))
-        live.x = Snap(live.x, step);
-    if (AxisOn(kAxisY))
-        live.y = Snap(live.y, step);
-    if (AxisOn(kAxisZ))
-        live.z = Snap(live.z, step);
+    SnapOnAxes(live, step);
     Vector3 delta = live - position[OWN_TRANSFORM];
     if (CurrentInput().IsShiftDown()) {
         const int keep = Dominant(delta);
@@ -102,8 +126,7 @@ void CKeldoBrush::RotateDrag(double a, double b, double c, int set) {
         live.z += c;
     if (set == GROUP_TRANSFORM) {
         const Vector3 r = live - rotation[GROUP_TRANSFORM];
-        moveMatrix.SetIdentity();
-        AboutPivot(moveMatrix, livePosition[GROUP_TRANSFORM], [&](Matrix4& m) { m.Rotate(r.x, r.y, r.z); });
+        ShowGroupDrag(*this, [&](Matrix4& m) { m.Rotate(r.x, r.y, r.z); });
     }
 }
 
@@ -112,17 +135,10 @@ void CKeldoBrush::RotateEnd(double step, int set) {
         return;
     // Snapping maps the bits to the components in order (X bit: x), unlike RotateDrag.
     Vector3& live = liveRotation[set];
-    if (AxisOn(kAxisX))
-        live.x = Snap(live.x, step);
-    if (AxisOn(kAxisY))
-        live.y = Snap(live.y, step);
-    if (AxisOn(kAxisZ))
-        live.z = Snap(live.z, step);
+    SnapOnAxes(live, step);
     if (set == GROUP_TRANSFORM) {
         const Vector3 r = live - rotation[GROUP_TRANSFORM];
-        AboutPivot(placement, livePosition[GROUP_TRANSFORM], [&](Matrix4& m) { m.Rotate(r.x, r.y, r.z); });
-        moveMatrix.SetIdentity();
-        ResetGroupTransform();
+        CommitGroupTransform(*this, [&](Matrix4& m) { m.Rotate(r.x, r.y, r.z); });
         return;
     }
     if (CurrentInput().IsShiftDown()) {
@@ -139,19 +155,13 @@ void CKeldoBrush::ScaleDrag(double a, double b, double c, int set) {
     if (!ValidSet(set))
         return;
     Vector3& s = scale[set];
-    if (AxisOn(kAxisX))
-        s.x -= kDragFactor * a;
-    if (AxisOn(kAxisY))
-        s.y -= kDragFactor * b;
-    if (AxisOn(kAxisZ))
-        s.z -= kDragFactor * c;
+    AddOnAxes(s, -(kDragFactor * a), -(kDragFactor * b), -(kDragFactor * c));
     // Written so that a component that is not a number is clamped too.
     for (double* v : {&s.x, &s.y, &s.z})
         if (!(*v >= kMinScale))
             *v = kMinScale;
     if (set == GROUP_TRANSFORM) {
-        moveMatrix.SetIdentity();
-        AboutPivot(moveMatrix, livePosition[GROUP_TRANSFORM], [&](Matrix4& m) { m.Scale(s.x, s.y, s.z); });
+        ShowGroupDrag(*this, [&](Matrix4& m) { m.Scale(s.x, s.y, s.z); });
     }
 }
 
@@ -159,9 +169,7 @@ void CKeldoBrush::ScaleEnd(int set) {
     if (set != GROUP_TRANSFORM)
         return; // the own scale is committed as it changes
     const Vector3 s = scale[GROUP_TRANSFORM];
-    AboutPivot(placement, livePosition[GROUP_TRANSFORM], [&](Matrix4& m) { m.Scale(s.x, s.y, s.z); });
-    moveMatrix.SetIdentity();
-    ResetGroupTransform();
+    CommitGroupTransform(*this, [&](Matrix4& m) { m.Scale(s.x, s.y, s.z); });
 }
 
 void CKeldoBrush::ShearDrag(double a, double b, double c, int set) {
@@ -169,15 +177,9 @@ void CKeldoBrush::ShearDrag(double a, double b, double c, int set) {
         return;
     // The opposite sign to ScaleDrag, and no limit.
     Vector3& s = shear[set];
-    if (AxisOn(kAxisX))
-        s.x += kDragFactor * a;
-    if (AxisOn(kAxisY))
-        s.y += kDragFactor * b;
-    if (AxisOn(kAxisZ))
-        s.z += kDragFactor * c;
+    AddOnAxes(s, kDragFactor * a, kDragFactor * b, kDragFactor * c);
     if (set == GROUP_TRANSFORM) {
-        moveMatrix.SetIdentity();
-        AboutPivot(moveMatrix, livePosition[GROUP_TRANSFORM], [&](Matrix4& m) { m.Shear(s.x, s.y, s.z); });
+        ShowGroupDrag(*this, [&](Matrix4& m) { m.Shear(s.x, s.y, s.z); });
     }
 }
 
@@ -185,9 +187,7 @@ void CKeldoBrush::ShearEnd(int set) {
     if (set != GROUP_TRANSFORM)
         return; // the own shear is committed as it changes
     const Vector3 s = shear[GROUP_TRANSFORM];
-    AboutPivot(placement, livePosition[GROUP_TRANSFORM], [&](Matrix4& m) { m.Shear(s.x, s.y, s.z); });
-    moveMatrix.SetIdentity();
-    ResetGroupTransform();
+    CommitGroupTransform(*this, [&](Matrix4& m) { m.Shear(s.x, s.y, s.z); });
 }
 
 } // namespace keldo

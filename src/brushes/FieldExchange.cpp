@@ -13,6 +13,18 @@ bool OnlyBlanks(std::string_view text) {
     return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
 
+// A field's number held to its range: stored in `out`, or the refusal.
+template <class T, class Range>
+std::optional<FieldError> TakeInRange(int field, std::optional<T> value, std::string (*notANumber)(),
+                                      Range range, T& out) {
+    if (!value)
+        return FieldError{field, notANumber()};
+    if (*value < range.min || *value > range.max)
+        return FieldError{field, RangeMessage(range)};
+    out = *value;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string FieldText(double value) {
@@ -82,27 +94,13 @@ void FieldReader::Real(int field, std::string_view text, double& out) {
 }
 
 void FieldReader::Real(int field, std::string_view text, double& out, RealRange range) {
-    if (error_)
-        return;
-    auto v = ReadReal(text);
-    if (!v)
-        error_ = FieldError{field, NotARealMessage()};
-    else if (*v < range.min || *v > range.max)
-        error_ = FieldError{field, RangeMessage(range)};
-    else
-        out = *v;
+    if (!error_)
+        error_ = TakeInRange(field, ReadReal(text), NotARealMessage, range, out);
 }
 
 void FieldReader::Integer(int field, std::string_view text, int& out, IntegerRange range) {
-    if (error_)
-        return;
-    auto v = ReadInteger(text);
-    if (!v)
-        error_ = FieldError{field, NotAnIntegerMessage()};
-    else if (*v < range.min || *v > range.max)
-        error_ = FieldError{field, RangeMessage(range)};
-    else
-        out = *v;
+    if (!error_)
+        error_ = TakeInRange(field, ReadInteger(text), NotAnIntegerMessage, range, out);
 }
 
 } // namespace keldo

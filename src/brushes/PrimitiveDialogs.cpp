@@ -2,6 +2,22 @@
 
 namespace keldo {
 
+namespace {
+
+// OK: `read` takes the fields and the dialog's choice into a copy of the values, which is
+// stored only when every field was accepted.
+template <class Values, class Read> std::optional<FieldError> Store(Values& values, Read read) {
+    Values v = values;
+    FieldReader reader;
+    read(reader, v);
+    if (!reader.ok())
+        return reader.error();
+    values = v;
+    return std::nullopt;
+}
+
+} // namespace
+
 // ---- Create Box
 
 CBoxDialog::CBoxDialog(BoxValues& values) : values_(values) {
@@ -24,19 +40,15 @@ void CBoxDialog::Defaults() {
 }
 
 std::optional<FieldError> CBoxDialog::Accept() {
-    BoxValues v = values_;
-    FieldReader read;
-    read.Real(TopX, texts[TopX], v.topX);
-    read.Real(TopZ, texts[TopZ], v.topZ);
-    read.Real(BottomX, texts[BottomX], v.bottomX);
-    read.Real(BottomZ, texts[BottomZ], v.bottomZ);
-    read.Real(Height, texts[Height], v.height);
-    read.Real(WallThickness, texts[WallThickness], v.wallThickness);
-    if (!read.ok())
-        return read.error();
-    v.hollow = hollow;
-    values_ = v;
-    return std::nullopt;
+    return Store(values_, [this](FieldReader& read, BoxValues& v) {
+        read.Real(TopX, texts[TopX], v.topX);
+        read.Real(TopZ, texts[TopZ], v.topZ);
+        read.Real(BottomX, texts[BottomX], v.bottomX);
+        read.Real(BottomZ, texts[BottomZ], v.bottomZ);
+        read.Real(Height, texts[Height], v.height);
+        read.Real(WallThickness, texts[WallThickness], v.wallThickness);
+        v.hollow = hollow;
+    });
 }
 
 // ---- Create Spheroid
@@ -62,19 +74,15 @@ void CSpheroidDialog::Defaults() {
 }
 
 std::optional<FieldError> CSpheroidDialog::Accept() {
-    SpheroidValues v = values_;
-    FieldReader read;
-    read.Real(XSize, texts[XSize], v.xSize);
-    read.Real(YSize, texts[YSize], v.ySize);
-    read.Real(ZSize, texts[ZSize], v.zSize);
-    read.Integer(VerticalBands, texts[VerticalBands], v.verticalBands, kVerticalBandsRange);
-    read.Integer(HorizontalBands, texts[HorizontalBands], v.horizontalBands, kHorizontalBandsRange);
-    read.Real(WallThickness, texts[WallThickness], v.wallThickness);
-    if (!read.ok())
-        return read.error();
-    v.hollow = hollow;
-    values_ = v;
-    return std::nullopt;
+    return Store(values_, [this](FieldReader& read, SpheroidValues& v) {
+        read.Real(XSize, texts[XSize], v.xSize);
+        read.Real(YSize, texts[YSize], v.ySize);
+        read.Real(ZSize, texts[ZSize], v.zSize);
+        read.Integer(VerticalBands, texts[VerticalBands], v.verticalBands, kVerticalBandsRange);
+        read.Integer(HorizontalBands, texts[HorizontalBands], v.horizontalBands, kHorizontalBandsRange);
+        read.Real(WallThickness, texts[WallThickness], v.wallThickness);
+        v.hollow = hollow;
+    });
 }
 
 // ---- Create Cylinder
@@ -98,24 +106,20 @@ void CCylinderDialog::Defaults() {
 }
 
 std::optional<FieldError> CCylinderDialog::Accept() {
-    CylinderValues v = values_;
-    FieldReader read;
-    read.Real(TopXSize, texts[TopXSize], v.topXSize);
-    read.Real(TopZSize, texts[TopZSize], v.topZSize);
-    read.Real(TopXOffset, texts[TopXOffset], v.topXOffset);
-    read.Real(TopZOffset, texts[TopZOffset], v.topZOffset);
-    read.Real(BottomXSize, texts[BottomXSize], v.bottomXSize);
-    read.Real(BottomZSize, texts[BottomZSize], v.bottomZSize);
-    read.Real(BottomXOffset, texts[BottomXOffset], v.bottomXOffset);
-    read.Real(BottomZOffset, texts[BottomZOffset], v.bottomZOffset);
-    read.Real(Height, texts[Height], v.height);
-    read.Real(Stripes, texts[Stripes], v.stripes, kCylinderStripesRange);
-    read.Real(WallThickness, texts[WallThickness], v.wallThickness, kCylinderWallRange);
-    if (!read.ok())
-        return read.error();
-    v.type = type;
-    values_ = v;
-    return std::nullopt;
+    return Store(values_, [this](FieldReader& read, CylinderValues& v) {
+        read.Real(TopXSize, texts[TopXSize], v.topXSize);
+        read.Real(TopZSize, texts[TopZSize], v.topZSize);
+        read.Real(TopXOffset, texts[TopXOffset], v.topXOffset);
+        read.Real(TopZOffset, texts[TopZOffset], v.topZOffset);
+        read.Real(BottomXSize, texts[BottomXSize], v.bottomXSize);
+        read.Real(BottomZSize, texts[BottomZSize], v.bottomZSize);
+        read.Real(BottomXOffset, texts[BottomXOffset], v.bottomXOffset);
+        read.Real(BottomZOffset, texts[BottomZOffset], v.bottomZOffset);
+        read.Real(Height, texts[Height], v.height);
+        read.Real(Stripes, texts[Stripes], v.stripes, kCylinderStripesRange);
+        read.Real(WallThickness, texts[WallThickness], v.wallThickness, kCylinderWallRange);
+        v.type = type;
+    });
 }
 
 // ---- Create Staircase
@@ -127,17 +131,13 @@ CStaircaseDialog::CStaircaseDialog(StaircaseValues& values) : values_(values) {
 }
 
 std::optional<FieldError> CStaircaseDialog::Accept() {
-    StaircaseValues v = values_;
-    FieldReader read;
-    read.Real(Height, texts[Height], v.height);
-    read.Real(Width, texts[Width], v.width);
-    read.Real(Length, texts[Length], v.length);
-    read.Real(Stairs, texts[Stairs], v.stairs, kStairsRange);
-    if (!read.ok())
-        return read.error();
-    v.ramp = ramp;
-    values_ = v;
-    return std::nullopt;
+    return Store(values_, [this](FieldReader& read, StaircaseValues& v) {
+        read.Real(Height, texts[Height], v.height);
+        read.Real(Width, texts[Width], v.width);
+        read.Real(Length, texts[Length], v.length);
+        read.Real(Stairs, texts[Stairs], v.stairs, kStairsRange);
+        v.ramp = ramp;
+    });
 }
 
 } // namespace keldo

@@ -1,5 +1,7 @@
 #include "textures/TextureSetup.h"
 
+#include "geometry/Saturate.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -17,17 +19,6 @@ const BaseAxes kBaseAxes[6] = {
     {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}},
     {{0, 0, 1}, {1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {{0, 0, -1}, {1, 0, 0}, {0, -1, 0}, {0, 0, -1}},
 };
-
-// double to int truncating toward zero, saturating instead of overflowing (NaN gives 0).
-int ToInt(double v) {
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(v);
-}
 
 } // namespace
 
@@ -58,8 +49,8 @@ void TextureSetup::SetupAxes(const Vector3& p0, const Vector3& p1, const Vector3
     origin = n * -distance;
     const Vector3 s1 = base.s * xScale;
     const Vector3 t1 = base.t * yScale;
-    const int baseS = ToInt(65536.0 * Dot(origin, s1));
-    const int baseT = ToInt(65536.0 * Dot(origin, t1));
+    const int baseS = SaturateInt(65536.0 * Dot(origin, s1));
+    const int baseT = SaturateInt(65536.0 * Dot(origin, t1));
     const double nn = Dot(n, base.normal);
     const Vector3 s2 = s1 - base.normal * (Dot(n, s1) / nn);
     const Vector3 t2 = t1 - base.normal * (Dot(n, t1) / nn);
@@ -80,8 +71,8 @@ void TextureSetup::SetupAxes(const Vector3& p0, const Vector3& p1, const Vector3
     sAxis = rotate(s2);
     tAxis = rotate(t2);
     // Summed in double and saturated: two saturated terms must not overflow an int.
-    sOffset = ToInt(double(baseS) + double(ToInt(xOffset16 * Length(sAxis) * 65536.0)));
-    tOffset = ToInt(double(baseT) + double(ToInt(yOffset16 * Length(tAxis) * 65536.0)));
+    sOffset = SaturateInt(double(baseS) + double(SaturateInt(xOffset16 * Length(sAxis) * 65536.0)));
+    tOffset = SaturateInt(double(baseT) + double(SaturateInt(yOffset16 * Length(tAxis) * 65536.0)));
     frameStamp = -1;
 }
 
@@ -93,9 +84,9 @@ void TextureSetup::PrepareFrame(const Matrix4& view, double focalX, double focal
     view.TransformPoint(oc);
     const Vector3 sc = view.TransformDirection(sAxis);
     const Vector3 tc = view.TransformDirection(tAxis);
-    depth0 = ToInt(65536.0 * oc.z);
-    depthS = ToInt(65536.0 * sc.z);
-    depthT = ToInt(65536.0 * tc.z);
+    depth0 = SaturateInt(65536.0 * oc.z);
+    depthS = SaturateInt(65536.0 * sc.z);
+    depthT = SaturateInt(65536.0 * tc.z);
     const Vector3 a = Cross(oc, tc), b = Cross(oc, sc), cc = Cross(sc, tc);
     uBase = a.z;
     uPerX = a.x / focalX;

@@ -4,26 +4,21 @@
 #include "tool/Subcommands.h"
 #include "tool/ToolCommand.h"
 
-#include <cstdio>
-
 namespace keldo::tool {
 
 // keldo-tool export-map LEVEL.kld OUT.map [--wad PATH]: what the editor's Export to Quake
 // writes for the level as opened.
 int RunExportMap(const std::vector<std::string>& args) {
     const ParsedArgs parsed = ParseArgs(args, {}, {"--wad"});
-    if (parsed.positional.size() != 2)
-        throw UsageError{"expected a level file and an output file"};
+    parsed.ExpectPositionals(2, "expected a level file and an output file");
     auto doc = LoadLevel("export-map", parsed.positional[0]);
     if (!doc)
         return kExitBadInput;
     if (const std::string* wad = parsed.Option("--wad"))
         Globals().wadPath = *wad;
     std::string error;
-    if (!ExportMap(*doc, parsed.positional[1], &error)) {
-        std::fprintf(stderr, "keldo-tool export-map: %s\n", error.c_str());
-        return kExitBadInput;
-    }
+    if (!ExportMap(*doc, parsed.positional[1], &error))
+        return BadInput("export-map", error);
     return kExitOk;
 }
 

@@ -26,11 +26,8 @@ public:
 // entities appended to a new level, or to LEVEL.kld as opened, saved as OUT.kld.
 int RunImportMap(const std::vector<std::string>& args) {
     const ParsedArgs parsed = ParseArgs(args, {}, {"--into", "-o"});
-    if (parsed.positional.size() != 1)
-        throw UsageError{"expected one .map file"};
-    const std::string* out = parsed.Option("-o");
-    if (!out)
-        throw UsageError{"-o OUT.kld is required"};
+    parsed.ExpectPositionals(1, "expected one .map file");
+    const std::string& out = parsed.RequiredOption("-o", "-o OUT.kld is required");
     std::unique_ptr<CKELDODoc> doc;
     if (const std::string* into = parsed.Option("--into")) {
         doc = LoadLevel("import-map", *into);
@@ -47,10 +44,9 @@ int RunImportMap(const std::vector<std::string>& args) {
     if (!ImportMap(*doc, in, prompts)) {
         const std::string reason =
             prompts.messages.empty() ? "the file cannot be read" : prompts.messages.back();
-        std::fprintf(stderr, "keldo-tool import-map: cannot import %s: %s\n", in.c_str(), reason.c_str());
-        return kExitBadInput;
+        return BadInput("import-map", "cannot import " + in + ": " + reason);
     }
-    if (!SaveLevel("import-map", *doc, *out))
+    if (!SaveLevel("import-map", *doc, out))
         return kExitBadInput;
     std::printf("Brushes: %d\nEntities: %d\n", doc->CountBrushes() - brushesBefore,
                 static_cast<int>(doc->entities.size() - entitiesBefore));

@@ -10,8 +10,7 @@ namespace keldo::tool {
 // quick rebuild of the editor's Open.
 int RunInfo(const std::vector<std::string>& args) {
     const ParsedArgs parsed = ParseArgs(args, {}, {});
-    if (parsed.positional.size() != 1)
-        throw UsageError{"expected one level file"};
+    parsed.ExpectPositionals(1, "expected one level file");
     auto doc = LoadLevel("info", parsed.positional[0]);
     if (!doc)
         return kExitBadInput;

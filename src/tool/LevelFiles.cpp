@@ -10,20 +10,28 @@
 
 namespace keldo::tool {
 
+void PrintError(const char* command, const std::string& message) {
+    std::fprintf(stderr, "keldo-tool %s: %s\n", command, message.c_str());
+}
+
+int BadInput(const char* command, const std::string& message) {
+    PrintError(command, message);
+    return kExitBadInput;
+}
+
 std::unique_ptr<CKELDODoc> LoadLevel(const char* command, const std::string& path) {
     std::string error;
     auto text = ReadWholeFile(path, &error);
     if (!text) {
-        std::fprintf(stderr, "keldo-tool %s: cannot open %s\n", command, error.c_str());
+        PrintError(command, "cannot open " + error);
         return nullptr;
     }
     try {
         return CKELDODoc::OpenText(std::move(*text), path);
     } catch (const ArchiveError& e) {
-        std::fprintf(stderr, "keldo-tool %s: cannot open %s: %s\n", command, path.c_str(),
-                     e.Reason().c_str());
+        PrintError(command, "cannot open " + path + ": " + e.Reason());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "keldo-tool %s: cannot open %s: %s\n", command, path.c_str(), e.what());
+        PrintError(command, "cannot open " + path + ": " + e.what());
     }
     return nullptr;
 }
@@ -32,7 +40,7 @@ bool SaveLevel(const char* command, CKELDODoc& doc, const std::string& path) {
     std::string error;
     if (doc.SaveFile(path, &error))
         return true;
-    std::fprintf(stderr, "keldo-tool %s: cannot write %s: %s\n", command, path.c_str(), error.c_str());
+    PrintError(command, "cannot write " + path + ": " + error);
     return false;
 }
 
@@ -69,6 +77,18 @@ const std::string* ParsedArgs::Option(const std::string& name) const {
     return nullptr;
 }
 
+void ParsedArgs::ExpectPositionals(size_t count, const char* message) const {
+    if (positional.size() != count)
+        throw UsageError{message};
+}
+
+const std::string& ParsedArgs::RequiredOption(const std::string& name, const char* message) const {
+    const std::string* value = Option(name);
+    if (!value)
+        throw UsageError{message};
+    return *value;
+}
+
 ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<std::string>& knownFlags,
                      const std::vector<std::string>& knownOptions) {
     ParsedArgs parsed;
@@ -87,6 +107,15 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<std
         }
     }
     return parsed;
+}
+
+void RebuildAsAsked(const ParsedArgs& parsed, CConstructiveBsp& world) {
+    const bool water = parsed.Has("--water");
+    TerminalProgress progress;
+    if (parsed.Has("--optimal"))
+        world.OptimalRebuild(&progress, water);
+    else if (water)
+        world.QuickRebuild(&progress, true);
 }
 
 } // namespace keldo::tool

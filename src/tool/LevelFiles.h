@@ -14,6 +14,11 @@ std::unique_ptr<CKELDODoc> LoadLevel(const char* command, const std::string& pat
 // Saves a level; on failure prints the reason and answers false.
 bool SaveLevel(const char* command, CKELDODoc& doc, const std::string& path);
 
+// Prints "keldo-tool COMMAND: MESSAGE" to standard error.
+void PrintError(const char* command, const std::string& message);
+// The same, answering the exit status of a bad input file.
+int BadInput(const char* command, const std::string& message);
+
 // Prints the world's statistics, one "Label: N" a line.
 void PrintStatistics(CConstructiveBsp& world);
 
@@ -37,9 +42,18 @@ struct ParsedArgs {
 
     bool Has(const std::string& flag) const;
     const std::string* Option(const std::string& name) const;
+
+    // Throw UsageError with the message unless there are exactly `count` positionals, or unless
+    // the option was given.
+    void ExpectPositionals(size_t count, const char* message) const;
+    const std::string& RequiredOption(const std::string& name, const char* message) const;
 };
 // Throws UsageError for an unknown flag or an option without its value.
 ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<std::string>& knownFlags,
                      const std::vector<std::string>& knownOptions);
+
+// After the open's quick rebuild, rebuilds the world as --optimal and --water ask, the way the
+// BSP manager would, with progress on a terminal; without either the open's rebuild stands.
+void RebuildAsAsked(const ParsedArgs& parsed, CConstructiveBsp& world);
 
 } // namespace keldo::tool

@@ -1,11 +1,11 @@
 #include "document/Document.h"
 #include "platform/Files.h"
 #include "textures/SampleData.h"
+#include "tool/LevelFiles.h"
 #include "tool/SampleLevels.h"
 #include "tool/ToolCommand.h"
 #include "tool/ViewsCommands.h"
 
-#include <cstdio>
 #include <filesystem>
 
 namespace keldo::tool {
@@ -16,30 +16,23 @@ int RunMakeSampleData(const std::vector<std::string>& args) {
     const std::filesystem::path dir = args[0];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        std::fprintf(stderr, "keldo-tool make-sample-data: cannot create %s: %s\n", dir.c_str(),
-                     ec.message().c_str());
-        return kExitBadInput;
-    }
+    if (ec)
+        return BadInput("make-sample-data", "cannot create " + dir.string() + ": " + ec.message());
     const std::pair<const char*, std::string> files[] = {
         {"PALETTE.LMP", SamplePalette()},
         {"MYWAD.WAD", SampleWad()},
     };
     for (const auto& [name, bytes] : files) {
         std::string error;
-        if (!WriteFileAtomically((dir / name).string(), bytes, &error)) {
-            std::fprintf(stderr, "keldo-tool make-sample-data: %s\n", error.c_str());
-            return kExitBadInput;
-        }
+        if (!WriteFileAtomically((dir / name).string(), bytes, &error))
+            return BadInput("make-sample-data", error);
     }
     for (const SampleLevel& level : SampleLevels()) {
         CKELDODoc doc;
         level.build(doc);
         std::string error;
-        if (!doc.SaveFile((dir / level.fileName).string(), &error)) {
-            std::fprintf(stderr, "keldo-tool make-sample-data: %s\n", error.c_str());
-            return kExitBadInput;
-        }
+        if (!doc.SaveFile((dir / level.fileName).string(), &error))
+            return BadInput("make-sample-data", error);
     }
     return kExitOk;
 }

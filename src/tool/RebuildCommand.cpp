@@ -8,20 +8,11 @@ namespace keldo::tool {
 // BSP manager would, its statistics printed, and the level written when asked.
 int RunRebuild(const std::vector<std::string>& args) {
     const ParsedArgs parsed = ParseArgs(args, {"--optimal", "--water"}, {"-o"});
-    if (parsed.positional.size() != 1)
-        throw UsageError{"expected one level file"};
+    parsed.ExpectPositionals(1, "expected one level file");
     auto doc = LoadLevel("rebuild", parsed.positional[0]);
     if (!doc)
         return kExitBadInput;
-    const bool water = parsed.Has("--water");
-    {
-        TerminalProgress progress;
-        if (parsed.Has("--optimal"))
-            doc->world.OptimalRebuild(&progress, water);
-        else if (water)
-            doc->world.QuickRebuild(&progress, true);
-        // Otherwise the quick rebuild of the open is the one asked for.
-    }
+    RebuildAsAsked(parsed, doc->world);
     PrintStatistics(doc->world);
     if (const std::string* out = parsed.Option("-o"))
         if (!SaveLevel("rebuild", *doc, *out))

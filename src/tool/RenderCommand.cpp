@@ -54,11 +54,8 @@ int RunRender(const std::vector<std::string>& args) {
     const ParsedArgs parsed = ParseArgs(
         args, {"--optimal", "--water"},
         {"-o", "--view", "--size", "--eye", "--yaw", "--pitch", "--zoom", "--palette", "--wad", "--frames"});
-    if (parsed.positional.size() != 1)
-        throw UsageError{"expected one level file"};
-    const std::string* out = parsed.Option("-o");
-    if (!out)
-        throw UsageError{"-o OUT.png is required"};
+    parsed.ExpectPositionals(1, "expected one level file");
+    const std::string& out = parsed.RequiredOption("-o", "-o OUT.png is required");
     const std::string& level = parsed.positional[0];
 
     ViewState view;
@@ -101,14 +98,7 @@ int RunRender(const std::vector<std::string>& args) {
     auto doc = LoadLevel("render", level);
     if (!doc)
         return kExitBadInput;
-    const bool water = parsed.Has("--water");
-    if (parsed.Has("--optimal") || water) {
-        TerminalProgress progress;
-        if (parsed.Has("--optimal"))
-            doc->world.OptimalRebuild(&progress, water);
-        else
-            doc->world.QuickRebuild(&progress, true);
-    }
+    RebuildAsAsked(parsed, doc->world);
 
     QImage image(width, height, QImage::Format_RGB32);
     view.renderer.SetViewport(0, width, 0, height, doc->textures.paletteEntries.data());
@@ -132,16 +122,11 @@ int RunRender(const std::vector<std::string>& args) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-        std::fprintf(stderr, "keldo-tool render: cannot encode the image\n");
-        return kExitBadInput;
-    }
+    if (!image.save(&buffer, "PNG"))
+        return BadInput("render", "cannot encode the image");
     std::string error;
-    if (!WriteFileAtomically(*out, std::string_view(png.constData(), static_cast<size_t>(png.size())),
-                             &error)) {
-        std::fprintf(stderr, "keldo-tool render: %s\n", error.c_str());
-        return kExitBadInput;
-    }
+    if (!WriteFileAtomically(out, std::string_view(png.constData(), static_cast<size_t>(png.size())), &error))
+        return BadInput("render", error);
     return kExitOk;
 }
 

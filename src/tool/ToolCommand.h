@@ -7,7 +7,8 @@ namespace keldo::tool {
 
 // Exit statuses of keldo-tool.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitBadInput = 1; // an input file that cannot be read, or an output that cannot be written
+inline constexpr int kExitBadInput =
+    1; // an input file that cannot be read, or an output that cannot be written
 inline constexpr int kExitUsage = 2;
 
 // Thrown by a subcommand for a usage error; main prints the message and the usage, and exits 2.

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 #include "textures/Texture.h"
+#include "tool/LevelFiles.h"
 #include "tool/ToolCommand.h"
 #include "tool/ViewsCommands.h"
 
@@ -12,17 +13,12 @@ int RunWadList(const std::vector<std::string>& args) {
         throw UsageError{"expected one WAD2 file"};
     std::string error;
     const auto data = ReadWholeFile(args[0], &error);
-    if (!data) {
-        std::fprintf(stderr, "keldo-tool wad-list: %s\n", error.c_str());
-        return kExitBadInput;
-    }
+    if (!data)
+        return BadInput("wad-list", error);
     CTextureSet set;
-    if (!set.LoadWadBytes(std::vector<uint8_t>(data->begin(), data->end()))) {
-        std::fprintf(stderr,
-                     "keldo-tool wad-list: %s: not a WAD2 file, or its header or directory lies outside it\n",
-                     args[0].c_str());
-        return kExitBadInput;
-    }
+    if (!set.LoadWadBytes(std::vector<uint8_t>(data->begin(), data->end())))
+        return BadInput("wad-list",
+                        args[0] + ": not a WAD2 file, or its header or directory lies outside it");
     for (const CTexture& t : set.textures)
         std::printf("%-16s %5d %5d\n", t.name.c_str(), t.width, t.height);
     if (set.skippedLumps > 0)

@@ -1,22 +1,14 @@
 #pragma once
 
+#include "geometry/Saturate.h"
+
 #include <cstdint>
 
 namespace keldo {
 
-// double to int truncating toward zero, saturating at the int range (NaN gives 0), so a
-// coordinate far off screen can never turn into undefined behaviour or a wrapped value.
-inline int SaturateInt(double v) {
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(v);
-}
-
-// The same into 64 bits, saturating well inside the range so sums and steps cannot overflow.
+// Coordinates go through SaturateInt, so one far off screen never turns into undefined
+// behaviour or a wrapped value. SaturateInt64 does the same into 64 bits, saturating well
+// inside the range so sums and steps cannot overflow.
 inline int64_t SaturateInt64(double v) {
     constexpr double kLimit = 4.0e18 / 16.0;
     if (!(v == v))

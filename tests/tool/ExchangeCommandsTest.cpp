@@ -1,5 +1,6 @@
 // keldo-tool export-map, import-map and export-3dm, run as a user would.
 
+#include "ToolRun.h"
 #include "brushes/Brush.h"
 #include "brushes/PrimitiveValues.h"
 #include "document/Document.h"
@@ -9,29 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace keldo {
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-ToolRun Tool(const test::TempDir& dir, const std::string& args) {
-    const std::string out = dir.File("stdout.txt"), err = dir.File("stderr.txt");
-    const std::string command = std::string(KELDO_TOOL_PATH) + " " + args + " >" + out + " 2>" + err;
-    const int raw = std::system(command.c_str());
-    ToolRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadWholeFile(out, nullptr).value_or("");
-    r.err = ReadWholeFile(err, nullptr).value_or("");
-    return r;
-}
+using test::Tool;
+using test::ToolRun;
 
 // A level of one box with a notch cut out of it, saved as a .kld file.
 std::string NotchedBoxLevel(const test::TempDir& dir) {
@@ -53,18 +39,18 @@ std::string NotchedBoxLevel(const test::TempDir& dir) {
 TEST(ExchangeCommands, ExportMapWritesTheLevelAndReportsFailures) {
     test::TempDir dir;
     const std::string level = NotchedBoxLevel(dir);
-    ToolRun r = Tool(dir, "export-map " + level + " " + dir.File("out.map") + " --wad gfx/base.wad");
+    ToolRun r = Tool("export-map " + level + " " + dir.File("out.map") + " --wad gfx/base.wad");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string text = ReadWholeFile(dir.File("out.map"), nullptr).value_or("");
     EXPECT_EQ(text.rfind("{\n\"message\"  \"Entering KELDOLEVEL\"\n\"wad\" \"gfx/base.wad\"\n", 0), 0u);
     EXPECT_GT(std::count(text.begin(), text.end(), '{'), 2); // the world and several pieces
 
-    EXPECT_EQ(Tool(dir, "export-map " + level + " /nonexistent-folder/out.map").status, 1);
-    r = Tool(dir, "export-map " + dir.File("missing.kld") + " " + dir.File("x.map"));
+    EXPECT_EQ(Tool("export-map " + level + " /nonexistent-folder/out.map").status, 1);
+    r = Tool("export-map " + dir.File("missing.kld") + " " + dir.File("x.map"));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("missing.kld"), std::string::npos);
-    EXPECT_EQ(Tool(dir, "export-map " + level).status, 2);
-    EXPECT_EQ(Tool(dir, "export-map " + level + " a.map --bogus").status, 2);
+    EXPECT_EQ(Tool("export-map " + level).status, 2);
+    EXPECT_EQ(Tool("export-map " + level + " a.map --bogus").status, 2);
 }
 
 TEST(ExchangeCommands, ImportMapMakesOrExtendsALevel) {
@@ -79,7 +65,7 @@ TEST(ExchangeCommands, ImportMapMakesOrExtendsALevel) {
                                     "( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) a 0 0 0 1 1\n}\n}\n"
                                     "{\n\"classname\" \"light\"\n\"origin\" \"8 16 24\"\n}\n",
                                     nullptr));
-    ToolRun r = Tool(dir, "import-map " + dir.File("in.map") + " -o " + dir.File("new.kld"));
+    ToolRun r = Tool("import-map " + dir.File("in.map") + " -o " + dir.File("new.kld"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Brushes: 1\nEntities: 1\n");
     auto doc = CKELDODoc::Open(dir.File("new.kld"));
@@ -88,30 +74,30 @@ TEST(ExchangeCommands, ImportMapMakesOrExtendsALevel) {
     EXPECT_EQ(doc->entities[0].eOrigin, (Vector3{8, 24, 16}));
 
     const std::string level = NotchedBoxLevel(dir);
-    r = Tool(dir, "import-map " + dir.File("in.map") + " --into " + level + " -o " + dir.File("more.kld"));
+    r = Tool("import-map " + dir.File("in.map") + " --into " + level + " -o " + dir.File("more.kld"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(CKELDODoc::Open(dir.File("more.kld"))->CountBrushes(), 3);
 
     ASSERT_TRUE(WriteFileAtomically(dir.File("bad.map"), "worldspawn {", nullptr));
-    r = Tool(dir, "import-map " + dir.File("bad.map") + " -o " + dir.File("bad.kld"));
+    r = Tool("import-map " + dir.File("bad.map") + " -o " + dir.File("bad.kld"));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Problem Parsing file"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.File("bad.kld")));
-    EXPECT_EQ(Tool(dir, "import-map " + dir.File("missing.map") + " -o " + dir.File("m.kld")).status, 1);
-    EXPECT_EQ(Tool(dir, "import-map " + dir.File("in.map")).status, 2);
+    EXPECT_EQ(Tool("import-map " + dir.File("missing.map") + " -o " + dir.File("m.kld")).status, 1);
+    EXPECT_EQ(Tool("import-map " + dir.File("in.map")).status, 2);
 }
 
 TEST(ExchangeCommands, Export3dmWritesTheWorld) {
     test::TempDir dir;
     const std::string level = NotchedBoxLevel(dir);
     for (const char* options : {"", " --optimal", " --water"}) {
-        ToolRun r = Tool(dir, "export-3dm " + level + " " + dir.File("w.3dm") + options);
+        ToolRun r = Tool("export-3dm " + level + " " + dir.File("w.3dm") + options);
         ASSERT_EQ(r.status, 0) << options << r.err;
         const std::string text = ReadWholeFile(dir.File("w.3dm"), nullptr).value_or("");
         EXPECT_EQ(text.rfind("; 3DM Export from KELDO\nVERTICES\n", 0), 0u);
         EXPECT_EQ(text.find("POLYGONS\n0\n"), std::string::npos) << options; // the world is not empty
     }
-    EXPECT_EQ(Tool(dir, "export-3dm " + level + " /nonexistent-folder/w.3dm").status, 1);
+    EXPECT_EQ(Tool("export-3dm " + level + " /nonexistent-folder/w.3dm").status, 1);
 }
 
 } // namespace

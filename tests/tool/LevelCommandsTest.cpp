@@ -1,36 +1,16 @@
 #include "document/Document.h"
 
+#include "ToolRun.h"
 #include "support/TestSupport.h"
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 namespace keldo {
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-};
-
-// Runs keldo-tool with arguments (already quoted for the shell), standard error discarded.
-ToolRun Tool(const std::string& args) {
-    const std::string command = std::string("'") + KELDO_TOOL_PATH + "' " + args + " 2>/dev/null";
-    ToolRun r{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return r;
-    std::array<char, 512> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        r.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using test::Tool;
+using test::ToolRun;
 
 const char* const kEmptyStatistics =
     "Original Polygons: 0\nSplits: 0\nTotal Polygons: 0\nNodes: 0\nCoPlanar Nodes: 0\n";

@@ -1,41 +1,18 @@
 #include "platform/Files.h"
 #include "textures/Texture.h"
 
+#include "ToolRun.h"
 #include "support/TestSupport.h"
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 namespace keldo {
 namespace {
 
-struct ToolResult {
-    int status;
-    std::string out;
-};
-
-// keldo-tool with arguments already quoted for the shell; standard error discarded.
-ToolResult Tool(const std::string& args) {
-    const std::string command = std::string("'") + KELDO_TOOL_PATH + "' " + args + " 2>/dev/null";
-    ToolResult r{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return r;
-    std::array<char, 512> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        r.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string Quoted(const std::string& path) {
-    return "'" + path + "'";
-}
+using test::Quoted;
+using test::Tool;
+using test::ToolRun;
 
 TEST(SampleData, PaletteAndWadOfPowerOfTwoTextures) {
     test::TempDir dir;
@@ -56,7 +33,7 @@ TEST(SampleData, PaletteAndWadOfPowerOfTwoTextures) {
     }
     EXPECT_TRUE(water);
 
-    const ToolResult list = Tool("wad-list " + Quoted(folder + "/MYWAD.WAD"));
+    const ToolRun list = Tool("wad-list " + Quoted(folder + "/MYWAD.WAD"));
     EXPECT_EQ(list.status, 0);
     EXPECT_NE(list.out.find("tech05_1            64    64\n"), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("sky4               256   128\n"), std::string::npos) << list.out;
@@ -79,7 +56,7 @@ TEST(Render, EveryViewTypeOfTheSampleLevel) {
         ASSERT_TRUE(bytes) << view;
         EXPECT_EQ(bytes->substr(1, 3), "PNG") << view;
     }
-    const ToolResult timed =
+    const ToolRun timed =
         Tool("render " + level + " --view texture --size 32x32 --frames 3 -o " + Quoted(dir.File("t.png")));
     EXPECT_EQ(timed.status, 0);
     EXPECT_NE(timed.out.find("best"), std::string::npos) << timed.out;

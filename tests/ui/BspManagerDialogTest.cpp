@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "UiTestSupport.h"
+
 using namespace keldo;
 
 namespace {
@@ -24,9 +26,9 @@ public:
     }
 };
 
-template <class T> T* Child(QWidget* w, const char* name) {
-    return w->findChild<T*>(QString::fromLatin1(name));
-}
+using test::Child;
+using test::ClickInNextModal;
+using test::TabOrder;
 
 } // namespace
 
@@ -64,16 +66,9 @@ private slots:
         QCOMPARE(Child<QPushButton>(&d, "rebuildOptimal")->text(), QString("Rebuild Optimal"));
         QVERIFY(Child<QPushButton>(&d, "ok")->isDefault());
         QVERIFY(Child<QPushButton>(&d, "cancel"));
-        QStringList order;
-        QWidget* first = Child<QLineEdit>(&d, "originalPolygons");
-        QWidget* w = first;
-        do {
-            if (w->focusPolicy() & Qt::TabFocus)
-                order << w->objectName();
-            w = w->nextInFocusChain();
-        } while (w != first);
-        QCOMPARE(order, QStringList({"originalPolygons", "splits", "totalPolygons", "nodes", "coplanarNodes",
-                                     "water", "rebuildQuick", "rebuildOptimal", "ok", "cancel"}));
+        QCOMPARE(TabOrder(Child<QLineEdit>(&d, "originalPolygons")),
+                 QStringList({"originalPolygons", "splits", "totalPolygons", "nodes", "coplanarNodes",
+                              "water", "rebuildQuick", "rebuildOptimal", "ok", "cancel"}));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QVERIFY(!d.progressBar()->isVisible());
@@ -133,11 +128,7 @@ private slots:
         } cases[] = {{"cancel", false, 0}, {"ok", true, 0}, {"rebuildQuick", true, 1}};
         for (const auto& c : cases) {
             rebuilds = 0;
-            QTimer::singleShot(0, [&] {
-                QWidget* modal = QApplication::activeModalWidget();
-                QVERIFY(modal);
-                Child<QPushButton>(modal, c.button)->click();
-            });
+            ClickInNextModal(c.button);
             QCOMPARE(RunBspManagerQt(nullptr, dialog), c.result);
             QCOMPARE(rebuilds, c.rebuilds);
         }

@@ -8,26 +8,24 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "UiTestSupport.h"
+
 #include <functional>
 
 using namespace keldo;
 
 namespace {
 
-template <class T> T* Child(QWidget* w, const char* name) {
-    return w->findChild<T*>(QString::fromLatin1(name));
-}
+using test::Child;
+using test::InNextModal;
+using test::TabOrder;
 
 // Prompts that run the real Qt dialog, with a script acting in it once it is up.
 class QtDialogPrompts : public test::ScriptedPrompts {
 public:
     std::function<void(QWidget*)> user;
     bool RunGlobalSettingsDialog(CGlobalSettingsDialog& dialog) override {
-        QTimer::singleShot(0, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            QVERIFY(modal);
-            user(modal);
-        });
+        InNextModal([this](QWidget* modal) { user(modal); });
         return RunGlobalSettingsDialogQt(nullptr, dialog, *this);
     }
 };
@@ -56,15 +54,7 @@ private slots:
         QVERIFY(Child<QPushButton>(&d, "ok")->isDefault());
         QCOMPARE(Child<QPushButton>(&d, "cancel")->text(), QString("Cancel"));
 
-        QStringList order;
-        QWidget* first = Child<QLineEdit>(&d, "palettePath");
-        QWidget* w = first;
-        do {
-            if (w->focusPolicy() & Qt::TabFocus)
-                order << w->objectName();
-            w = w->nextInFocusChain();
-        } while (w != first);
-        QCOMPARE(order,
+        QCOMPARE(TabOrder(Child<QLineEdit>(&d, "palettePath")),
                  QStringList({"palettePath", "browsePalette", "wadPath", "browseWad", "ok", "cancel"}));
     }
 

@@ -9,13 +9,15 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "UiTestSupport.h"
+
 using namespace keldo;
 
 namespace {
 
-template <class T> T* Child(QWidget* w, const char* name) {
-    return w->findChild<T*>(QString::fromLatin1(name));
-}
+using test::Child;
+using test::ClickInNextModal;
+using test::TabOrder;
 
 } // namespace
 
@@ -43,15 +45,7 @@ private slots:
         QVERIFY(Child<QCheckBox>(&d, "useRotationSnap")->isChecked());
         QVERIFY(Child<QPushButton>(&d, "ok")->isDefault());
 
-        QStringList order;
-        QWidget* first = Child<QLineEdit>(&d, "gridSize");
-        QWidget* w = first;
-        do {
-            if (w->focusPolicy() & Qt::TabFocus)
-                order << w->objectName();
-            w = w->nextInFocusChain();
-        } while (w != first);
-        QCOMPARE(order,
+        QCOMPARE(TabOrder(Child<QLineEdit>(&d, "gridSize")),
                  QStringList({"gridSize", "grid4", "grid8", "grid16", "grid32", "grid64", "showFineGrid",
                               "showCoarseGrid", "rotationSnapDegrees", "rotation15", "rotation30",
                               "rotation45", "rotation60", "useRotationSnap", "ok", "cancel"}));
@@ -90,11 +84,7 @@ private slots:
         v.gridSize = 64;
         v.rotationSnapDegrees = 15;
         for (const char* button : {"ok", "cancel"}) {
-            QTimer::singleShot(0, [button] {
-                QWidget* modal = QApplication::activeModalWidget();
-                QVERIFY(modal);
-                Child<QPushButton>(modal, button)->click();
-            });
+            ClickInNextModal(button);
             QCOMPARE(RunGridSettingsDialogQt(nullptr, v), QString(button) == "ok");
         }
     }

@@ -13,16 +13,15 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "UiTestSupport.h"
+
 using namespace keldo;
 
 namespace {
 
-template <class T> T* Child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qWarning("no child %s", name);
-    return c;
-}
+using test::Child;
+using test::ClickInNextModal;
+using test::TabOrder;
 
 QStringList Texts(QWidget* w) {
     QStringList out;
@@ -35,32 +34,11 @@ QStringList Texts(QWidget* w) {
     return out;
 }
 
-// The object names of the controls Tab visits, from the first one.
-QStringList TabOrder(QWidget* dialog, QWidget* first) {
-    QStringList names;
-    QWidget* w = first;
-    do {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(dialog) && w != dialog)
-            names << w->objectName();
-        w = w->nextInFocusChain();
-    } while (w != first);
-    return names;
-}
-
 QStringList EditTexts(CNumberFieldDialog& d) {
     QStringList out;
     for (QLineEdit* e : d.edits())
         out << e->text();
     return out;
-}
-
-// Clicks a button of the modal dialog the code under test is about to run.
-void ClickInNextModal(const char* button) {
-    QTimer::singleShot(0, [button] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        Child<QPushButton>(modal, button)->click();
-    });
 }
 
 } // namespace
@@ -81,7 +59,7 @@ private slots:
         QVERIFY(Child<QRadioButton>(&d, "solid")->isChecked());
         QVERIFY(Child<QPushButton>(&d, "ok")->isDefault());
         QCOMPARE(d.picture()->size(), QSize(130, 130)); // 128 inside a one-pixel frame
-        QCOMPARE(TabOrder(&d, d.edits()[0]),
+        QCOMPARE(TabOrder(d.edits()[0]),
                  QStringList({"topX", "topZ", "bottomX", "bottomZ", "height", "wallThickness", "solid",
                               "hollow", "ok", "cancel", "defaults"}));
     }
@@ -158,7 +136,7 @@ private slots:
                               "Wall Thickness", "Solid", "Hollow", "OK", "Cancel", "Defaults"})
             QVERIFY2(texts.contains(t), t);
         QCOMPARE(EditTexts(d), QStringList({"256", "256", "256", "8", "4", "16"}));
-        QCOMPARE(TabOrder(&d, d.edits()[0]),
+        QCOMPARE(TabOrder(d.edits()[0]),
                  QStringList({"xSize", "ySize", "zSize", "verticalBands", "horizontalBands", "wallThickness",
                               "solid", "hollow", "ok", "cancel", "defaults"}));
         QCOMPARE(d.picture()->picture(), PrimitivePicture::SolidSpheroid);
@@ -189,7 +167,7 @@ private slots:
             QVERIFY2(texts.contains(t), t);
         QCOMPARE(EditTexts(d),
                  QStringList({"128", "128", "0", "0", "128", "128", "0", "0", "512", "6", "16"}));
-        QCOMPARE(TabOrder(&d, d.edits()[0]),
+        QCOMPARE(TabOrder(d.edits()[0]),
                  QStringList({"topXSize", "topZSize", "topXOffset", "topZOffset", "bottomXSize",
                               "bottomZSize", "bottomXOffset", "bottomZOffset", "height", "stripes",
                               "wallThickness", "solid", "hollow", "ring", "ok", "cancel", "defaults"}));
@@ -221,7 +199,7 @@ private slots:
             QVERIFY2(texts.contains(t), t);
         QVERIFY(!texts.contains("Defaults"));
         QCOMPARE(EditTexts(d), QStringList({"128", "64", "128", "8"}));
-        QCOMPARE(TabOrder(&d, d.edits()[0]),
+        QCOMPARE(TabOrder(d.edits()[0]),
                  QStringList({"height", "width", "length", "stairs", "ramp", "ok", "cancel"}));
         Child<QCheckBox>(&d, "ramp")->setChecked(true);
         d.edits()[3]->setText("7.9");

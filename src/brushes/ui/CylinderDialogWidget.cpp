@@ -1,40 +1,29 @@
 #include "brushes/ui/CylinderDialogWidget.h"
 
-#include "brushes/ui/PrimitivePictureWidget.h"
-
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace keldo {
 
 CCylinderDialogWidget::CCylinderDialogWidget(CylinderValues& values, QWidget* parent)
-    : CNumberFieldDialog(parent), dialog_(values) {
+    : CPrimitiveDialogWidget(values, parent) {
     setWindowTitle(tr("Create Cylinder"));
     setObjectName(QStringLiteral("CreateCylinder"));
 
     auto* top = new QGroupBox(tr("Top of Cylinder"), this);
-    auto* topForm = new QFormLayout(top);
-    topForm->addRow(tr("X Size"), NewEdit("topXSize"));
-    topForm->addRow(tr("Z Size"), NewEdit("topZSize"));
-    topForm->addRow(tr("X Offset"), NewEdit("topXOffset"));
-    topForm->addRow(tr("Z Offset"), NewEdit("topZOffset"));
+    AddFields(new QFormLayout(top), {{tr("X Size"), "topXSize"},
+                                     {tr("Z Size"), "topZSize"},
+                                     {tr("X Offset"), "topXOffset"},
+                                     {tr("Z Offset"), "topZOffset"}});
     auto* bottom = new QGroupBox(tr("Bottom of Cylinder"), this);
-    auto* bottomForm = new QFormLayout(bottom);
-    bottomForm->addRow(tr("X Size"), NewEdit("bottomXSize"));
-    bottomForm->addRow(tr("Z Size"), NewEdit("bottomZSize"));
-    bottomForm->addRow(tr("X Offset"), NewEdit("bottomXOffset"));
-    bottomForm->addRow(tr("Z Offset"), NewEdit("bottomZOffset"));
+    AddFields(new QFormLayout(bottom), {{tr("X Size"), "bottomXSize"},
+                                        {tr("Z Size"), "bottomZSize"},
+                                        {tr("X Offset"), "bottomXOffset"},
+                                        {tr("Z Offset"), "bottomZOffset"}});
     auto* misc = new QGroupBox(tr("Misc"), this);
-    auto* miscForm = new QFormLayout(misc);
-    miscForm->addRow(tr("Y Size"), NewEdit("height"));
-    miscForm->addRow(tr("Stripes"), NewEdit("stripes"));
-    miscForm->addRow(tr("Wall Thickness"), NewEdit("wallThickness"));
+    AddFields(
+        new QFormLayout(misc),
+        {{tr("Y Size"), "height"}, {tr("Stripes"), "stripes"}, {tr("Wall Thickness"), "wallThickness"}});
 
     const char* typeNames[] = {"solid", "hollow", "ring"};
     const QString typeTexts[] = {tr("Solid"), tr("Hollow"), tr("Ring")};
@@ -50,11 +39,7 @@ CCylinderDialogWidget::CCylinderDialogWidget(CylinderValues& values, QWidget* pa
     }
     radios->addStretch();
 
-    QPushButton* ok = NewButton(tr("OK"), "ok");
-    ok->setDefault(true);
-    QPushButton* cancel = NewButton(tr("Cancel"), "cancel");
-    QPushButton* defaults = NewButton(tr("Defaults"), "defaults");
-
+    QVBoxLayout* buttons = NewButtonColumn();
     picture_ = new CPrimitivePictureWidget(dialog_.Picture(), this);
 
     auto* grid = new QGridLayout;
@@ -64,24 +49,10 @@ CCylinderDialogWidget::CCylinderDialogWidget(CylinderValues& values, QWidget* pa
     grid->addLayout(radios, 1, 1);
     grid->addWidget(picture_, 0, 2, Qt::AlignTop | Qt::AlignHCenter);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addSpacing(12);
-    buttons->addWidget(defaults);
-    buttons->addStretch();
-
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(defaults, &QPushButton::clicked, this, [this] {
-        dialog_.Defaults();
-        ShowValues();
-    });
-    connect(ok, &QPushButton::clicked, this, &CCylinderDialogWidget::OnOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     ShowValues();
 }
@@ -91,11 +62,6 @@ void CCylinderDialogWidget::ShowValues() {
     // A stored type outside the three leaves no button checked, as it stands.
     if (dialog_.type >= 0 && dialog_.type < 3)
         types_[static_cast<size_t>(dialog_.type)]->setChecked(true);
-}
-
-void CCylinderDialogWidget::OnOk() {
-    TakeTexts(dialog_.texts);
-    Finish(dialog_.Accept());
 }
 
 bool RunCylinderDialogQt(QWidget* parent, CylinderValues& values) {

@@ -1,19 +1,14 @@
 #pragma once
 
-#include "brushes/PrimitiveDialogs.h"
-#include "brushes/ui/NumberFieldDialog.h"
+#include "brushes/ui/PrimitiveDialogWidget.h"
 
 #include <array>
 
-class QRadioButton;
-
 namespace keldo {
-
-class CPrimitivePictureWidget;
 
 // "Create Cylinder": the top and bottom ellipses' sizes and offsets, height, stripes, wall
 // thickness and the Solid / Hollow / Ring type, beside a fixed picture.
-class CCylinderDialogWidget : public CNumberFieldDialog {
+class CCylinderDialogWidget : public CPrimitiveDialogWidget<CCylinderDialog> {
     Q_OBJECT
 public:
     CCylinderDialogWidget(CylinderValues& values, QWidget* parent = nullptr);
@@ -21,10 +16,8 @@ public:
     CPrimitivePictureWidget* picture() const { return picture_; }
 
 private:
-    void ShowValues();
-    void OnOk();
+    void ShowValues() override;
 
-    CCylinderDialog dialog_;
     CPrimitivePictureWidget* picture_;
     std::array<QRadioButton*, 3> types_{}; // Solid, Hollow, Ring
 };

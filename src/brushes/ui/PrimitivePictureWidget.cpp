@@ -16,6 +16,25 @@ const QColor kFront(176, 190, 214);
 const QColor kTop(214, 222, 238);
 const QColor kSide(138, 154, 184);
 
+// A filled arrow head at `tip`, `length` long back along `back`, as wide as half its length
+// either side of the shaft (`across` is the unit normal of the shaft).
+void ArrowHead(QPainter& p, QPointF tip, QPointF back, QPointF across, double length) {
+    QPolygonF arrow;
+    arrow << tip << tip + back * length + across * (length / 2)
+          << tip + back * length - across * (length / 2);
+    p.setBrush(kMark);
+    p.drawPolygon(arrow);
+    p.setBrush(Qt::NoBrush);
+}
+
+// A letter or two in bold, centred on `centre` in a box `width` wide.
+void Label(QPainter& p, QPointF centre, double width, const QString& label) {
+    QFont f = p.font();
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRectF(centre.x() - width / 2, centre.y() - 7, width, 14), Qt::AlignCenter, label);
+}
+
 // A dimension line with arrow heads at both ends and its letter beside the middle.
 void Dimension(QPainter& p, QPointF a, QPointF b, const QString& label, QPointF labelOffset) {
     p.setPen(QPen(kMark, 1));
@@ -24,20 +43,10 @@ void Dimension(QPainter& p, QPointF a, QPointF b, const QString& label, QPointF 
     const double len = std::hypot(d.x(), d.y());
     if (len > 0) {
         const QPointF u = d / len, n(-u.y(), u.x());
-        const double head = 4;
-        for (auto [tip, dir] : {std::pair{a, u}, std::pair{b, -u}}) {
-            QPolygonF arrow;
-            arrow << tip << tip + dir * head + n * (head / 2) << tip + dir * head - n * (head / 2);
-            p.setBrush(kMark);
-            p.drawPolygon(arrow);
-        }
+        ArrowHead(p, a, u, n, 4);
+        ArrowHead(p, b, -u, n, 4);
     }
-    p.setBrush(Qt::NoBrush);
-    QFont f = p.font();
-    f.setBold(true);
-    p.setFont(f);
-    const QPointF mid = (a + b) / 2 + labelOffset;
-    p.drawText(QRectF(mid.x() - 30, mid.y() - 7, 60, 14), Qt::AlignCenter, label);
+    Label(p, (a + b) / 2 + labelOffset, 60, label);
 }
 
 // A box in oblique projection: front face from (x, y) with size w x h, receding by (dx, -dy).
@@ -85,17 +94,9 @@ void Axis(QPainter& p, QPointF from, QPointF to, const QString& label, QPointF l
     const double len = std::hypot(d.x(), d.y());
     if (len > 0) {
         const QPointF u = d / len, n(-u.y(), u.x());
-        QPolygonF arrow;
-        arrow << to << to - u * 5 + n * 2.5 << to - u * 5 - n * 2.5;
-        p.setBrush(kMark);
-        p.drawPolygon(arrow);
-        p.setBrush(Qt::NoBrush);
+        ArrowHead(p, to, -u, n, 5);
     }
-    QFont f = p.font();
-    f.setBold(true);
-    p.setFont(f);
-    const QPointF at = to + labelOffset;
-    p.drawText(QRectF(at.x() - 8, at.y() - 7, 16, 14), Qt::AlignCenter, label);
+    Label(p, to + labelOffset, 16, label);
 }
 
 void PaintSpheroid(QPainter& p, bool hollow) {

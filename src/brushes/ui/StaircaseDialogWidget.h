@@ -1,22 +1,21 @@
 #pragma once
 
-#include "brushes/PrimitiveDialogs.h"
-#include "brushes/ui/NumberFieldDialog.h"
+#include "brushes/ui/PrimitiveDialogWidget.h"
 
 class QCheckBox;
 
 namespace keldo {
 
 // "Create Staircase": height, width, length, number of stairs and "Make Ramp".
-class CStaircaseDialogWidget : public CNumberFieldDialog {
+class CStaircaseDialogWidget : public CPrimitiveDialogWidget<CStaircaseDialog> {
     Q_OBJECT
 public:
     CStaircaseDialogWidget(StaircaseValues& values, QWidget* parent = nullptr);
 
 private:
-    void OnOk();
+    void ShowValues() override;
+    void TakeValues() override;
 
-    CStaircaseDialog dialog_;
     QCheckBox* ramp_;
 };
 
