@@ -2,6 +2,7 @@
 
 #include "document/TextArchive.h"
 #include "entities/ViewAxes.h"
+#include "geometry/Saturate.h"
 #include "platform/CFormat.h"
 #include "platform/InputState.h"
 #include "textures/GlobalSettings.h"
@@ -12,17 +13,6 @@
 namespace keldo {
 
 namespace {
-
-// Truncation toward zero into the int range; values no int can hold are clamped, NaN is 0.
-int TruncToInt(double v) {
-    if (std::isnan(v))
-        return 0;
-    if (v >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (v <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(v);
-}
 
 std::string OriginText(int a, int b, int c) {
     return FormatInt(a) + " " + FormatInt(b) + " " + FormatInt(c);
@@ -79,7 +69,7 @@ void CEntity::ReadOrigin() {
     }
     eStyle = ENTITY_POINT;
     // Components the text does not give keep their old values.
-    int v[3] = {TruncToInt(eOrigin.x), TruncToInt(eOrigin.y), TruncToInt(eOrigin.z)};
+    int v[3] = {SaturateInt(eOrigin.x), SaturateInt(eOrigin.y), SaturateInt(eOrigin.z)};
     ScanInts(t, v, 3);
     eOrigin = {static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2])};
     dragOrigin = eOrigin;
@@ -92,12 +82,12 @@ void CEntity::ImportOrigin() {
         return;
     }
     eStyle = ENTITY_POINT;
-    int v[3] = {TruncToInt(eOrigin.x), TruncToInt(eOrigin.z), TruncToInt(eOrigin.y)};
+    int v[3] = {SaturateInt(eOrigin.x), SaturateInt(eOrigin.z), SaturateInt(eOrigin.y)};
     ScanInts(t, v, 3);
     // Quake's z is the editor's y.
     eOrigin = {static_cast<double>(v[0]), static_cast<double>(v[2]), static_cast<double>(v[1])};
     dragOrigin = eOrigin;
-    SetValue("origin", OriginText(TruncToInt(eOrigin.x), TruncToInt(eOrigin.y), TruncToInt(eOrigin.z)));
+    SetValue("origin", OriginText(SaturateInt(eOrigin.x), SaturateInt(eOrigin.y), SaturateInt(eOrigin.z)));
 }
 
 double CEntity::PlaneDistance(const Vector3& p) const {
@@ -179,7 +169,7 @@ void CEntity::MoveEnd(double step) {
     } else {
         eOrigin = dragOrigin;
     }
-    SetValue("origin", OriginText(TruncToInt(eOrigin.x), TruncToInt(eOrigin.y), TruncToInt(eOrigin.z)));
+    SetValue("origin", OriginText(SaturateInt(eOrigin.x), SaturateInt(eOrigin.y), SaturateInt(eOrigin.z)));
 }
 
 void CEntity::WriteMapPairs(std::string& out) const {
@@ -189,7 +179,7 @@ void CEntity::WriteMapPairs(std::string& out) const {
         out += keys[i];
         out += "\"\t\"";
         if (EqualsNoCase(keys[i], "origin"))
-            out += OriginText(TruncToInt(eOrigin.x), TruncToInt(eOrigin.z), TruncToInt(eOrigin.y));
+            out += OriginText(SaturateInt(eOrigin.x), SaturateInt(eOrigin.z), SaturateInt(eOrigin.y));
         else
             out += values[i];
         out += "\"\n";

@@ -93,11 +93,11 @@ void WriteMapPairs(const MapEntityRecord& e, std::string& out) {
         out += "\"\t\"";
         if (EqualsNoCase(key, "origin")) {
             // Quake's z is the editor's y.
-            out += FormatInt(TruncateToInt(e.origin.x));
+            out += FormatInt(SaturateInt(e.origin.x));
             out += ' ';
-            out += FormatInt(TruncateToInt(e.origin.z));
+            out += FormatInt(SaturateInt(e.origin.z));
             out += ' ';
-            out += FormatInt(TruncateToInt(e.origin.y));
+            out += FormatInt(SaturateInt(e.origin.y));
         } else {
             out += value;
         }

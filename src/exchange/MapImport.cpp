@@ -8,8 +8,8 @@ std::string WholeOriginValue(const std::string& value) {
     double q[3];
     if (ScanDoubles(value, q, 3) != 3)
         return value;
-    return FormatInt(TruncateToInt(q[0])) + " " + FormatInt(TruncateToInt(q[1])) + " " +
-           FormatInt(TruncateToInt(q[2]));
+    return FormatInt(SaturateInt(q[0])) + " " + FormatInt(SaturateInt(q[1])) + " " +
+           FormatInt(SaturateInt(q[2]));
 }
 
 } // namespace keldo

@@ -160,8 +160,8 @@ private:
                 return;
         }
         FaceTexture& t = face.alignment;
-        t.xOffset = TruncateToInt(face.uAxis[3]);
-        t.yOffset = TruncateToInt(face.vAxis[3]);
+        t.xOffset = SaturateInt(face.uAxis[3]);
+        t.yOffset = SaturateInt(face.vAxis[3]);
         if (Next())
             t.rotation = Integer(tok_.token());
         if (Next())
