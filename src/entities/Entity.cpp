@@ -7,7 +7,6 @@
 #include "platform/InputState.h"
 #include "textures/GlobalSettings.h"
 
-#include <climits>
 #include <cmath>
 
 namespace keldo {
