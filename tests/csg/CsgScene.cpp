@@ -12,32 +12,32 @@ namespace keldo::test {
 
 Scene::Scene() = default;
 
-CKeldoBrush& Scene::Add(const BoxSpec& spec) {
+CKeldoBrush& Scene::Add(const BoxSpec& box) {
     auto brush = std::make_unique<CKeldoBrush>();
     BoxValues v;
-    v.topX = v.bottomX = spec.size.x;
-    v.topZ = v.bottomZ = spec.size.z;
-    v.height = spec.size.y;
-    v.hollow = spec.hollow;
-    v.wallThickness = spec.wall;
+    v.topX = v.bottomX = box.size.x;
+    v.topZ = v.bottomZ = box.size.z;
+    v.height = box.size.y;
+    v.hollow = box.hollow;
+    v.wallThickness = box.wall;
     GenerateBox(v, *brush);
-    brush->operation = spec.operation;
-    brush->position[0] = brush->livePosition[0] = spec.centre;
-    brush->placement.Translate(spec.centre.x, spec.centre.y, spec.centre.z);
-    brush->rotation[0].x = brush->liveRotation[0].x = spec.yaw;
+    brush->operation = box.operation;
+    brush->position[0] = brush->livePosition[0] = box.centre;
+    brush->placement.Translate(box.centre.x, box.centre.y, box.centre.z);
+    brush->rotation[0].x = brush->liveRotation[0].x = box.yaw;
     brush->id = static_cast<int>(brushes.size()) + 100;
     if (!brushes.empty()) {
         brushes.back()->next = brush.get();
         brush->prev = brushes.back().get();
     }
     brushes.push_back(std::move(brush));
-    specs.push_back(spec);
+    specs.push_back(box);
     world.brushList = brushes.front().get();
     return *brushes.back();
 }
 
-CKeldoBrush& Scene::Apply(const BoxSpec& spec) {
-    CKeldoBrush& b = Add(spec);
+CKeldoBrush& Scene::Apply(const BoxSpec& box) {
+    CKeldoBrush& b = Add(box);
     world.ApplyBrush(b, b.id);
     return b;
 }

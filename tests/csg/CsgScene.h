@@ -25,9 +25,9 @@ struct BoxSpec {
 class Scene {
 public:
     Scene();
-    CKeldoBrush& Add(const BoxSpec& spec);
+    CKeldoBrush& Add(const BoxSpec& box);
     // Adds a brush and applies it to the world at once, as the Add and Subtract commands do.
-    CKeldoBrush& Apply(const BoxSpec& spec);
+    CKeldoBrush& Apply(const BoxSpec& box);
 
     std::vector<std::unique_ptr<CKeldoBrush>> brushes;
     std::vector<BoxSpec> specs;
