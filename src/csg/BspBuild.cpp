@@ -2,8 +2,11 @@
 #include "csg/CsgGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -17,15 +20,23 @@ namespace {
 // which rises (or falls) with x, so the nearest and farthest vertex of a polygon are its
 // extreme ones along the axis. Whether a polygon has a vertex in front of the plane, or one
 // behind it, then depends only on its extent along the axis, and the polygons with a vertex on
-// each side can be counted in the lists' extents kept in order. Other planes classify every
+// each side can be counted in the lists' extents kept in order. Planes of other directions
+// shared by many candidates are counted the same way along that direction, with a margin for
+// the small differences of their normals: the few polygons whose extent ends within the margin
+// of the plane tolerance are classified vertex by vertex. The remaining planes classify every
 // polygon whose bounding box reaches them.
 
-// Wider than this along an axis, a polygon cannot lie within the plane tolerance of a plane
-// across that axis.
+// Wider than this along a direction, a polygon cannot lie within the plane tolerance (and the
+// margin) of a plane across that direction.
 constexpr double kThin = 0.01;
-// Coordinates beyond this are classified vertex by vertex: the rounding of the distances
-// would no longer be far below the tolerances used here.
+// Largest margin for the differences of the normals sharing a direction.
+constexpr double kMaxMargin = 0.003;
+// Coordinates beyond this are classified vertex by vertex.
 constexpr double kFar = 1e9;
+// The three axes and at most this many other shared directions.
+constexpr int kMaxDirections = 16;
+// Normals this close (either way round) share a direction.
+constexpr double kSameDirection = 1e-7;
 
 enum Kind : uint8_t {
     kCounted, // visible, with finite vertices: counted by extent
@@ -34,12 +45,12 @@ enum Kind : uint8_t {
     kIgnored, // not visible: not counted, only partitioned
 };
 
-// One polygon of the lists being built, with its extent along the three axes.
+// One polygon of the lists being built, and the direction its plane shares (if any).
 struct Item {
     BspNode* node;
-    double lo[3];
-    double hi[3];
     Kind kind;
+    int8_t direction; // 0..2: across that axis exactly; above: a shared direction; -1: none
+    int8_t sign;      // the normal is sign x the direction
 };
 
 // ClassifyPolygon answers POLY_SPANNING: a vertex in front and one behind (or no vertices).
@@ -57,73 +68,137 @@ bool Spans(const Plane& plane, const CKeldoPoly& poly) {
     return false;
 }
 
-// A plane across an axis: Distance(p) is k * p[axis] + d, exactly as rounded.
-struct AxisPlane {
-    int axis = -1; // -1: not across an axis
-    double k = 0;
-    double d = 0;
+bool FinitePlane(const Plane& plane) {
+    return std::isfinite(plane.normal.x) && std::isfinite(plane.normal.y) && std::isfinite(plane.normal.z) &&
+           std::isfinite(plane.d);
+}
 
-    explicit AxisPlane(const Plane& plane) {
-        const double n[3] = {plane.normal.x, plane.normal.y, plane.normal.z};
-        if (!std::isfinite(plane.d))
-            return;
-        for (int a = 0; a < 3; ++a)
-            if ((n[a] == 1.0 || n[a] == -1.0) && n[(a + 1) % 3] == 0.0 && n[(a + 2) % 3] == 0.0) {
-                axis = a;
-                k = n[a];
-                d = plane.d;
-            }
-    }
-    double At(double x) const { return k * x + d; }
-    // Whether the polygon with this extent along the axis has a vertex in front, or behind.
-    bool Front(const Item& item) const { return At(k > 0 ? item.hi[axis] : item.lo[axis]) > PLANE_EPSILON; }
-    bool Back(const Item& item) const { return At(k > 0 ? item.lo[axis] : item.hi[axis]) < -PLANE_EPSILON; }
-};
+// The axis a plane lies across exactly (normal +-1 there, 0 elsewhere, finite d), or -1.
+int AxisOf(const Plane& plane, double& k) {
+    const double n[3] = {plane.normal.x, plane.normal.y, plane.normal.z};
+    if (!std::isfinite(plane.d))
+        return -1;
+    for (int a = 0; a < 3; ++a)
+        if ((n[a] == 1.0 || n[a] == -1.0) && n[(a + 1) % 3] == 0.0 && n[(a + 2) % 3] == 0.0) {
+            k = n[a];
+            return a;
+        }
+    return -1;
+}
 
-// All polygons of a build, named by their place here; a split polygon gets a new place.
+// All polygons of a build, named by their place here (a split polygon gets a new place),
+// with their extents along the axes and the shared directions.
 class ItemStore {
 public:
+    // Finds the directions shared by many of the list's entries (besides the axes).
+    void FindDirections(std::initializer_list<BspNode*> lists) {
+        using Key = std::tuple<long long, long long, long long>;
+        std::map<Key, std::pair<int, Vector3>> seen;
+        for (BspNode* list : lists)
+            for (BspNode* e = list; e; e = e->next) {
+                double k;
+                if (AxisOf(e->plane, k) >= 0 || !FinitePlane(e->plane))
+                    continue;
+                Vector3 c = e->plane.normal;
+                if (c.x < -1e-9 ||
+                    (std::fabs(c.x) <= 1e-9 && (c.y < -1e-9 || (std::fabs(c.y) <= 1e-9 && c.z < 0))))
+                    c = -c;
+                const Key key{std::llround(c.x * 1e6), std::llround(c.y * 1e6), std::llround(c.z * 1e6)};
+                auto [it, added] = seen.emplace(key, std::pair{0, c});
+                ++it->second.first;
+            }
+        std::vector<std::pair<int, Vector3>> shared;
+        for (const auto& [key, use] : seen)
+            if (use.first >= 8)
+                shared.push_back(use);
+        std::stable_sort(shared.begin(), shared.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        directions_ = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        for (size_t i = 0; i < shared.size() && directions_.size() < kMaxDirections; ++i)
+            directions_.push_back(shared[i].second);
+    }
+
+    int Directions() const { return static_cast<int>(directions_.size()); }
+    const Vector3& Direction(int k) const { return directions_[static_cast<size_t>(k)]; }
+    double Lo(uint32_t id, int k) const { return lo_[id * directions_.size() + static_cast<size_t>(k)]; }
+    double Hi(uint32_t id, int k) const { return hi_[id * directions_.size() + static_cast<size_t>(k)]; }
+    // Bound of the length of every counted vertex.
+    double Reach() const { return reach_; }
+
     uint32_t Add(BspNode* node) {
-        Item item{node, {}, {}, kIgnored};
+        Item item{node, kIgnored, -1, 1};
         const CKeldoPoly& poly = node->poly;
+        const size_t base = lo_.size();
+        lo_.resize(base + directions_.size(), 1e300);
+        hi_.resize(base + directions_.size(), -1e300);
         if (node->nValid) {
             item.kind = poly.vertexCount == 0 ? kEmpty : poly.vertexCount > 0 ? kCounted : kOdd;
-            for (int a = 0; a < 3; ++a) {
-                item.lo[a] = 1e300;
-                item.hi[a] = -1e300;
-            }
             for (int i = 0; i < poly.vertexCount && item.kind == kCounted; ++i) {
-                const double v[3] = {poly.vertices[i].x, poly.vertices[i].y, poly.vertices[i].z};
-                for (int a = 0; a < 3; ++a) {
-                    if (!(std::fabs(v[a]) < kFar))
-                        item.kind = kOdd;
-                    item.lo[a] = std::min(item.lo[a], v[a]);
-                    item.hi[a] = std::max(item.hi[a], v[a]);
+                const Vector3& v = poly.vertices[i];
+                if (!(std::fabs(v.x) < kFar && std::fabs(v.y) < kFar && std::fabs(v.z) < kFar)) {
+                    item.kind = kOdd;
+                    break;
+                }
+                reach_ = std::max(reach_, Length(v));
+                const double axes[3] = {v.x, v.y, v.z};
+                for (size_t k = 0; k < directions_.size(); ++k) {
+                    const double t = k < 3 ? axes[k] : Dot(directions_[k], v);
+                    lo_[base + k] = std::min(lo_[base + k], t);
+                    hi_[base + k] = std::max(hi_[base + k], t);
+                }
+            }
+        }
+        double k;
+        const int axis = AxisOf(node->plane, k);
+        if (axis >= 0) {
+            item.direction = static_cast<int8_t>(axis);
+            item.sign = k > 0 ? 1 : -1;
+        } else if (FinitePlane(node->plane)) {
+            for (size_t d = 3; d < directions_.size(); ++d) {
+                if (Length(node->plane.normal - directions_[d]) < kSameDirection) {
+                    item.direction = static_cast<int8_t>(d);
+                    break;
+                }
+                if (Length(node->plane.normal + directions_[d]) < kSameDirection) {
+                    item.direction = static_cast<int8_t>(d);
+                    item.sign = -1;
+                    break;
                 }
             }
         }
         items.push_back(item);
         side.push_back(0);
+        stamp.push_back(0);
         return static_cast<uint32_t>(items.size() - 1);
     }
 
     std::vector<Item> items;
-    std::vector<uint8_t> side; // where Partition sent each polygon: 0 gone, 1 front, 2 back
+    std::vector<uint8_t> side;   // where Partition sent each polygon: 0 gone, 1 front, 2 back
+    std::vector<uint32_t> stamp; // marks polygons already classified for one candidate
+    uint32_t epoch = 0;
+
+private:
+    std::vector<Vector3> directions_{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    std::vector<double> lo_, hi_;
+    double reach_ = 0;
 };
 
 // The polygons of one list: its entries in order, and the counted polygons ordered by their
-// extent along each axis.
+// extent along each direction.
 struct ListIndex {
     BspNode* head = nullptr;
     std::vector<uint32_t> entries;
-    std::vector<uint32_t> byLo[3], byHi[3];
-    std::vector<uint32_t> flat[3]; // no extent along the axis, ordered by their coordinate
-    std::vector<uint32_t> thin[3]; // some extent along the axis, but less than kThin
+    // Along each direction: ordered by the low end and by the high end of the extent; those
+    // without extent (axes only) and those thinner than kThin, both ordered by the low end.
+    struct Along {
+        std::vector<uint32_t> byLo, byHi, flat, thin;
+    };
+    std::array<Along, kMaxDirections> along;
     std::vector<uint32_t> odd;
     size_t empty = 0;
     bool chained = false; // some entry has a coplanar chain
 
-    size_t Counted() const { return byLo[0].size(); }
+    size_t Counted() const { return along[0].byLo.size(); }
 
     // Files a polygon (not an entry's place in the order).
     void File(const ItemStore& store, uint32_t id) {
@@ -133,29 +208,37 @@ struct ListIndex {
         } else if (item.kind == kOdd) {
             odd.push_back(id);
         } else if (item.kind == kCounted) {
-            for (int a = 0; a < 3; ++a) {
-                byLo[a].push_back(id);
-                byHi[a].push_back(id);
-                if (item.lo[a] == item.hi[a])
-                    flat[a].push_back(id);
-                else if (item.hi[a] - item.lo[a] < kThin)
-                    thin[a].push_back(id);
+            for (int k = 0; k < store.Directions(); ++k) {
+                Along& a = along[static_cast<size_t>(k)];
+                a.byLo.push_back(id);
+                a.byHi.push_back(id);
+                const double lo = store.Lo(id, k), hi = store.Hi(id, k);
+                if (k < 3 && lo == hi)
+                    a.flat.push_back(id);
+                else if (hi - lo < kThin)
+                    a.thin.push_back(id);
             }
         }
     }
-    // Puts the counted polygons from first on into order and merges them with those before.
-    void Order(const ItemStore& store, size_t from[3][3]) {
-        for (int a = 0; a < 3; ++a) {
-            auto byLow = [&store, a](uint32_t x, uint32_t y) {
-                return store.items[x].lo[a] < store.items[y].lo[a];
-            };
-            auto byHigh = [&store, a](uint32_t x, uint32_t y) {
-                return store.items[x].hi[a] < store.items[y].hi[a];
-            };
-            std::vector<uint32_t>* lists[3] = {&byLo[a], &byHi[a], &flat[a]};
-            for (int l = 0; l < 3; ++l) {
+    using Sizes = std::array<std::array<size_t, 4>, kMaxDirections>;
+    Sizes SizesNow() const {
+        Sizes s{};
+        for (size_t k = 0; k < kMaxDirections; ++k)
+            s[k] = {along[k].byLo.size(), along[k].byHi.size(), along[k].flat.size(), along[k].thin.size()};
+        return s;
+    }
+    // Puts the polygons filed since from into order and merges them with those before.
+    void Order(const ItemStore& store, const Sizes& from) {
+        for (int k = 0; k < store.Directions(); ++k) {
+            auto byLow = [&store, k](uint32_t x, uint32_t y) { return store.Lo(x, k) < store.Lo(y, k); };
+            auto byHigh = [&store, k](uint32_t x, uint32_t y) { return store.Hi(x, k) < store.Hi(y, k); };
+            Along& a = along[static_cast<size_t>(k)];
+            std::vector<uint32_t>* lists[4] = {&a.byLo, &a.byHi, &a.flat, &a.thin};
+            for (size_t l = 0; l < 4; ++l) {
                 std::vector<uint32_t>& v = *lists[l];
-                const auto middle = v.begin() + static_cast<std::ptrdiff_t>(from[a][l]);
+                const auto middle = v.begin() + static_cast<std::ptrdiff_t>(from[static_cast<size_t>(k)][l]);
+                if (middle == v.end())
+                    continue;
                 if (l == 1) {
                     std::sort(middle, v.end(), byHigh);
                     std::inplace_merge(v.begin(), middle, v.end(), byHigh);
@@ -164,13 +247,6 @@ struct ListIndex {
                     std::inplace_merge(v.begin(), middle, v.end(), byLow);
                 }
             }
-        }
-    }
-    void Sizes(size_t from[3][3]) const {
-        for (int a = 0; a < 3; ++a) {
-            from[a][0] = byLo[a].size();
-            from[a][1] = byHi[a].size();
-            from[a][2] = flat[a].size();
         }
     }
 
@@ -186,99 +262,154 @@ struct ListIndex {
                 index.File(store, store.Add(c));
             }
         }
-        size_t from[3][3] = {};
-        index.Order(store, from);
+        index.Order(store, Sizes{});
         return index;
     }
 };
 
-// Number of the list's visible polygons (chains included) that span the plane, counting at
-// least up to cap: a count of cap or more may stop there.
-long long CountSpanning(const ItemStore& store, const ListIndex& list, const Plane& plane, long long cap) {
+// Positions in an order of extents whose t(x) = s x + d lies in [low, high], or above or
+// below a bound; t rises along the order for s > 0 and falls for s < 0.
+struct Along {
+    const std::vector<uint32_t>& order;
+    double s, d;
+    template <typename X> std::pair<size_t, size_t> Within(X x, double low, double high) const {
+        auto t = [&](uint32_t id) { return s * x(id) + d; };
+        auto at = [&](auto pred) {
+            return static_cast<size_t>(std::partition_point(order.begin(), order.end(), pred) -
+                                       order.begin());
+        };
+        if (s > 0)
+            return {at([&](uint32_t id) { return t(id) < low; }),
+                    at([&](uint32_t id) { return t(id) <= high; })};
+        return {at([&](uint32_t id) { return t(id) > high; }), at([&](uint32_t id) { return t(id) >= low; })};
+    }
+    template <typename X> size_t Above(X x, double bound) const {
+        auto t = [&](uint32_t id) { return s * x(id) + d; };
+        if (s > 0)
+            return order.size() -
+                   static_cast<size_t>(std::partition_point(order.begin(), order.end(),
+                                                            [&](uint32_t id) { return t(id) <= bound; }) -
+                                       order.begin());
+        return static_cast<size_t>(
+            std::partition_point(order.begin(), order.end(), [&](uint32_t id) { return t(id) > bound; }) -
+            order.begin());
+    }
+    template <typename X> size_t Below(X x, double bound) const {
+        auto t = [&](uint32_t id) { return s * x(id) + d; };
+        if (s > 0)
+            return static_cast<size_t>(
+                std::partition_point(order.begin(), order.end(), [&](uint32_t id) { return t(id) < bound; }) -
+                order.begin());
+        return order.size() -
+               static_cast<size_t>(std::partition_point(order.begin(), order.end(),
+                                                        [&](uint32_t id) { return t(id) >= bound; }) -
+                                   order.begin());
+    }
+};
+
+// Number of the list's visible polygons (chains included) that span the plane of the item,
+// counting at least up to cap: a count of cap or more may stop there.
+long long CountSpanning(ItemStore& store, const ListIndex& list, const Item& candidate, long long cap) {
+    const Plane& plane = candidate.node->plane;
     long long count = static_cast<long long>(list.empty);
     for (uint32_t id : list.odd)
         count += Spans(plane, store.items[id].node->poly);
-    const AxisPlane across(plane);
-    const std::vector<Item>& items = store.items;
-    if (across.axis >= 0) {
-        const int a = across.axis;
-        const double k = across.k;
-        // With a vertex in front (the far end of the extent) and with one behind (the near end);
-        // the ends move the same way along the ordered extents.
-        auto far = [&](uint32_t id) { return across.At(k > 0 ? items[id].hi[a] : items[id].lo[a]); };
-        auto near = [&](uint32_t id) { return across.At(k > 0 ? items[id].lo[a] : items[id].hi[a]); };
-        const std::vector<uint32_t>& farEnds = k > 0 ? list.byHi[a] : list.byLo[a];
-        const std::vector<uint32_t>& nearEnds = k > 0 ? list.byLo[a] : list.byHi[a];
-        const size_t n = list.Counted();
-        size_t front, back;
-        if (k > 0) {
-            front = n - static_cast<size_t>(
-                            std::partition_point(farEnds.begin(), farEnds.end(),
-                                                 [&](uint32_t id) { return !(far(id) > PLANE_EPSILON); }) -
-                            farEnds.begin());
-            back = static_cast<size_t>(
-                std::partition_point(nearEnds.begin(), nearEnds.end(),
-                                     [&](uint32_t id) { return near(id) < -PLANE_EPSILON; }) -
-                nearEnds.begin());
-        } else {
-            front = static_cast<size_t>(
-                std::partition_point(farEnds.begin(), farEnds.end(),
-                                     [&](uint32_t id) { return far(id) > PLANE_EPSILON; }) -
-                farEnds.begin());
-            back = n - static_cast<size_t>(
-                           std::partition_point(nearEnds.begin(), nearEnds.end(),
-                                                [&](uint32_t id) { return !(near(id) < -PLANE_EPSILON); }) -
-                           nearEnds.begin());
-        }
+    const int k = candidate.direction;
+    const double s = candidate.sign, d = plane.d;
+    // The low and the high end of the extents along the direction; the far end (the greatest
+    // t) and the near end (the least).
+    auto lo = [&](uint32_t id) { return store.Lo(id, k); };
+    auto hi = [&](uint32_t id) { return store.Hi(id, k); };
+    auto t = [&](double x) { return s * x + d; };
+    const size_t n = list.Counted();
+    if (k >= 0 && k < 3) {
+        // Across an axis: t is the distance itself.
+        const ListIndex::Along& a = list.along[static_cast<size_t>(k)];
+        const size_t front = s > 0 ? Along{a.byHi, s, d}.Above(hi, PLANE_EPSILON)
+                                   : Along{a.byLo, s, d}.Above(lo, PLANE_EPSILON);
+        const size_t back = s > 0 ? Along{a.byLo, s, d}.Below(lo, -PLANE_EPSILON)
+                                  : Along{a.byHi, s, d}.Below(hi, -PLANE_EPSILON);
         // Polygons with no vertex on either side lie within the tolerance of the plane: those
-        // without extent along the axis are a run of the flat ones, the thin ones are tried.
-        const std::vector<uint32_t>& flat = list.flat[a];
-        auto at = [&](uint32_t id) { return across.At(items[id].lo[a]); };
-        size_t within;
-        if (k > 0) {
-            within = static_cast<size_t>(
-                std::partition_point(flat.begin(), flat.end(),
-                                     [&](uint32_t id) { return at(id) <= PLANE_EPSILON; }) -
-                std::partition_point(flat.begin(), flat.end(),
-                                     [&](uint32_t id) { return at(id) < -PLANE_EPSILON; }));
-        } else {
-            within = static_cast<size_t>(
-                std::partition_point(flat.begin(), flat.end(),
-                                     [&](uint32_t id) { return at(id) >= -PLANE_EPSILON; }) -
-                std::partition_point(flat.begin(), flat.end(),
-                                     [&](uint32_t id) { return at(id) > PLANE_EPSILON; }));
+        // without extent are a run of the flat ones, the thin ones in the run of their low ends
+        // are tried.
+        const auto [flatFirst, flatLast] = Along{a.flat, s, d}.Within(lo, -PLANE_EPSILON, PLANE_EPSILON);
+        size_t within = flatLast - flatFirst;
+        const auto [thinFirst, thinLast] = Along{a.thin, s, d}.Within(lo, -PLANE_EPSILON, PLANE_EPSILON);
+        for (size_t i = thinFirst; i < thinLast; ++i) {
+            const uint32_t id = a.thin[i];
+            const double far = t(s > 0 ? hi(id) : lo(id)), near = t(s > 0 ? lo(id) : hi(id));
+            within += !(far > PLANE_EPSILON) && !(near < -PLANE_EPSILON);
         }
-        for (uint32_t id : list.thin[a])
-            within += !across.Front(items[id]) && !across.Back(items[id]);
         // Front or back or both: all but those within.
-        return count + static_cast<long long>(front + back - (n - within));
+        return count + static_cast<long long>(front + back) - static_cast<long long>(n - within);
     }
-    const bool finite = std::isfinite(plane.normal.x) && std::isfinite(plane.normal.y) &&
-                        std::isfinite(plane.normal.z) && std::isfinite(plane.d);
-    for (uint32_t id : list.byLo[0]) {
+    if (k >= 3) {
+        // A shared direction u: the distance of a vertex v differs from t(u . v) by at most
+        // the margin.
+        const Vector3 offset = plane.normal - store.Direction(k) * s;
+        const double reach = store.Reach();
+        const double margin = Length(offset) * reach * 1.0001 + 1e-13 * (reach + std::fabs(d)) + 1e-12;
+        if (margin < kMaxMargin) {
+            const ListIndex::Along& a = list.along[static_cast<size_t>(k)];
+            const double frontBound = PLANE_EPSILON + margin, backBound = -PLANE_EPSILON - margin;
+            const Along farEnds{s > 0 ? a.byHi : a.byLo, s, d}, nearEnds{s > 0 ? a.byLo : a.byHi, s, d};
+            auto far = [&](uint32_t id) { return s > 0 ? hi(id) : lo(id); };
+            auto near = [&](uint32_t id) { return s > 0 ? lo(id) : hi(id); };
+            // Surely with a vertex in front, surely with one behind.
+            const size_t front = farEnds.Above(far, frontBound);
+            const size_t back = nearEnds.Below(near, backBound);
+            long long spans = static_cast<long long>(front + back) - static_cast<long long>(n);
+            // Surely neither: thin, with the low end in the run below.
+            const auto [thinFirst, thinLast] = Along{a.thin, s, d}.Within(lo, backBound, frontBound);
+            for (size_t i = thinFirst; i < thinLast; ++i) {
+                const uint32_t id = a.thin[i];
+                spans += !(t(far(id)) > frontBound) && !(t(near(id)) < backBound);
+            }
+            // The polygons whose far or near end lies within the margin of the tolerance are
+            // classified exactly instead of as above.
+            ++store.epoch;
+            auto settle = [&](const std::vector<uint32_t>& order, size_t first, size_t last) {
+                for (size_t i = first; i < last; ++i) {
+                    const uint32_t id = order[i];
+                    if (store.stamp[id] == store.epoch)
+                        continue;
+                    store.stamp[id] = store.epoch;
+                    const bool surely = t(far(id)) > frontBound && t(near(id)) < backBound;
+                    spans += static_cast<long long>(Spans(plane, store.items[id].node->poly)) - surely;
+                }
+            };
+            const auto [f0, f1] = farEnds.Within(far, PLANE_EPSILON - margin, frontBound);
+            settle(farEnds.order, f0, f1);
+            const auto [b0, b1] = nearEnds.Within(near, backBound, -PLANE_EPSILON + margin);
+            settle(nearEnds.order, b0, b1);
+            return count + spans;
+        }
+    }
+    const bool finite = FinitePlane(plane);
+    for (uint32_t id : list.along[0].byLo) {
         if (count >= cap)
             break;
-        const Item& item = items[id];
         if (finite) {
             Box box;
-            box.min = {item.lo[0], item.lo[1], item.lo[2]};
-            box.max = {item.hi[0], item.hi[1], item.hi[2]};
-            double lo, hi;
-            BoxDistances(plane, box, lo, hi);
-            if (hi < PLANE_EPSILON - kTouchSlack || lo > -PLANE_EPSILON + kTouchSlack)
+            box.min = {store.Lo(id, 0), store.Lo(id, 1), store.Lo(id, 2)};
+            box.max = {store.Hi(id, 0), store.Hi(id, 1), store.Hi(id, 2)};
+            double low, high;
+            BoxDistances(plane, box, low, high);
+            if (high < PLANE_EPSILON - kTouchSlack || low > -PLANE_EPSILON + kTouchSlack)
                 continue; // no vertex on one of the sides
         }
-        count += Spans(plane, item.node->poly);
+        count += Spans(plane, store.items[id].node->poly);
     }
     return count;
 }
 
 // The first entry with the fewest spanning polygons among the other entries' visible ones.
-BspNode* Choose(const ItemStore& store, const ListIndex& list) {
+BspNode* Choose(ItemStore& store, const ListIndex& list) {
     long long best = 5555555;
     BspNode* chosen = nullptr;
     for (size_t e = 0; e < list.entries.size() && best > 0; ++e) {
-        BspNode* candidate = store.items[list.entries[e]].node;
+        const Item& item = store.items[list.entries[e]];
+        BspNode* candidate = item.node;
         const Plane& plane = candidate->plane;
         // The candidate's own polygons are not counted.
         long long own = 0;
@@ -286,7 +417,7 @@ BspNode* Choose(const ItemStore& store, const ListIndex& list) {
             own += c->nValid && Spans(plane, c->poly);
         // A score of 100 x spans wins when below the best so far.
         const long long cap = (best + 99) / 100;
-        const long long spans = CountSpanning(store, list, plane, cap + own) - own;
+        const long long spans = CountSpanning(store, list, item, cap + own) - own;
         if (spans < cap) {
             best = spans * 100;
             chosen = candidate;
@@ -301,6 +432,7 @@ BspNode* CConstructiveBsp::ChooseSplitter(BspNode* list) {
     if (!list)
         return nullptr;
     ItemStore store;
+    store.FindDirections({list});
     const ListIndex index = ListIndex::Of(store, list);
     return Choose(store, index);
 }
@@ -367,7 +499,7 @@ public:
 private:
     // Where the polygon goes: as Partition's ClassifyPolygon, sparing the vertices where the
     // extent or the bounding box already decides.
-    int Classify(const Item& item, const Plane& plane, const AxisPlane& across) const;
+    int Classify(uint32_t id, const Plane& plane, int axis, double k) const;
     // Partition of an unchained list, with the indexes of the two new lists.
     void Split(BspNode* splitter, ListIndex& list, ListIndex& front, ListIndex& back);
     ListIndex Index(BspNode* list) { return ListIndex::Of(store_, list); }
@@ -377,19 +509,20 @@ private:
     ItemStore store_;
 };
 
-int TreeBuilder::Classify(const Item& item, const Plane& plane, const AxisPlane& across) const {
+int TreeBuilder::Classify(uint32_t id, const Plane& plane, int axis, double k) const {
+    const Item& item = store_.items[id];
     if (item.kind == kCounted) {
-        if (across.axis >= 0) {
-            const bool front = across.Front(item), back = across.Back(item);
+        if (axis >= 0) {
+            const double lo = k * store_.Lo(id, axis) + plane.d, hi = k * store_.Hi(id, axis) + plane.d;
+            const bool front = std::max(lo, hi) > PLANE_EPSILON, back = std::min(lo, hi) < -PLANE_EPSILON;
             if (front != back)
                 return front ? POLY_FRONT : POLY_BACK;
             if (front)
                 return POLY_SPANNING;
-        } else if (std::isfinite(plane.normal.x) && std::isfinite(plane.normal.y) &&
-                   std::isfinite(plane.normal.z) && std::isfinite(plane.d)) {
+        } else if (FinitePlane(plane)) {
             Box box;
-            box.min = {item.lo[0], item.lo[1], item.lo[2]};
-            box.max = {item.hi[0], item.hi[1], item.hi[2]};
+            box.min = {store_.Lo(id, 0), store_.Lo(id, 1), store_.Lo(id, 2)};
+            box.max = {store_.Hi(id, 0), store_.Hi(id, 1), store_.Hi(id, 2)};
             double lo, hi;
             BoxDistances(plane, box, lo, hi);
             if (lo > PLANE_EPSILON + kTouchSlack)
@@ -415,7 +548,8 @@ void TreeBuilder::Split(BspNode* splitter, ListIndex& list, ListIndex& front, Li
         tail = n;
     };
     const Plane plane = splitter->plane;
-    const AxisPlane across(plane);
+    double k = 0;
+    const int axis = AxisOf(plane, k);
     std::vector<uint8_t>& side = store_.side;
     // The polygons that stay whole keep their places; split ones are filed anew below.
     std::vector<uint32_t> newFront, newBack;
@@ -426,7 +560,7 @@ void TreeBuilder::Split(BspNode* splitter, ListIndex& list, ListIndex& front, Li
         side[id] = 0;
         if (c == splitter)
             continue;
-        const int cls = Classify(store_.items[id], plane, across);
+        const int cls = Classify(id, plane, axis, k);
         if (cls == POLY_FRONT || cls == POLY_COPLANAR_SAME) {
             append(front.head, frontTail, c);
             front.entries.push_back(id);
@@ -464,11 +598,14 @@ void TreeBuilder::Split(BspNode* splitter, ListIndex& list, ListIndex& front, Li
                 toBack.push_back(id);
         }
     };
-    for (int a = 0; a < 3; ++a) {
-        filter(list.byLo[a], front.byLo[a], back.byLo[a]);
-        filter(list.byHi[a], front.byHi[a], back.byHi[a]);
-        filter(list.flat[a], front.flat[a], back.flat[a]);
-        filter(list.thin[a], front.thin[a], back.thin[a]);
+    for (int k = 0; k < store_.Directions(); ++k) {
+        const ListIndex::Along& from = list.along[static_cast<size_t>(k)];
+        ListIndex::Along& toFront = front.along[static_cast<size_t>(k)];
+        ListIndex::Along& toBack = back.along[static_cast<size_t>(k)];
+        filter(from.byLo, toFront.byLo, toBack.byLo);
+        filter(from.byHi, toFront.byHi, toBack.byHi);
+        filter(from.flat, toFront.flat, toBack.flat);
+        filter(from.thin, toFront.thin, toBack.thin);
     }
     filter(list.odd, front.odd, back.odd);
     for (uint32_t id : list.entries)
@@ -478,8 +615,7 @@ void TreeBuilder::Split(BspNode* splitter, ListIndex& list, ListIndex& front, Li
     for (auto [pieces, to] : {std::pair{&newFront, &front}, std::pair{&newBack, &back}}) {
         if (pieces->empty())
             continue;
-        size_t from[3][3];
-        to->Sizes(from);
+        const ListIndex::Sizes from = to->SizesNow();
         for (uint32_t id : *pieces)
             to->File(store_, id);
         to->Order(store_, from);
@@ -495,6 +631,7 @@ void TreeBuilder::Run(BspNode* node, BspNode* frontList, BspNode* backList) {
         ListIndex back;
         int stage;
     };
+    store_.FindDirections({frontList, backList});
     std::vector<Frame> stack;
     stack.push_back({node, Index(frontList), Index(backList), 0});
     while (!stack.empty()) {
