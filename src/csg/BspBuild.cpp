@@ -183,6 +183,12 @@ private:
     double reach_ = 0;
 };
 
+// A polygon filed by one end of its extent along a direction.
+struct Filed {
+    double v;
+    uint32_t id;
+};
+
 // The polygons of one list: its entries in order, and the counted polygons ordered by their
 // extent along each direction.
 struct ListIndex {
@@ -191,7 +197,7 @@ struct ListIndex {
     // Along each direction: ordered by the low end and by the high end of the extent; those
     // without extent (axes only) and those thinner than kThin, both ordered by the low end.
     struct Along {
-        std::vector<uint32_t> byLo, byHi, flat, thin;
+        std::vector<Filed> byLo, byHi, flat, thin;
     };
     std::array<Along, kMaxDirections> along;
     std::vector<uint32_t> odd;
@@ -210,13 +216,13 @@ struct ListIndex {
         } else if (item.kind == kCounted) {
             for (int k = 0; k < store.Directions(); ++k) {
                 Along& a = along[static_cast<size_t>(k)];
-                a.byLo.push_back(id);
-                a.byHi.push_back(id);
                 const double lo = store.Lo(id, k), hi = store.Hi(id, k);
+                a.byLo.push_back({lo, id});
+                a.byHi.push_back({hi, id});
                 if (k < 3 && lo == hi)
-                    a.flat.push_back(id);
+                    a.flat.push_back({lo, id});
                 else if (hi - lo < kThin)
-                    a.thin.push_back(id);
+                    a.thin.push_back({lo, id});
             }
         }
     }
@@ -229,23 +235,17 @@ struct ListIndex {
     }
     // Puts the polygons filed since from into order and merges them with those before.
     void Order(const ItemStore& store, const Sizes& from) {
+        auto less = [](const Filed& x, const Filed& y) { return x.v < y.v; };
         for (int k = 0; k < store.Directions(); ++k) {
-            auto byLow = [&store, k](uint32_t x, uint32_t y) { return store.Lo(x, k) < store.Lo(y, k); };
-            auto byHigh = [&store, k](uint32_t x, uint32_t y) { return store.Hi(x, k) < store.Hi(y, k); };
             Along& a = along[static_cast<size_t>(k)];
-            std::vector<uint32_t>* lists[4] = {&a.byLo, &a.byHi, &a.flat, &a.thin};
+            std::vector<Filed>* lists[4] = {&a.byLo, &a.byHi, &a.flat, &a.thin};
             for (size_t l = 0; l < 4; ++l) {
-                std::vector<uint32_t>& v = *lists[l];
+                std::vector<Filed>& v = *lists[l];
                 const auto middle = v.begin() + static_cast<std::ptrdiff_t>(from[static_cast<size_t>(k)][l]);
                 if (middle == v.end())
                     continue;
-                if (l == 1) {
-                    std::sort(middle, v.end(), byHigh);
-                    std::inplace_merge(v.begin(), middle, v.end(), byHigh);
-                } else {
-                    std::sort(middle, v.end(), byLow);
-                    std::inplace_merge(v.begin(), middle, v.end(), byLow);
-                }
+                std::sort(middle, v.end(), less);
+                std::inplace_merge(v.begin(), middle, v.end(), less);
             }
         }
     }
@@ -269,41 +269,36 @@ struct ListIndex {
 
 // Positions in an order of extents whose t(x) = s x + d lies in [low, high], or above or
 // below a bound; t rises along the order for s > 0 and falls for s < 0.
+uint32_t Id(uint32_t id) {
+    return id;
+}
+uint32_t Id(const Filed& f) {
+    return f.id;
+}
+
 struct Along {
-    const std::vector<uint32_t>& order;
+    const std::vector<Filed>& order;
     double s, d;
-    template <typename X> std::pair<size_t, size_t> Within(X x, double low, double high) const {
-        auto t = [&](uint32_t id) { return s * x(id) + d; };
-        auto at = [&](auto pred) {
-            return static_cast<size_t>(std::partition_point(order.begin(), order.end(), pred) -
-                                       order.begin());
-        };
-        if (s > 0)
-            return {at([&](uint32_t id) { return t(id) < low; }),
-                    at([&](uint32_t id) { return t(id) <= high; })};
-        return {at([&](uint32_t id) { return t(id) > high; }), at([&](uint32_t id) { return t(id) >= low; })};
+    template <typename P> size_t At(P pred) const {
+        return static_cast<size_t>(std::partition_point(order.begin(), order.end(), pred) - order.begin());
     }
-    template <typename X> size_t Above(X x, double bound) const {
-        auto t = [&](uint32_t id) { return s * x(id) + d; };
+    double T(const Filed& f) const { return s * f.v + d; }
+    std::pair<size_t, size_t> Within(double low, double high) const {
         if (s > 0)
-            return order.size() -
-                   static_cast<size_t>(std::partition_point(order.begin(), order.end(),
-                                                            [&](uint32_t id) { return t(id) <= bound; }) -
-                                       order.begin());
-        return static_cast<size_t>(
-            std::partition_point(order.begin(), order.end(), [&](uint32_t id) { return t(id) > bound; }) -
-            order.begin());
+            return {At([&](const Filed& f) { return T(f) < low; }),
+                    At([&](const Filed& f) { return T(f) <= high; })};
+        return {At([&](const Filed& f) { return T(f) > high; }),
+                At([&](const Filed& f) { return T(f) >= low; })};
     }
-    template <typename X> size_t Below(X x, double bound) const {
-        auto t = [&](uint32_t id) { return s * x(id) + d; };
+    size_t Above(double bound) const {
         if (s > 0)
-            return static_cast<size_t>(
-                std::partition_point(order.begin(), order.end(), [&](uint32_t id) { return t(id) < bound; }) -
-                order.begin());
-        return order.size() -
-               static_cast<size_t>(std::partition_point(order.begin(), order.end(),
-                                                        [&](uint32_t id) { return t(id) >= bound; }) -
-                                   order.begin());
+            return order.size() - At([&](const Filed& f) { return T(f) <= bound; });
+        return At([&](const Filed& f) { return T(f) > bound; });
+    }
+    size_t Below(double bound) const {
+        if (s > 0)
+            return At([&](const Filed& f) { return T(f) < bound; });
+        return order.size() - At([&](const Filed& f) { return T(f) >= bound; });
     }
 };
 
@@ -325,18 +320,16 @@ long long CountSpanning(ItemStore& store, const ListIndex& list, const Item& can
     if (k >= 0 && k < 3) {
         // Across an axis: t is the distance itself.
         const ListIndex::Along& a = list.along[static_cast<size_t>(k)];
-        const size_t front = s > 0 ? Along{a.byHi, s, d}.Above(hi, PLANE_EPSILON)
-                                   : Along{a.byLo, s, d}.Above(lo, PLANE_EPSILON);
-        const size_t back = s > 0 ? Along{a.byLo, s, d}.Below(lo, -PLANE_EPSILON)
-                                  : Along{a.byHi, s, d}.Below(hi, -PLANE_EPSILON);
+        const size_t front = Along{s > 0 ? a.byHi : a.byLo, s, d}.Above(PLANE_EPSILON);
+        const size_t back = Along{s > 0 ? a.byLo : a.byHi, s, d}.Below(-PLANE_EPSILON);
         // Polygons with no vertex on either side lie within the tolerance of the plane: those
         // without extent are a run of the flat ones, the thin ones in the run of their low ends
         // are tried.
-        const auto [flatFirst, flatLast] = Along{a.flat, s, d}.Within(lo, -PLANE_EPSILON, PLANE_EPSILON);
+        const auto [flatFirst, flatLast] = Along{a.flat, s, d}.Within(-PLANE_EPSILON, PLANE_EPSILON);
         size_t within = flatLast - flatFirst;
-        const auto [thinFirst, thinLast] = Along{a.thin, s, d}.Within(lo, -PLANE_EPSILON, PLANE_EPSILON);
+        const auto [thinFirst, thinLast] = Along{a.thin, s, d}.Within(-PLANE_EPSILON, PLANE_EPSILON);
         for (size_t i = thinFirst; i < thinLast; ++i) {
-            const uint32_t id = a.thin[i];
+            const uint32_t id = a.thin[i].id;
             const double far = t(s > 0 ? hi(id) : lo(id)), near = t(s > 0 ? lo(id) : hi(id));
             within += !(far > PLANE_EPSILON) && !(near < -PLANE_EPSILON);
         }
@@ -356,21 +349,21 @@ long long CountSpanning(ItemStore& store, const ListIndex& list, const Item& can
             auto far = [&](uint32_t id) { return s > 0 ? hi(id) : lo(id); };
             auto near = [&](uint32_t id) { return s > 0 ? lo(id) : hi(id); };
             // Surely with a vertex in front, surely with one behind.
-            const size_t front = farEnds.Above(far, frontBound);
-            const size_t back = nearEnds.Below(near, backBound);
+            const size_t front = farEnds.Above(frontBound);
+            const size_t back = nearEnds.Below(backBound);
             long long spans = static_cast<long long>(front + back) - static_cast<long long>(n);
             // Surely neither: thin, with the low end in the run below.
-            const auto [thinFirst, thinLast] = Along{a.thin, s, d}.Within(lo, backBound, frontBound);
+            const auto [thinFirst, thinLast] = Along{a.thin, s, d}.Within(backBound, frontBound);
             for (size_t i = thinFirst; i < thinLast; ++i) {
-                const uint32_t id = a.thin[i];
+                const uint32_t id = a.thin[i].id;
                 spans += !(t(far(id)) > frontBound) && !(t(near(id)) < backBound);
             }
             // The polygons whose far or near end lies within the margin of the tolerance are
             // classified exactly instead of as above.
             ++store.epoch;
-            auto settle = [&](const std::vector<uint32_t>& order, size_t first, size_t last) {
+            auto settle = [&](const std::vector<Filed>& order, size_t first, size_t last) {
                 for (size_t i = first; i < last; ++i) {
-                    const uint32_t id = order[i];
+                    const uint32_t id = order[i].id;
                     if (store.stamp[id] == store.epoch)
                         continue;
                     store.stamp[id] = store.epoch;
@@ -378,15 +371,16 @@ long long CountSpanning(ItemStore& store, const ListIndex& list, const Item& can
                     spans += static_cast<long long>(Spans(plane, store.items[id].node->poly)) - surely;
                 }
             };
-            const auto [f0, f1] = farEnds.Within(far, PLANE_EPSILON - margin, frontBound);
+            const auto [f0, f1] = farEnds.Within(PLANE_EPSILON - margin, frontBound);
             settle(farEnds.order, f0, f1);
-            const auto [b0, b1] = nearEnds.Within(near, backBound, -PLANE_EPSILON + margin);
+            const auto [b0, b1] = nearEnds.Within(backBound, -PLANE_EPSILON + margin);
             settle(nearEnds.order, b0, b1);
             return count + spans;
         }
     }
     const bool finite = FinitePlane(plane);
-    for (uint32_t id : list.along[0].byLo) {
+    for (const Filed& f : list.along[0].byLo) {
+        const uint32_t id = f.id;
         if (count >= cap)
             break;
         if (finite) {
@@ -589,13 +583,13 @@ void TreeBuilder::Split(BspNode* splitter, ListIndex& list, ListIndex& front, Li
         }
     }
     // Filtering keeps the order of the extents.
-    auto filter = [&side](const std::vector<uint32_t>& from, std::vector<uint32_t>& toFront,
-                          std::vector<uint32_t>& toBack) {
-        for (uint32_t id : from) {
-            if (side[id] == 1)
-                toFront.push_back(id);
-            else if (side[id] == 2)
-                toBack.push_back(id);
+    auto filter = [&side](const auto& from, auto& toFront, auto& toBack) {
+        for (const auto& f : from) {
+            const uint8_t to = side[Id(f)];
+            if (to == 1)
+                toFront.push_back(f);
+            else if (to == 2)
+                toBack.push_back(f);
         }
     };
     for (int k = 0; k < store_.Directions(); ++k) {
