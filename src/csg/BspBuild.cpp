@@ -48,7 +48,9 @@ enum Kind : uint8_t {
 // One polygon of the lists being built, and the direction its plane shares (if any).
 struct Item {
     BspNode* node;
+    Plane plane; // the node's
     Kind kind;
+    bool alone;       // without a coplanar chain
     int8_t direction; // 0..2: across that axis exactly; above: a shared direction; -1: none
     int8_t sign;      // the normal is sign x the direction
 };
@@ -126,7 +128,7 @@ public:
     double Reach() const { return reach_; }
 
     uint32_t Add(BspNode* node) {
-        Item item{node, kIgnored, -1, 1};
+        Item item{node, node->plane, kIgnored, node->coplanar == nullptr, -1, 1};
         const CKeldoPoly& poly = node->poly;
         const size_t base = lo_.size();
         lo_.resize(base + directions_.size(), 1e300);
@@ -305,7 +307,7 @@ struct Along {
 // Number of the list's visible polygons (chains included) that span the plane of the item,
 // counting at least up to cap: a count of cap or more may stop there.
 long long CountSpanning(ItemStore& store, const ListIndex& list, const Item& candidate, long long cap) {
-    const Plane& plane = candidate.node->plane;
+    const Plane& plane = candidate.plane;
     long long count = static_cast<long long>(list.empty);
     for (uint32_t id : list.odd)
         count += Spans(plane, store.items[id].node->poly);
@@ -400,24 +402,32 @@ long long CountSpanning(ItemStore& store, const ListIndex& list, const Item& can
 // The first entry with the fewest spanning polygons among the other entries' visible ones.
 BspNode* Choose(ItemStore& store, const ListIndex& list) {
     long long best = 5555555;
-    BspNode* chosen = nullptr;
+    const Item* chosen = nullptr;
     for (size_t e = 0; e < list.entries.size() && best > 0; ++e) {
-        const Item& item = store.items[list.entries[e]];
-        BspNode* candidate = item.node;
-        const Plane& plane = candidate->plane;
+        const uint32_t id = list.entries[e];
+        const Item& item = store.items[id];
+        const Plane& plane = item.plane;
         // The candidate's own polygons are not counted.
         long long own = 0;
-        for (BspNode* c = candidate; c; c = c->coplanar)
-            own += c->nValid && Spans(plane, c->poly);
+        if (!item.alone) {
+            for (BspNode* c = item.node; c; c = c->coplanar)
+                own += c->nValid && Spans(plane, c->poly);
+        } else if (item.kind == kCounted && item.direction >= 0 && item.direction < 3) {
+            const double lo = item.sign * store.Lo(id, item.direction) + plane.d;
+            const double hi = item.sign * store.Hi(id, item.direction) + plane.d;
+            own = std::max(lo, hi) > PLANE_EPSILON && std::min(lo, hi) < -PLANE_EPSILON;
+        } else if (item.kind != kIgnored) {
+            own = Spans(plane, item.node->poly);
+        }
         // A score of 100 x spans wins when below the best so far.
         const long long cap = (best + 99) / 100;
         const long long spans = CountSpanning(store, list, item, cap + own) - own;
         if (spans < cap) {
             best = spans * 100;
-            chosen = candidate;
+            chosen = &item;
         }
     }
-    return chosen ? chosen : list.head;
+    return chosen ? chosen->node : store.items[list.entries.front()].node;
 }
 
 } // namespace
@@ -531,36 +541,29 @@ int TreeBuilder::Classify(uint32_t id, const Plane& plane, int axis, double k) c
 void TreeBuilder::Split(BspNode* splitter, ListIndex& list, ListIndex& front, ListIndex& back) {
     if (progress_)
         progress_->Step();
-    BspNode* frontTail = nullptr;
-    BspNode* backTail = nullptr;
-    auto append = [](BspNode*& head, BspNode*& tail, BspNode* n) {
-        n->next = nullptr;
-        if (tail)
-            tail->next = n;
-        else
-            head = n;
-        tail = n;
-    };
+    // The lists are not linked through next while they are built: every polygon ends as a
+    // node, whose next Partition leaves empty when it takes the node as splitter.
+    splitter->next = nullptr;
     const Plane plane = splitter->plane;
     double k = 0;
     const int axis = AxisOf(plane, k);
     std::vector<uint8_t>& side = store_.side;
     // The polygons that stay whole keep their places; split ones are filed anew below.
     std::vector<uint32_t> newFront, newBack;
+    uint32_t splitterId = 0;
+    front.entries.reserve(list.entries.size());
     for (uint32_t id : list.entries) {
         BspNode* c = store_.items[id].node;
-        c->coplanar = nullptr;
-        c->next = nullptr;
         side[id] = 0;
-        if (c == splitter)
+        if (c == splitter) {
+            splitterId = id;
             continue;
+        }
         const int cls = Classify(id, plane, axis, k);
         if (cls == POLY_FRONT || cls == POLY_COPLANAR_SAME) {
-            append(front.head, frontTail, c);
             front.entries.push_back(id);
             side[id] = 1;
         } else if (cls == POLY_BACK || cls == POLY_COPLANAR_OPPOSITE) {
-            append(back.head, backTail, c);
             back.entries.push_back(id);
             side[id] = 2;
         } else {
@@ -574,13 +577,51 @@ void TreeBuilder::Split(BspNode* splitter, ListIndex& list, ListIndex& front, Li
             b->texSetup = c->texSetup;
             b->nValid = 1;
             b->flipped = 0;
-            append(front.head, frontTail, c);
-            append(back.head, backTail, b);
             newFront.push_back(store_.Add(c));
             newBack.push_back(store_.Add(b));
             front.entries.push_back(newFront.back());
             back.entries.push_back(newBack.back());
         }
+    }
+    for (uint32_t id : list.entries)
+        if (store_.items[id].kind == kEmpty && side[id] != 0)
+            ++(side[id] == 1 ? front.empty : back.empty);
+    if (newFront.empty() && (front.entries.empty() || back.entries.empty())) {
+        // Everything on one side: that side's orders are the list's without the splitter.
+        ListIndex& to = front.entries.empty() ? back : front;
+        to.along = std::move(list.along);
+        to.odd = std::move(list.odd);
+        auto drop = [splitterId](auto& order) {
+            order.erase(std::remove_if(order.begin(), order.end(),
+                                       [splitterId](const auto& f) { return Id(f) == splitterId; }),
+                        order.end());
+        };
+        const Item& s = store_.items[splitterId];
+        if (s.kind == kCounted) {
+            for (int d = 0; d < store_.Directions(); ++d) {
+                ListIndex::Along& a = to.along[static_cast<size_t>(d)];
+                const double lo = store_.Lo(splitterId, d), hi = store_.Hi(splitterId, d);
+                // Found among the entries with its value.
+                auto dropAt = [splitterId](std::vector<Filed>& order, double v) {
+                    auto it = std::lower_bound(order.begin(), order.end(), v,
+                                               [](const Filed& f, double x) { return f.v < x; });
+                    while (it != order.end() && it->id != splitterId)
+                        ++it;
+                    if (it != order.end())
+                        order.erase(it);
+                };
+                dropAt(a.byLo, lo);
+                dropAt(a.byHi, hi);
+                if (d < 3 && lo == hi)
+                    dropAt(a.flat, lo);
+                else if (hi - lo < kThin)
+                    dropAt(a.thin, lo);
+            }
+        } else if (s.kind == kOdd) {
+            drop(to.odd);
+        }
+        list = ListIndex();
+        return;
     }
     // Filtering keeps the order of the extents.
     auto filter = [&side](const auto& from, auto& toFront, auto& toBack) {
@@ -592,19 +633,20 @@ void TreeBuilder::Split(BspNode* splitter, ListIndex& list, ListIndex& front, Li
                 toBack.push_back(f);
         }
     };
-    for (int k = 0; k < store_.Directions(); ++k) {
-        const ListIndex::Along& from = list.along[static_cast<size_t>(k)];
-        ListIndex::Along& toFront = front.along[static_cast<size_t>(k)];
-        ListIndex::Along& toBack = back.along[static_cast<size_t>(k)];
+    for (int d = 0; d < store_.Directions(); ++d) {
+        const ListIndex::Along& from = list.along[static_cast<size_t>(d)];
+        ListIndex::Along& toFront = front.along[static_cast<size_t>(d)];
+        ListIndex::Along& toBack = back.along[static_cast<size_t>(d)];
+        toFront.byLo.reserve(front.entries.size());
+        toFront.byHi.reserve(front.entries.size());
+        toBack.byLo.reserve(back.entries.size());
+        toBack.byHi.reserve(back.entries.size());
         filter(from.byLo, toFront.byLo, toBack.byLo);
         filter(from.byHi, toFront.byHi, toBack.byHi);
         filter(from.flat, toFront.flat, toBack.flat);
         filter(from.thin, toFront.thin, toBack.thin);
     }
     filter(list.odd, front.odd, back.odd);
-    for (uint32_t id : list.entries)
-        if (store_.items[id].kind == kEmpty && side[id] != 0)
-            ++(side[id] == 1 ? front.empty : back.empty);
     list = ListIndex();
     for (auto [pieces, to] : {std::pair{&newFront, &front}, std::pair{&newBack, &back}}) {
         if (pieces->empty())
@@ -637,7 +679,7 @@ void TreeBuilder::Run(BspNode* node, BspNode* frontList, BspNode* backList) {
         const bool toFront = f.stage == 0;
         ++f.stage;
         ListIndex list = std::move(toFront ? f.front : f.back);
-        if (!list.head)
+        if (list.entries.empty())
             continue;
         BspNode* splitter = Choose(store_, list);
         (toFront ? f.node->front : f.node->back) = splitter;
