@@ -48,7 +48,6 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
     for (size_t i = 0; i < count; ++i) {
         CKeldoBrush& b = *brushes[i];
         b.UpdateWorld();
-        b.bsp.ResetPool(b.polyCount);
         b.bsp.Clear();
         boxes[i].Add(b.boundsMin);
         boxes[i].Add(b.boundsMax);
@@ -79,7 +78,10 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
                 test(p);
     };
 
-    // Pass 1: the faces of additive brushes start visible.
+    // Pass 1: the faces of additive brushes start visible. The clip trees of the other brushes
+    // are built one at a time, all from the pool of one scratch tree: a pool per brush would
+    // hold twice its polygon count in nodes for every brush of the level.
+    CConstructiveBsp clip;
     for (size_t i = 0; i < count; ++i) {
         if (progress)
             progress->Step();
@@ -98,22 +100,21 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
                 testChain(n, m, [&](BspNode* p) {
                     if (additive || m > i) {
                         if (p->nValid) {
-                            other.bsp.BuildClipTree(other, *p);
-                            other.bsp.HideInside(p);
+                            clip.BuildClipTree(other, *p);
+                            clip.HideInside(p);
                         }
                     } else {
-                        other.bsp.BuildClipTree(other, *p);
-                        other.bsp.RevealInside(p);
+                        clip.BuildClipTree(other, *p);
+                        clip.RevealInside(p);
                     }
                 });
             }
         }
     }
 
-    for (CKeldoBrush* b : brushes) {
-        b->bsp.AbandonPoolTree();
+    clip.AbandonPoolTree();
+    for (CKeldoBrush* b : brushes)
         b->BuildBsp();
-    }
 
     // Pass 2: the reversed faces of subtractive brushes start hidden.
     for (size_t i = 0; i < count; ++i) {
