@@ -139,5 +139,113 @@ TEST(TreeBuild, RandomScenesBuildTheReferenceTree) {
     }
 }
 
+// Hand-made polygon lists: squares across the axes and across a shared slanted direction,
+// many of them parallel at about the plane tolerance from each other (a little inside, on it,
+// a little outside), thin ones, invisible ones, far out ones, some without vertices and
+// coplanar chains.
+class Lists {
+public:
+    explicit Lists(unsigned seed) : seed_(seed) {}
+
+    BspNode* Make(int count, bool chains) {
+        BspNode* head = nullptr;
+        BspNode* tail = nullptr;
+        for (int i = 0; i < count; ++i) {
+            BspNode* n = CConstructiveBsp::NewNode();
+            const int odd = Next(40);
+            if (odd == 0) {
+                n->SetPolygon(CKeldoPoly{});
+            } else {
+                CKeldoPoly p = Square();
+                if (odd == 1) // far out
+                    for (int v = 0; v < p.vertexCount; ++v)
+                        p.vertices[v].x += 2e9;
+                n->SetPolygon(p);
+            }
+            n->nValid = Next(6) != 0;
+            n->nBid = i;
+            if (chains && Next(5) == 0) {
+                BspNode* c = CConstructiveBsp::NewNode();
+                c->SetPolygon(n->poly);
+                c->plane = n->plane;
+                c->nValid = Next(3) != 0;
+                n->coplanar = c;
+            }
+            (tail ? tail->next : head) = n;
+            tail = n;
+        }
+        return head;
+    }
+
+private:
+    int Next(int n) {
+        seed_ = seed_ * 1103515245u + 12345u;
+        return static_cast<int>((seed_ >> 16) % static_cast<unsigned>(n));
+    }
+    // Offsets near whole and half units, at and about the plane tolerance off them.
+    double Offset() {
+        static const double near[] = {0,      0.001, -0.001, 0.001 + 1e-13, 0.001 - 1e-13, -0.001 - 1e-15,
+                                      0.0011, 0.002};
+        return 0.5 * (Next(9) - 4) + near[Next(8)];
+    }
+    CKeldoPoly Square() {
+        const Vector3 axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.6, 0, 0.8}};
+        const int k = Next(4);
+        const Vector3 n = axes[k];
+        const Vector3 e1 = k == 1 ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
+        const Vector3 e2 = Cross(n, e1);
+        const double sizes[] = {0.0004, 0.5, 1, 2};
+        const double a = sizes[Next(4)], b = sizes[1 + Next(3)];
+        const Vector3 c = n * Offset() + e1 * (0.5 * (Next(5) - 2)) + e2 * (0.5 * (Next(5) - 2));
+        CKeldoPoly p;
+        p.AddVertex(c - e1 * a - e2 * b);
+        p.AddVertex(c + e1 * a - e2 * b);
+        p.AddVertex(c + e1 * a + e2 * b);
+        p.AddVertex(c - e1 * a + e2 * b);
+        if (Next(2))
+            p.Reverse();
+        return p;
+    }
+    unsigned seed_;
+};
+
+void FreeList(BspNode* list) {
+    while (list) {
+        BspNode* following = list->next;
+        FreeSubtree(list);
+        list = following;
+    }
+}
+
+TEST(TreeBuild, SplitterChoiceFollowsTheRuleOnHandMadeLists) {
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        Lists lists(seed);
+        BspNode* list = lists.Make(20 + static_cast<int>(seed % 50), true);
+        CConstructiveBsp t;
+        EXPECT_EQ(t.ChooseSplitter(list), LiteralChooseSplitter(list)) << "list " << seed;
+        FreeList(list);
+    }
+}
+
+TEST(TreeBuild, TreesFromHandMadeListsFollowTheRule) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::string described[2];
+        for (int fast = 0; fast < 2; ++fast) {
+            SeedPolygonColours(seed);
+            Lists lists(seed);
+            BspNode* list = lists.Make(30 + static_cast<int>(seed % 40), seed % 2 == 0);
+            CConstructiveBsp t;
+            t.root = CConstructiveBsp::NewNode();
+            t.root->SetPolygon(CKeldoPoly{});
+            if (fast)
+                t.BuildTree(t.root, list, nullptr, nullptr);
+            else
+                ReferenceBuildTree(t.root, list, nullptr, nullptr, LiteralChooseSplitter);
+            described[fast] = Describe(t);
+        }
+        EXPECT_TRUE(described[0] == described[1]) << "list " << seed;
+    }
+}
+
 } // namespace
 } // namespace keldo::test
