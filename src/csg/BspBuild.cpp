@@ -196,6 +196,13 @@ struct Filed {
 struct ListIndex {
     BspNode* head = nullptr;
     std::vector<uint32_t> entries;
+    // What is known of each entry's score as a candidate: its spanning count, exact or at
+    // least this much; counts below 0 are unknown.
+    struct Known {
+        int32_t spans = -1;
+        bool exact = false;
+    };
+    std::vector<Known> known;
     // Along each direction: ordered by the low end and by the high end of the extent; those
     // without extent (axes only) and those thinner than kThin, both ordered by the low end.
     struct Along {
@@ -306,7 +313,9 @@ struct Along {
 
 // Number of the list's visible polygons (chains included) that span the plane of the item,
 // counting at least up to cap: a count of cap or more may stop there.
-long long CountSpanning(ItemStore& store, const ListIndex& list, const Item& candidate, long long cap) {
+long long CountSpanning(ItemStore& store, const ListIndex& list, const Item& candidate, long long cap,
+                        bool& exact) {
+    exact = true;
     const Plane& plane = candidate.plane;
     long long count = static_cast<long long>(list.empty);
     for (uint32_t id : list.odd)
@@ -396,32 +405,49 @@ long long CountSpanning(ItemStore& store, const ListIndex& list, const Item& can
         }
         count += Spans(plane, store.items[id].node->poly);
     }
+    exact = count < cap;
     return count;
 }
 
+// Whether the polygon counts as spanning the candidate's plane.
+bool CountsAgainst(const ItemStore& store, uint32_t id, const Item& candidate) {
+    const Item& item = store.items[id];
+    if (item.kind == kIgnored)
+        return false;
+    if (item.kind == kCounted && candidate.direction >= 0 && candidate.direction < 3) {
+        const double lo = candidate.sign * store.Lo(id, candidate.direction) + candidate.plane.d;
+        const double hi = candidate.sign * store.Hi(id, candidate.direction) + candidate.plane.d;
+        return std::max(lo, hi) > PLANE_EPSILON && std::min(lo, hi) < -PLANE_EPSILON;
+    }
+    return Spans(candidate.plane, item.node->poly);
+}
+
 // The first entry with the fewest spanning polygons among the other entries' visible ones.
-BspNode* Choose(ItemStore& store, const ListIndex& list) {
+// The scores found are kept with the list.
+BspNode* Choose(ItemStore& store, ListIndex& list) {
     long long best = 5555555;
     const Item* chosen = nullptr;
+    list.known.resize(list.entries.size());
     for (size_t e = 0; e < list.entries.size() && best > 0; ++e) {
         const uint32_t id = list.entries[e];
         const Item& item = store.items[id];
-        const Plane& plane = item.plane;
-        // The candidate's own polygons are not counted.
-        long long own = 0;
-        if (!item.alone) {
-            for (BspNode* c = item.node; c; c = c->coplanar)
-                own += c->nValid && Spans(plane, c->poly);
-        } else if (item.kind == kCounted && item.direction >= 0 && item.direction < 3) {
-            const double lo = item.sign * store.Lo(id, item.direction) + plane.d;
-            const double hi = item.sign * store.Hi(id, item.direction) + plane.d;
-            own = std::max(lo, hi) > PLANE_EPSILON && std::min(lo, hi) < -PLANE_EPSILON;
-        } else if (item.kind != kIgnored) {
-            own = Spans(plane, item.node->poly);
-        }
         // A score of 100 x spans wins when below the best so far.
         const long long cap = (best + 99) / 100;
-        const long long spans = CountSpanning(store, list, item, cap + own) - own;
+        ListIndex::Known& known = list.known[e];
+        long long spans = known.spans;
+        if (known.spans < 0 || (!known.exact && known.spans < cap)) {
+            // The candidate's own polygons are not counted.
+            long long own = 0;
+            if (!item.alone) {
+                for (BspNode* c = item.node; c; c = c->coplanar)
+                    own += c->nValid && Spans(item.plane, c->poly);
+            } else {
+                own = CountsAgainst(store, id, item);
+            }
+            bool exact = false;
+            spans = CountSpanning(store, list, item, cap + own, exact) - own;
+            known = {static_cast<int32_t>(spans), exact};
+        }
         if (spans < cap) {
             best = spans * 100;
             chosen = &item;
@@ -437,7 +463,7 @@ BspNode* CConstructiveBsp::ChooseSplitter(BspNode* list) {
         return nullptr;
     ItemStore store;
     store.FindDirections({list});
-    const ListIndex index = ListIndex::Of(store, list);
+    ListIndex index = ListIndex::Of(store, list);
     return Choose(store, index);
 }
 
@@ -589,6 +615,16 @@ void TreeBuilder::Split(BspNode* splitter, ListIndex& list, ListIndex& front, Li
     if (newFront.empty() && (front.entries.empty() || back.entries.empty())) {
         // Everything on one side: that side's orders are the list's without the splitter.
         ListIndex& to = front.entries.empty() ? back : front;
+        // The candidates' scores lose the splitter, and nothing else changes.
+        to.known.reserve(to.entries.size());
+        for (size_t e = 0; e < list.entries.size(); ++e) {
+            if (list.entries[e] == splitterId)
+                continue;
+            ListIndex::Known known = e < list.known.size() ? list.known[e] : ListIndex::Known{};
+            if (known.spans >= 0)
+                known.spans -= CountsAgainst(store_, splitterId, store_.items[list.entries[e]]);
+            to.known.push_back(known);
+        }
         to.along = std::move(list.along);
         to.odd = std::move(list.odd);
         auto drop = [splitterId](auto& order) {
