@@ -69,6 +69,14 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
         tail = n;
         return n;
     };
+    // The other brushes taken whose boxes overlap brush i's, in array order.
+    auto overlapping = [&](size_t i) {
+        std::vector<size_t> near;
+        for (size_t m = 0; m < count; ++m)
+            if (m != i && takes[m] && boxes[i].Touches(boxes[m], PLANE_EPSILON))
+                near.push_back(m);
+        return near;
+    };
     // Tests every piece of n's chain (as it is now) that can touch brush m.
     auto testChain = [&](BspNode* n, size_t m, auto&& test) {
         const int length = ChainLength(n);
@@ -88,13 +96,12 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
         CKeldoBrush& b = *brushes[i];
         if (!takes[i] || b.operation != BRUSH_ADD)
             continue;
+        const std::vector<size_t> near = overlapping(i);
         for (int j = 0; j < b.polyCount; ++j) {
             if (!UsablePolygon(b.worldPolys[j]))
                 continue;
             BspNode* n = newPiece(i, j, false, 1);
-            for (size_t m = 0; m < count; ++m) {
-                if (m == i || !takes[m] || !boxes[i].Touches(boxes[m], PLANE_EPSILON))
-                    continue;
+            for (size_t m : near) {
                 CKeldoBrush& other = *brushes[m];
                 const bool additive = other.operation == BRUSH_ADD;
                 testChain(n, m, [&](BspNode* p) {
@@ -123,13 +130,12 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
         CKeldoBrush& b = *brushes[i];
         if (!takes[i] || b.operation != BRUSH_SUBTRACT)
             continue;
+        const std::vector<size_t> near = overlapping(i);
         for (int j = 0; j < b.polyCount; ++j) {
             if (!UsablePolygon(b.worldPolys[j]))
                 continue;
             BspNode* n = newPiece(i, j, true, 0);
-            for (size_t m = 0; m < count; ++m) {
-                if (m == i || !takes[m] || !boxes[i].Touches(boxes[m], PLANE_EPSILON))
-                    continue;
+            for (size_t m : near) {
                 CKeldoBrush& other = *brushes[m];
                 const bool additive = other.operation == BRUSH_ADD;
                 // Earlier additive and all subtractive brushes decide what lies behind the
