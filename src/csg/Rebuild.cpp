@@ -62,12 +62,19 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
         BspNode* n = NewNode();
         PrepareWorldNode(*n, b, j, b.id, reversed, brushTextures[i]);
         n->nValid = valid;
+        return n;
+    };
+    // A piece whose tests are all done joins the list without its hidden parts: nothing
+    // changes them any more, so they are freed now rather than by the compaction at the end.
+    auto keep = [&](BspNode* n) {
+        n = CompactList(n);
+        if (!n)
+            return;
         if (tail)
             tail->next = n;
         else
             head = n;
         tail = n;
-        return n;
     };
     // The other brushes taken whose boxes overlap brush i's, in array order.
     auto overlapping = [&](size_t i) {
@@ -116,6 +123,7 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
                     }
                 });
             }
+            keep(n);
         }
     }
 
@@ -152,6 +160,7 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
                     }
                 });
             }
+            keep(n);
         }
     }
 
