@@ -35,6 +35,8 @@ constexpr double kMaxMargin = 0.003;
 constexpr double kFar = 1e9;
 // The three axes and at most this many other shared directions.
 constexpr int kMaxDirections = 16;
+// Polygons gone from a list before they are taken out of its orders.
+constexpr size_t kMaxGone = 16;
 // Normals this close (either way round) share a direction.
 constexpr double kSameDirection = 1e-7;
 
@@ -210,6 +212,9 @@ struct ListIndex {
     };
     std::array<Along, kMaxDirections> along;
     std::vector<uint32_t> odd;
+    // Counted polygons that have left the list but are still in the orders (taken out in one
+    // go when there are more than kMaxGone); counting takes their part off again.
+    std::vector<uint32_t> gone;
     size_t empty = 0;
     bool chained = false; // some entry has a coplanar chain
 
@@ -311,9 +316,23 @@ struct Along {
     }
 };
 
-// Number of the list's visible polygons (chains included) that span the plane of the item,
-// counting at least up to cap: a count of cap or more may stop there.
-long long CountSpanning(ItemStore& store, const ListIndex& list, const Item& candidate, long long cap,
+// Whether the polygon counts as spanning the candidate's plane.
+bool CountsAgainst(const ItemStore& store, uint32_t id, const Item& candidate) {
+    const Item& item = store.items[id];
+    if (item.kind == kIgnored)
+        return false;
+    if (item.kind == kCounted && candidate.direction >= 0 && candidate.direction < 3) {
+        const double lo = candidate.sign * store.Lo(id, candidate.direction) + candidate.plane.d;
+        const double hi = candidate.sign * store.Hi(id, candidate.direction) + candidate.plane.d;
+        return std::max(lo, hi) > PLANE_EPSILON && std::min(lo, hi) < -PLANE_EPSILON;
+    }
+    return Spans(candidate.plane, item.node->poly);
+}
+
+// Number of the visible polygons in the list's orders (chains included, and those gone) that
+// span the plane of the item, counting at least up to cap: a count of cap or more may stop
+// there (and is not exact).
+long long CountInOrders(ItemStore& store, const ListIndex& list, const Item& candidate, long long cap,
                         bool& exact) {
     exact = true;
     const Plane& plane = candidate.plane;
@@ -409,17 +428,14 @@ long long CountSpanning(ItemStore& store, const ListIndex& list, const Item& can
     return count;
 }
 
-// Whether the polygon counts as spanning the candidate's plane.
-bool CountsAgainst(const ItemStore& store, uint32_t id, const Item& candidate) {
-    const Item& item = store.items[id];
-    if (item.kind == kIgnored)
-        return false;
-    if (item.kind == kCounted && candidate.direction >= 0 && candidate.direction < 3) {
-        const double lo = candidate.sign * store.Lo(id, candidate.direction) + candidate.plane.d;
-        const double hi = candidate.sign * store.Hi(id, candidate.direction) + candidate.plane.d;
-        return std::max(lo, hi) > PLANE_EPSILON && std::min(lo, hi) < -PLANE_EPSILON;
-    }
-    return Spans(candidate.plane, item.node->poly);
+// Number of the list's visible polygons (chains included) that span the plane of the item,
+// exact or (when not) at least cap.
+long long CountSpanning(ItemStore& store, const ListIndex& list, const Item& candidate, long long cap,
+                        bool& exact) {
+    long long gone = 0;
+    for (uint32_t id : list.gone)
+        gone += CountsAgainst(store, id, candidate);
+    return CountInOrders(store, list, candidate, cap + gone, exact) - gone;
 }
 
 // The first entry with the fewest spanning polygons among the other entries' visible ones.
@@ -627,34 +643,27 @@ void TreeBuilder::Split(BspNode* splitter, ListIndex& list, ListIndex& front, Li
         }
         to.along = std::move(list.along);
         to.odd = std::move(list.odd);
-        auto drop = [splitterId](auto& order) {
-            order.erase(std::remove_if(order.begin(), order.end(),
-                                       [splitterId](const auto& f) { return Id(f) == splitterId; }),
-                        order.end());
-        };
+        to.gone = std::move(list.gone);
         const Item& s = store_.items[splitterId];
-        if (s.kind == kCounted) {
+        if (s.kind == kCounted)
+            to.gone.push_back(splitterId);
+        else if (s.kind == kOdd)
+            to.odd.erase(std::find(to.odd.begin(), to.odd.end(), splitterId));
+        if (to.gone.size() > kMaxGone) {
+            // Gone polygons are on neither side.
+            auto drop = [&side](std::vector<Filed>& order) {
+                order.erase(std::remove_if(order.begin(), order.end(),
+                                           [&side](const Filed& f) { return side[f.id] == 0; }),
+                            order.end());
+            };
             for (int d = 0; d < store_.Directions(); ++d) {
                 ListIndex::Along& a = to.along[static_cast<size_t>(d)];
-                const double lo = store_.Lo(splitterId, d), hi = store_.Hi(splitterId, d);
-                // Found among the entries with its value.
-                auto dropAt = [splitterId](std::vector<Filed>& order, double v) {
-                    auto it = std::lower_bound(order.begin(), order.end(), v,
-                                               [](const Filed& f, double x) { return f.v < x; });
-                    while (it != order.end() && it->id != splitterId)
-                        ++it;
-                    if (it != order.end())
-                        order.erase(it);
-                };
-                dropAt(a.byLo, lo);
-                dropAt(a.byHi, hi);
-                if (d < 3 && lo == hi)
-                    dropAt(a.flat, lo);
-                else if (hi - lo < kThin)
-                    dropAt(a.thin, lo);
+                drop(a.byLo);
+                drop(a.byHi);
+                drop(a.flat);
+                drop(a.thin);
             }
-        } else if (s.kind == kOdd) {
-            drop(to.odd);
+            to.gone.clear();
         }
         list = ListIndex();
         return;
