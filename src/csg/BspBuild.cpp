@@ -33,7 +33,7 @@ constexpr double kThin = 0.01;
 constexpr double kMaxMargin = 0.003;
 // Coordinates beyond this are classified vertex by vertex.
 constexpr double kFar = 1e9;
-// The three axes and at most this many other shared directions.
+// Directions with orders of extents: the three axes and the most shared others.
 constexpr int kMaxDirections = 16;
 // Polygons gone from a list before they are taken out of its orders.
 constexpr size_t kMaxGone = 16;
