@@ -61,6 +61,6 @@ void BM_OptimalRebuild(benchmark::State& state) {
         world.OptimalRebuild(nullptr, false);
     Report(state, grid, world);
 }
-BENCHMARK(BM_OptimalRebuild)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OptimalRebuild)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -48,7 +48,6 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
     for (size_t i = 0; i < count; ++i) {
         CKeldoBrush& b = *brushes[i];
         b.UpdateWorld();
-        b.bsp.ResetPool(b.polyCount);
         b.bsp.Clear();
         boxes[i].Add(b.boundsMin);
         boxes[i].Add(b.boundsMax);
@@ -63,12 +62,27 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
         BspNode* n = NewNode();
         PrepareWorldNode(*n, b, j, b.id, reversed, brushTextures[i]);
         n->nValid = valid;
+        return n;
+    };
+    // A piece whose tests are all done joins the list without its hidden parts: nothing
+    // changes them any more, so they are freed now rather than by the compaction at the end.
+    auto keep = [&](BspNode* n) {
+        n = CompactList(n);
+        if (!n)
+            return;
         if (tail)
             tail->next = n;
         else
             head = n;
         tail = n;
-        return n;
+    };
+    // The other brushes taken whose boxes overlap brush i's, in array order.
+    auto overlapping = [&](size_t i) {
+        std::vector<size_t> near;
+        for (size_t m = 0; m < count; ++m)
+            if (m != i && takes[m] && boxes[i].Touches(boxes[m], PLANE_EPSILON))
+                near.push_back(m);
+        return near;
     };
     // Tests every piece of n's chain (as it is now) that can touch brush m.
     auto testChain = [&](BspNode* n, size_t m, auto&& test) {
@@ -79,41 +93,43 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
                 test(p);
     };
 
-    // Pass 1: the faces of additive brushes start visible.
+    // Pass 1: the faces of additive brushes start visible. The clip trees of the other brushes
+    // are built one at a time, all from the pool of one scratch tree: a pool per brush would
+    // hold twice its polygon count in nodes for every brush of the level.
+    CConstructiveBsp clip;
     for (size_t i = 0; i < count; ++i) {
         if (progress)
             progress->Step();
         CKeldoBrush& b = *brushes[i];
         if (!takes[i] || b.operation != BRUSH_ADD)
             continue;
+        const std::vector<size_t> near = overlapping(i);
         for (int j = 0; j < b.polyCount; ++j) {
             if (!UsablePolygon(b.worldPolys[j]))
                 continue;
             BspNode* n = newPiece(i, j, false, 1);
-            for (size_t m = 0; m < count; ++m) {
-                if (m == i || !takes[m] || !boxes[i].Touches(boxes[m], PLANE_EPSILON))
-                    continue;
+            for (size_t m : near) {
                 CKeldoBrush& other = *brushes[m];
                 const bool additive = other.operation == BRUSH_ADD;
                 testChain(n, m, [&](BspNode* p) {
                     if (additive || m > i) {
                         if (p->nValid) {
-                            other.bsp.BuildClipTree(other, *p);
-                            other.bsp.HideInside(p);
+                            clip.BuildClipTree(other, *p);
+                            clip.HideInside(p);
                         }
                     } else {
-                        other.bsp.BuildClipTree(other, *p);
-                        other.bsp.RevealInside(p);
+                        clip.BuildClipTree(other, *p);
+                        clip.RevealInside(p);
                     }
                 });
             }
+            keep(n);
         }
     }
 
-    for (CKeldoBrush* b : brushes) {
-        b->bsp.AbandonPoolTree();
+    clip.AbandonPoolTree();
+    for (CKeldoBrush* b : brushes)
         b->BuildBsp();
-    }
 
     // Pass 2: the reversed faces of subtractive brushes start hidden.
     for (size_t i = 0; i < count; ++i) {
@@ -122,13 +138,12 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
         CKeldoBrush& b = *brushes[i];
         if (!takes[i] || b.operation != BRUSH_SUBTRACT)
             continue;
+        const std::vector<size_t> near = overlapping(i);
         for (int j = 0; j < b.polyCount; ++j) {
             if (!UsablePolygon(b.worldPolys[j]))
                 continue;
             BspNode* n = newPiece(i, j, true, 0);
-            for (size_t m = 0; m < count; ++m) {
-                if (m == i || !takes[m] || !boxes[i].Touches(boxes[m], PLANE_EPSILON))
-                    continue;
+            for (size_t m : near) {
                 CKeldoBrush& other = *brushes[m];
                 const bool additive = other.operation == BRUSH_ADD;
                 // Earlier additive and all subtractive brushes decide what lies behind the
@@ -145,6 +160,7 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
                     }
                 });
             }
+            keep(n);
         }
     }
 
