@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -183,6 +184,52 @@ void CMainFrame::BuildMenus() {
         a->setShortcuts(keys);
     }
     RefreshRecentMenu();
+
+    windowMenu_ = menus.value("&Window");
+    if (windowMenu_) {
+        windowListSeparator_ = windowMenu_->addSeparator();
+        windowListSeparator_->setVisible(false);
+        connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::RefreshWindowList);
+    }
+}
+
+void CMainFrame::RefreshWindowList() {
+    if (!windowMenu_)
+        return;
+    for (QAction* a : windowList_) {
+        windowMenu_->removeAction(a);
+        a->deleteLater();
+    }
+    windowList_.clear();
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    int n = 0;
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        ++n;
+        // The first nine take their number as the menu key.
+        const QString text = n <= 9 ? QString("&%1 %2").arg(n).arg(w->windowTitle())
+                                    : QString("%1 %2").arg(n).arg(w->windowTitle());
+        auto* a = new QAction(text, windowMenu_);
+        a->setObjectName(QString("windowListItem%1").arg(n));
+        a->setCheckable(true);
+        a->setChecked(w == active);
+        a->setStatusTip("Activate this window");
+        connect(a, &QAction::triggered, this, [this, frame = QPointer<QMdiSubWindow>(w)] {
+            if (!frame)
+                return;
+            if (frame->isMinimized())
+                frame->showNormal();
+            mdi_->setActiveSubWindow(frame);
+            RefreshWindowList();
+        });
+        windowMenu_->addAction(a);
+        windowList_ << a;
+    }
+    if (windowListSeparator_)
+        windowListSeparator_->setVisible(!windowList_.isEmpty());
+}
+
+void CMainFrame::WatchFrame(QMdiSubWindow* frame) {
+    connect(frame, &QWidget::windowTitleChanged, this, &CMainFrame::RefreshWindowList);
 }
 
 void CMainFrame::BuildToolBars() {
@@ -280,6 +327,7 @@ CKELDOView* CMainFrame::CreateLevelWindow(CLevel* level) {
     frame->setWindowIcon(ToolIcon(kModeCamera));
     frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
     connect(frame, &QObject::destroyed, this, [this, level] { LevelWindowClosed(level); });
+    WatchFrame(frame);
     mdi_->addSubWindow(frame);
     // A useful first size: most of the area, as the window system would give a new child.
     // Before the frame is first shown its area has no size yet: take the frame's less the bars.
@@ -296,6 +344,7 @@ void CMainFrame::LevelWindowClosed(CLevel* level) {
     QTimer::singleShot(0, this, [this, level] {
         if (framesOf(level).isEmpty())
             delete level;
+        RefreshWindowList();
         FillGroupCombo();
         UpdateCommandStates();
     });
@@ -456,6 +505,7 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
     if (CLevel* level = levelOf(window))
         SetGridPaneText(level->GridSize(), level->SnapToGrid());
     FillGroupCombo();
+    RefreshWindowList();
     UpdateCommandStates();
 }
 
@@ -534,6 +584,7 @@ void CMainFrame::OpenTextureBrowser() {
     frame->setWindowIcon(ToolIcon(kCube));
     frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
     connect(frame, &QObject::destroyed, this, [this, level] { LevelWindowClosed(level); });
+    WatchFrame(frame);
     mdi_->addSubWindow(frame);
     const QSize area = mdi_->viewport()->size();
     frame->resize(std::min(560, std::max(200, area.width())), std::min(420, std::max(150, area.height())));

@@ -67,6 +67,8 @@ public:
     void UpdateCommandStates();
 
     QStringList recentFiles() const { return recent_; }
+    // The Window menu's list of the open windows ("&1 -Top View-", ...), the active one checked.
+    QList<QAction*> windowListActions() const { return windowList_; }
 
     // What the frame asks the user through (replaced by tests).
     void SetPrompts(std::unique_ptr<Prompts> prompts);
@@ -92,6 +94,9 @@ private:
     // Whether the level may go: asks to save it when modified.
     bool CanCloseLevel(CLevel* level);
     void RefreshRecentMenu();
+    // Rebuilds the window list at the end of the Window menu.
+    void RefreshWindowList();
+    void WatchFrame(QMdiSubWindow* frame);
     void ShowAbout();
     CLevel* levelOf(QMdiSubWindow* window) const;
     void LevelWindowClosed(CLevel* level);
@@ -107,6 +112,9 @@ private:
     QList<QAction*> levelActions_;
     QList<QAction*> recentActions_;
     QAction* recentSeparator_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QAction* windowListSeparator_ = nullptr;
+    QList<QAction*> windowList_;
     QStringList recent_;
     std::unique_ptr<Prompts> prompts_;
     std::function<int(const QString&)> askSave_;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -199,6 +200,44 @@ private slots:
             QVERIFY(!w->geometry().intersects(first->geometry()));
         QCOMPARE(frame.viewsOf(level).size(), 5);
         QCOMPARE(frame.viewsOf(level)[1]->viewType(), cmd::kViewSide);
+    }
+
+    void windowMenuListsTheOpenWindowsAndActivatesTheChosenOne() {
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto listed = [&] {
+            QStringList items;
+            for (QAction* a : frame.windowListActions())
+                items << (a->isChecked() ? "* " : "") + a->text();
+            return items;
+        };
+        CLevel* level = frame.NewLevel();
+        QCOMPARE(listed(), QStringList{"* &1 -Solid Gons-"});
+        frame.OnCommand(cmd::kWindowNew);
+        frame.OnCommand(cmd::kViewTop); // the new window is active: it retitles
+        QCOMPARE(listed(), (QStringList{"&1 -Solid Gons-", "* &2 -Top View-"}));
+
+        // Choosing an entry activates that window, even a minimised one, which comes back.
+        QMdiSubWindow* first = frame.framesOf(level).first();
+        first->showMinimized();
+        frame.windowListActions()[0]->trigger();
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), first);
+        QVERIFY(!first->isMinimized());
+        QCOMPARE(listed(), (QStringList{"* &1 -Solid Gons-", "&2 -Top View-"}));
+
+        // The menu ends with the list, after a separator, and loses what closes.
+        QMenu* menu = frame.menuBar()->findChild<QMenu*>("menuWindow");
+        QVERIFY(menu);
+        const QList<QAction*> items = menu->actions();
+        QCOMPARE(items.mid(items.size() - 2), frame.windowListActions());
+        QVERIFY(items[items.size() - 3]->isSeparator());
+        frame.OnCommand(cmd::kTextureBrowser);
+        QCOMPARE(listed(), (QStringList{"&1 -Solid Gons-", "&2 -Top View-", "* &3 -Texture Browser-"}));
+        frame.mdiArea()->activeSubWindow()->close();
+        QTRY_COMPARE(frame.windowListActions().size(), 2);
+        first->close();
+        QTRY_COMPARE(listed(), QStringList{"* &1 -Top View-"});
     }
 
     void levelWindowIgnoresTitlesWithoutLeadingDash() {
