@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -466,12 +467,34 @@ void CMainFrame::AddRecentFile(const QString& path) {
     RefreshRecentMenu();
 }
 
+QString CMainFrame::RecentFileDisplayName(const QString& path) {
+    constexpr int kMaxLength = 30;
+    const QFileInfo info(path);
+    if (QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(QDir::currentPath()))
+        return info.fileName();
+    const QString full = QDir::cleanPath(info.absoluteFilePath());
+    if (full.size() <= kMaxLength)
+        return full;
+    // The first folder and as many of the last ones as fit, the rest as "...".
+    QStringList parts = full.split('/'); // "", first folder, ..., file name
+    if (parts.size() > 3) {
+        const QString head = "/" + parts[1] + "/...";
+        QStringList tail = parts.mid(2);
+        while (tail.size() > 1 && head.size() + 1 + tail.join('/').size() > kMaxLength)
+            tail.removeFirst();
+        const QString shortened = head + "/" + tail.join('/');
+        if (shortened.size() <= kMaxLength)
+            return shortened;
+    }
+    return ".../" + info.fileName();
+}
+
 void CMainFrame::RefreshRecentMenu() {
     for (int i = 0; i < recentActions_.size(); ++i) {
         QAction* a = recentActions_[i];
         a->setVisible(i < recent_.size());
         if (i < recent_.size())
-            a->setText(QString("&%1 %2").arg(i + 1).arg(QFileInfo(recent_[i]).fileName()));
+            a->setText(QString("&%1 %2").arg(i + 1).arg(RecentFileDisplayName(recent_[i]).replace("&", "&&")));
     }
     if (recentSeparator_)
         recentSeparator_->setVisible(!recent_.isEmpty());

@@ -67,6 +67,9 @@ public:
     void UpdateCommandStates();
 
     QStringList recentFiles() const { return recent_; }
+    // How a recent file shows in the File menu: the name alone for a file in the current
+    // folder, else its path, shortened in the middle to fit.
+    static QString RecentFileDisplayName(const QString& path);
     // The Window menu's list of the open windows ("&1 -Top View-", ...), the active one checked.
     QList<QAction*> windowListActions() const { return windowList_; }
 

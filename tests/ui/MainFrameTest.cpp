@@ -115,7 +115,26 @@ private slots:
                  (QStringList{"/levels/4.kld", "/levels/6.kld", "/levels/5.kld", "/levels/3.kld"}));
         CMainFrame again; // read back from the settings
         QCOMPARE(again.recentFiles(), frame.recentFiles());
-        QCOMPARE(again.action(cmd::kFileMru1)->text(), QString("&1 4.kld"));
+        QCOMPARE(again.action(cmd::kFileMru1)->text(), QString("&1 /levels/4.kld"));
+    }
+
+    void recentFilesShowTheirFolderUnlessInTheCurrentOne() {
+        // Two levels of one name in different folders must be told apart in the File menu.
+        const QString here = QDir::currentPath();
+        const struct {
+            QString path, shown;
+        } cases[] = {
+            {here + "/LEVEL.kld", "LEVEL.kld"},
+            {"/tmp/sd/LEVEL.kld", "/tmp/sd/LEVEL.kld"},
+            {"/home/mapper/quake/levels/e1m1/LEVEL.kld", "/home/.../e1m1/LEVEL.kld"},
+            {"/home/mapper/a-very-long-folder-name/LEVEL.kld", "/home/.../LEVEL.kld"},
+            {"/an-extremely-long-first-folder/LEVEL.kld", ".../LEVEL.kld"},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(CMainFrame::RecentFileDisplayName(c.path), c.shown);
+        CMainFrame frame;
+        frame.AddRecentFile("/tmp/R&D/LEVEL.kld");
+        QCOMPARE(frame.action(cmd::kFileMru1)->text(), QString("&1 /tmp/R&&D/LEVEL.kld"));
     }
 
     void gridPaneShowsSizeAndSnap() {
