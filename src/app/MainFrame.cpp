@@ -346,6 +346,7 @@ void CMainFrame::LevelWindowClosed(CLevel* level) {
         if (framesOf(level).isEmpty())
             delete level;
         RefreshWindowList();
+        UpdateFrameTitle();
         FillGroupCombo();
         UpdateCommandStates();
     });
@@ -357,6 +358,8 @@ CLevel* CMainFrame::NewLevel() {
 
 CLevel* CMainFrame::AddLevel(std::unique_ptr<CKELDODoc> doc) {
     auto* level = new CLevel(std::move(doc), *prompts_, this);
+    if (level->path().empty())
+        level->SetUntitledTitle(QString("KELDO%1").arg(++untitledCount_));
     connect(level, &CLevel::redrawRequested, this, [this, level] {
         for (QMdiSubWindow* w : framesOf(level))
             w->widget()->update();
@@ -410,6 +413,7 @@ bool CMainFrame::SaveLevel(CLevel* level, bool askName) {
         return false;
     }
     level->SetModifiedFlag(false);
+    UpdateFrameTitle();
     AddRecentFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
     return true;
 }
@@ -417,9 +421,7 @@ bool CMainFrame::SaveLevel(CLevel* level, bool askName) {
 bool CMainFrame::CanCloseLevel(CLevel* level) {
     if (!level || !level->IsModified())
         return true;
-    const QString name =
-        level->path().empty() ? "KELDO" : QFileInfo(QString::fromStdString(level->path())).fileName();
-    const QString question = QString("Save changes to %1?").arg(name);
+    const QString question = QString("Save changes to %1?").arg(level->Title());
     const int answer = askSave_
                            ? askSave_(question)
                            : QMessageBox::question(this, "KELDO", question,
@@ -529,7 +531,13 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
         SetGridPaneText(level->GridSize(), level->SnapToGrid());
     FillGroupCombo();
     RefreshWindowList();
+    UpdateFrameTitle();
     UpdateCommandStates();
+}
+
+void CMainFrame::UpdateFrameTitle() {
+    const CLevel* level = activeLevel();
+    setWindowTitle(level ? "KELDO - " + level->Title() : QString("KELDO"));
 }
 
 void CMainFrame::OpenFourViews() {

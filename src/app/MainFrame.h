@@ -99,6 +99,8 @@ private:
     void RefreshRecentMenu();
     // Rebuilds the window list at the end of the Window menu.
     void RefreshWindowList();
+    // The caption names the active level: "KELDO - LEVEL.kld".
+    void UpdateFrameTitle();
     void WatchFrame(QMdiSubWindow* frame);
     void ShowAbout();
     CLevel* levelOf(QMdiSubWindow* window) const;
@@ -122,6 +124,7 @@ private:
     std::unique_ptr<Prompts> prompts_;
     std::function<int(const QString&)> askSave_;
     bool updating_ = false;
+    int untitledCount_ = 0;
 };
 
 } // namespace keldo

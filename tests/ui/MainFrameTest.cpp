@@ -60,7 +60,7 @@ private slots:
         QVERIFY(app.InitInstance({"--no-splash"}));
         CMainFrame* frame = app.mainFrame();
         QVERIFY(QTest::qWaitForWindowExposed(frame));
-        QCOMPARE(frame->windowTitle(), QString("KELDO"));
+        QCOMPARE(frame->windowTitle(), QString("KELDO - KELDO1"));
         QCOMPARE(Titles(frame->mdiArea()->subWindowList()), QStringList{"-Solid Gons-"});
         QCOMPARE(frame->gridPaneText(), QString("Gridsize: 64 Snap Off"));
         QVERIFY(frame->activeLevel() != nullptr);
@@ -77,6 +77,7 @@ private slots:
         CMainFrame* frame = app.mainFrame();
         QCOMPARE(frame->mdiArea()->subWindowList().size(), 1);
         QCOMPARE(QString::fromStdString(frame->activeLevel()->path()), path);
+        QCOMPARE(frame->windowTitle(), QString("KELDO - room.kld"));
         QCOMPARE(frame->recentFiles().value(0), QFileInfo(path).absoluteFilePath());
 
         // A file that cannot be read fails the start with a report.
@@ -375,10 +376,11 @@ private slots:
         QVERIFY(asked.isEmpty());
         QTRY_COMPARE(frame.framesOf(level).size(), 1);
         QVERIFY(!windows[1]->close()); // cancelled
-        QCOMPARE(asked, QStringList{"Save changes to KELDO?"});
+        QCOMPARE(asked, QStringList{"Save changes to KELDO1?"});
         answer = QMessageBox::No;
         QVERIFY(windows[1]->close());
         QTRY_VERIFY(frame.mdiArea()->subWindowList().isEmpty());
+        QCOMPARE(frame.windowTitle(), QString("KELDO"));
     }
 };
 
