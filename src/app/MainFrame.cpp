@@ -341,10 +341,11 @@ CKELDOView* CMainFrame::CreateLevelWindow(CLevel* level) {
 }
 
 void CMainFrame::LevelWindowClosed(CLevel* level) {
-    // Closing the last window of a level closes the level.
-    QTimer::singleShot(0, this, [this, level] {
-        if (framesOf(level).isEmpty())
-            delete level;
+    // Closing the last window of a level closes the level. Several windows closing together
+    // each get here: the first to find none left deletes the level, the others see it gone.
+    QTimer::singleShot(0, this, [this, level = QPointer<CLevel>(level)] {
+        if (level && framesOf(level).isEmpty())
+            delete level.data();
         RefreshWindowList();
         UpdateFrameTitle();
         FillGroupCombo();

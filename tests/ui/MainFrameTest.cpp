@@ -381,6 +381,22 @@ private slots:
         QVERIFY(windows[1]->close());
         QTRY_VERIFY(frame.mdiArea()->subWindowList().isEmpty());
         QCOMPARE(frame.windowTitle(), QString("KELDO"));
+
+        // File > Close takes every window of the level at once, the texture browser too,
+        // after one question; the level goes once, and the other level stays.
+        CLevel* other = frame.NewLevel();
+        CLevel* closing = frame.NewLevel();
+        frame.OnCommand(cmd::kFourViews);
+        frame.OnCommand(cmd::kTextureBrowser);
+        closing->SetModifiedFlag();
+        asked.clear();
+        QCOMPARE(frame.framesOf(closing).size(), 6);
+        frame.OnCommand(cmd::kFileClose);
+        QCOMPARE(asked, QStringList{"Save changes to KELDO3?"});
+        QTRY_COMPARE(frame.mdiArea()->subWindowList().size(), 1);
+        QTest::qWait(50); // every closed window's clean-up has run
+        QCOMPARE(frame.framesOf(other).size(), 1);
+        QCOMPARE(frame.findChildren<CLevel*>().size(), 1);
     }
 };
 
