@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -329,15 +330,35 @@ CKELDOView* CMainFrame::CreateLevelWindow(CLevel* level) {
     frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
     connect(frame, &QObject::destroyed, this, [this, level] { LevelWindowClosed(level); });
     WatchFrame(frame);
+    QMdiSubWindow* previous = mdi_->activeSubWindow();
     mdi_->addSubWindow(frame);
     // A useful first size: most of the area, as the window system would give a new child.
     // Before the frame is first shown its area has no size yet: take the frame's less the bars.
     const QSize area = mdi_->isVisible() ? mdi_->viewport()->size() : size() - QSize(0, 120);
     frame->resize(std::max(480, area.width() * 2 / 3), std::max(360, area.height() * 2 / 3));
     frame->show();
+    KeepInsideArea(frame, previous);
     view->OnInitialUpdate();
     view->setFocus();
     return view;
+}
+
+void CMainFrame::KeepInsideArea(QMdiSubWindow* frame, QMdiSubWindow* previous) {
+    if (!mdi_->isVisible())
+        return;
+    const QRect area = mdi_->viewport()->rect();
+    if (area.contains(frame->geometry()))
+        return;
+    // Cascaded one title bar down and right from the window active before, or at the top left
+    // when that would not fit either: every new window shows its title bar and buttons.
+    const int step = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+    QPoint at(0, 0);
+    if (previous && previous != frame && !previous->isMinimized()) {
+        const QPoint next = previous->pos() + QPoint(step, step);
+        if (area.contains(QRect(next, frame->size())))
+            at = next;
+    }
+    frame->move(at);
 }
 
 void CMainFrame::LevelWindowClosed(CLevel* level) {

@@ -102,6 +102,8 @@ private:
     // The caption names the active level: "KELDO - LEVEL.kld".
     void UpdateFrameTitle();
     void WatchFrame(QMdiSubWindow* frame);
+    // Moves a new window that reaches past the area's edge back inside it.
+    void KeepInsideArea(QMdiSubWindow* frame, QMdiSubWindow* previous);
     void ShowAbout();
     CLevel* levelOf(QMdiSubWindow* window) const;
     void LevelWindowClosed(CLevel* level);

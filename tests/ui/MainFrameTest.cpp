@@ -260,6 +260,23 @@ private slots:
         QTRY_COMPARE(listed(), QStringList{"* &1 -Top View-"});
     }
 
+    void newCamerasOpenInsideTheAreaCascaded() {
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CLevel* level = frame.NewLevel();
+        for (int i = 0; i < 4; ++i)
+            frame.OnCommand(cmd::kWindowNew);
+        const QRect area = frame.mdiArea()->viewport()->rect();
+        const QList<QMdiSubWindow*> windows = frame.framesOf(level);
+        QCOMPARE(windows.size(), 5);
+        for (int i = 0; i < windows.size(); ++i) {
+            QVERIFY2(area.contains(windows[i]->geometry()), qPrintable(QString("window %1").arg(i)));
+            for (int j = 0; j < i; ++j)
+                QVERIFY(windows[i]->pos() != windows[j]->pos()); // no window hides another exactly
+        }
+    }
+
     void levelWindowIgnoresTitlesWithoutLeadingDash() {
         CMainFrame frame;
         frame.show();
