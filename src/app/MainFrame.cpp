@@ -395,6 +395,20 @@ CLevel* CMainFrame::AddLevel(std::unique_ptr<CKELDODoc> doc) {
 }
 
 CLevel* CMainFrame::OpenLevel(const QString& path) {
+    // A level already open is not read a second time: its first window comes forward.
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    for (CLevel* open : findChildren<CLevel*>()) {
+        if (open->path().empty() ||
+            QFileInfo(QString::fromStdString(open->path())).absoluteFilePath() != wanted)
+            continue;
+        if (const QList<QMdiSubWindow*> frames = framesOf(open); !frames.isEmpty()) {
+            if (frames.first()->isMinimized())
+                frames.first()->showNormal();
+            mdi_->setActiveSubWindow(frames.first());
+        }
+        AddRecentFile(wanted);
+        return open;
+    }
     std::string error;
     auto doc = CLevel::OpenDocument(path.toStdString(), &error);
     if (!doc) {

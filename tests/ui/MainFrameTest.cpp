@@ -105,6 +105,13 @@ private slots:
         static_cast<QObject&>(frame).event(&drop);
         QCOMPARE(frame.mdiArea()->subWindowList().size(), 1);
         QCOMPARE(QString::fromStdString(frame.activeLevel()->path()), path);
+
+        // Opening it again brings its window forward instead of reading it a second time.
+        CLevel* first = frame.activeLevel();
+        frame.NewLevel();
+        QCOMPARE(frame.OpenLevel(path), first);
+        QCOMPARE(frame.mdiArea()->subWindowList().size(), 2);
+        QCOMPARE(frame.activeLevel(), first);
     }
 
     void recentFilesKeepFourNewestFirst() {
