@@ -15,11 +15,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -31,6 +34,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace keldo {
 
@@ -195,6 +199,13 @@ void CMainFrame::BuildMenus() {
     }
 }
 
+void CMainFrame::ActivateFrame(QMdiSubWindow* frame) {
+    if (frame->isMinimized())
+        frame->showNormal();
+    mdi_->setActiveSubWindow(frame);
+    RefreshWindowList();
+}
+
 void CMainFrame::RefreshWindowList() {
     if (!windowMenu_)
         return;
@@ -204,30 +215,61 @@ void CMainFrame::RefreshWindowList() {
     }
     windowList_.clear();
     QMdiSubWindow* active = mdi_->activeSubWindow();
-    int n = 0;
-    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) {
-        ++n;
-        // The first nine take their number as the menu key.
-        const QString text = n <= 9 ? QString("&%1 %2").arg(n).arg(w->windowTitle())
-                                    : QString("%1 %2").arg(n).arg(w->windowTitle());
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList(QMdiArea::CreationOrder);
+    auto add = [this](const QString& text, bool checked, auto&& choose) {
         auto* a = new QAction(text, windowMenu_);
-        a->setObjectName(QString("windowListItem%1").arg(n));
-        a->setCheckable(true);
-        a->setChecked(w == active);
-        a->setStatusTip("Activate this window");
-        connect(a, &QAction::triggered, this, [this, frame = QPointer<QMdiSubWindow>(w)] {
-            if (!frame)
-                return;
-            if (frame->isMinimized())
-                frame->showNormal();
-            mdi_->setActiveSubWindow(frame);
-            RefreshWindowList();
-        });
+        a->setObjectName(QString("windowListItem%1").arg(windowList_.size() + 1));
+        a->setCheckable(checked);
+        a->setChecked(checked);
+        connect(a, &QAction::triggered, this, choose);
         windowMenu_->addAction(a);
         windowList_ << a;
+        return a;
+    };
+    // Nine windows by number; the others through a list of them all.
+    for (int i = 0; i < std::min<int>(9, windows.size()); ++i) {
+        QMdiSubWindow* w = windows[i];
+        QAction* a = add(QString("&%1 %2").arg(i + 1).arg(w->windowTitle()), true,
+                         [this, frame = QPointer<QMdiSubWindow>(w)] {
+                             if (frame)
+                                 ActivateFrame(frame);
+                         });
+        a->setChecked(w == active);
+        a->setStatusTip("Activate this window");
+    }
+    if (windows.size() > 9) {
+        QAction* more = add("&More Windows...", false, [this] {
+            const QList<QMdiSubWindow*> all = mdi_->subWindowList(QMdiArea::CreationOrder);
+            QStringList titles;
+            for (QMdiSubWindow* w : all)
+                titles << w->windowTitle();
+            const int current = static_cast<int>(all.indexOf(mdi_->activeSubWindow()));
+            const int chosen =
+                chooseWindow_ ? chooseWindow_(titles, current) : ChooseWindowFromList(titles, current);
+            if (chosen >= 0 && chosen < all.size())
+                ActivateFrame(all[chosen]);
+        });
+        more->setStatusTip("Choose from all open windows");
     }
     if (windowListSeparator_)
         windowListSeparator_->setVisible(!windowList_.isEmpty());
+}
+
+int CMainFrame::ChooseWindowFromList(const QStringList& titles, int current) {
+    QDialog dialog(this);
+    dialog.setWindowTitle("Select Window");
+    auto* list = new QListWidget(&dialog);
+    list->addItems(titles);
+    list->setCurrentRow(std::max(0, current));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel("&Select Window:", &dialog));
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    return dialog.exec() == QDialog::Accepted ? list->currentRow() : -1;
 }
 
 void CMainFrame::WatchFrame(QMdiSubWindow* frame) {
@@ -532,7 +574,8 @@ void CMainFrame::RefreshRecentMenu() {
         QAction* a = recentActions_[i];
         a->setVisible(i < recent_.size());
         if (i < recent_.size())
-            a->setText(QString("&%1 %2").arg(i + 1).arg(RecentFileDisplayName(recent_[i]).replace("&", "&&")));
+            a->setText(
+                QString("&%1 %2").arg(i + 1).arg(RecentFileDisplayName(recent_[i]).replace("&", "&&")));
     }
     if (recentSeparator_)
         recentSeparator_->setVisible(!recent_.isEmpty());

@@ -78,6 +78,11 @@ public:
     // The save question when a modified level closes: answers QMessageBox::Yes, No or Cancel.
     void SetSaveQuestion(std::function<int(const QString&)> ask) { askSave_ = std::move(ask); }
     void AddRecentFile(const QString& path);
+    // The Window menu's "More Windows..." list: given the titles and the active one's index,
+    // answers the chosen index or -1.
+    void SetWindowChooser(std::function<int(const QStringList&, int)> choose) {
+        chooseWindow_ = std::move(choose);
+    }
 
 protected:
     void closeEvent(QCloseEvent*) override;
@@ -102,6 +107,8 @@ private:
     // The caption names the active level: "KELDO - LEVEL.kld".
     void UpdateFrameTitle();
     void WatchFrame(QMdiSubWindow* frame);
+    void ActivateFrame(QMdiSubWindow* frame);
+    int ChooseWindowFromList(const QStringList& titles, int current);
     // Moves a new window that reaches past the area's edge back inside it.
     void KeepInsideArea(QMdiSubWindow* frame, QMdiSubWindow* previous);
     void ShowAbout();
@@ -125,6 +132,7 @@ private:
     QStringList recent_;
     std::unique_ptr<Prompts> prompts_;
     std::function<int(const QString&)> askSave_;
+    std::function<int(const QStringList&, int)> chooseWindow_;
     bool updating_ = false;
     int untitledCount_ = 0;
 };

@@ -265,6 +265,37 @@ private slots:
         QTRY_COMPARE(frame.windowListActions().size(), 2);
         first->close();
         QTRY_COMPARE(listed(), QStringList{"* &1 -Top View-"});
+
+        // Past nine windows the rest are reached through a list of all of them.
+        for (int i = 0; i < 9; ++i)
+            frame.OnCommand(cmd::kWindowNew);
+        QList<QAction*> entries = frame.windowListActions();
+        QCOMPARE(entries.size(), 10);
+        QCOMPARE(entries[8]->text(), QString("&9 -Solid Gons-"));
+        QCOMPARE(entries[9]->text(), QString("&More Windows..."));
+        QVERIFY(!entries[9]->isCheckable());
+        QStringList offered;
+        int offeredCurrent = -1;
+        frame.SetWindowChooser([&](const QStringList& titles, int current) {
+            offered = titles;
+            offeredCurrent = current;
+            return 0;
+        });
+        entries[9]->trigger();
+        QCOMPARE(offered.size(), 10);
+        QCOMPARE(offeredCurrent, 9); // the newest window was active
+        QCOMPARE(frame.mdiArea()->activeSubWindow(),
+                 frame.mdiArea()->subWindowList(QMdiArea::CreationOrder)[0]);
+        for (QMdiSubWindow* w : frame.mdiArea()->subWindowList(QMdiArea::CreationOrder).mid(1))
+            w->close();
+        QTRY_COMPARE(frame.windowListActions().size(), 1);
+
+        // Each never-saved level has a numbered name, which the caption shows while it is active.
+        QCOMPARE(frame.windowTitle(), QString("KELDO - KELDO1"));
+        frame.NewLevel();
+        QCOMPARE(frame.windowTitle(), QString("KELDO - KELDO2"));
+        frame.windowListActions()[0]->trigger();
+        QCOMPARE(frame.windowTitle(), QString("KELDO - KELDO1"));
     }
 
     void newCamerasOpenInsideTheAreaCascaded() {
