@@ -5,6 +5,7 @@
 #include "document/Document.h"
 #include "document/TextArchive.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace keldo {
@@ -50,6 +51,9 @@ std::unique_ptr<CKELDODoc> CLevel::OpenDocument(const std::string& path, std::st
 
 std::string CLevel::path() const {
     return doc_->pathName;
+}
+QString CLevel::Title() const {
+    return doc_->pathName.empty() ? untitled_ : QFileInfo(QString::fromStdString(doc_->pathName)).fileName();
 }
 bool CLevel::IsModified() const {
     return doc_->IsModified();

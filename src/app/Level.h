@@ -4,6 +4,7 @@
 #include "views/EditingView.h"
 
 #include <QObject>
+#include <QString>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ public:
     const CKELDODoc& doc() const { return *doc_; }
 
     std::string path() const;
+    // The name the windows show: the file's name, or the numbered name of a level never saved.
+    QString Title() const;
+    void SetUntitledTitle(const QString& title) { untitled_ = title; }
     bool IsModified() const;
     void SetModifiedFlag(bool modified = true);
     // Writes the level; the reason when it could not be written (the old file is kept).
@@ -64,6 +68,7 @@ signals:
 
 private:
     std::unique_ptr<CKELDODoc> doc_;
+    QString untitled_ = "KELDO";
 };
 
 } // namespace keldo

@@ -15,19 +15,26 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace keldo {
 
@@ -183,6 +190,90 @@ void CMainFrame::BuildMenus() {
         a->setShortcuts(keys);
     }
     RefreshRecentMenu();
+
+    windowMenu_ = menus.value("&Window");
+    if (windowMenu_) {
+        windowListSeparator_ = windowMenu_->addSeparator();
+        windowListSeparator_->setVisible(false);
+        connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::RefreshWindowList);
+    }
+}
+
+void CMainFrame::ActivateFrame(QMdiSubWindow* frame) {
+    if (frame->isMinimized())
+        frame->showNormal();
+    mdi_->setActiveSubWindow(frame);
+    RefreshWindowList();
+}
+
+void CMainFrame::RefreshWindowList() {
+    if (!windowMenu_)
+        return;
+    for (QAction* a : windowList_) {
+        windowMenu_->removeAction(a);
+        a->deleteLater();
+    }
+    windowList_.clear();
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList(QMdiArea::CreationOrder);
+    auto add = [this](const QString& text, bool checked, auto&& choose) {
+        auto* a = new QAction(text, windowMenu_);
+        a->setObjectName(QString("windowListItem%1").arg(windowList_.size() + 1));
+        a->setCheckable(checked);
+        a->setChecked(checked);
+        connect(a, &QAction::triggered, this, choose);
+        windowMenu_->addAction(a);
+        windowList_ << a;
+        return a;
+    };
+    // Nine windows by number; the others through a list of them all.
+    for (int i = 0; i < std::min<int>(9, windows.size()); ++i) {
+        QMdiSubWindow* w = windows[i];
+        QAction* a = add(QString("&%1 %2").arg(i + 1).arg(w->windowTitle()), true,
+                         [this, frame = QPointer<QMdiSubWindow>(w)] {
+                             if (frame)
+                                 ActivateFrame(frame);
+                         });
+        a->setChecked(w == active);
+        a->setStatusTip("Activate this window");
+    }
+    if (windows.size() > 9) {
+        QAction* more = add("&More Windows...", false, [this] {
+            const QList<QMdiSubWindow*> all = mdi_->subWindowList(QMdiArea::CreationOrder);
+            QStringList titles;
+            for (QMdiSubWindow* w : all)
+                titles << w->windowTitle();
+            const int current = static_cast<int>(all.indexOf(mdi_->activeSubWindow()));
+            const int chosen =
+                chooseWindow_ ? chooseWindow_(titles, current) : ChooseWindowFromList(titles, current);
+            if (chosen >= 0 && chosen < all.size())
+                ActivateFrame(all[chosen]);
+        });
+        more->setStatusTip("Choose from all open windows");
+    }
+    if (windowListSeparator_)
+        windowListSeparator_->setVisible(!windowList_.isEmpty());
+}
+
+int CMainFrame::ChooseWindowFromList(const QStringList& titles, int current) {
+    QDialog dialog(this);
+    dialog.setWindowTitle("Select Window");
+    auto* list = new QListWidget(&dialog);
+    list->addItems(titles);
+    list->setCurrentRow(std::max(0, current));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel("&Select Window:", &dialog));
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    return dialog.exec() == QDialog::Accepted ? list->currentRow() : -1;
+}
+
+void CMainFrame::WatchFrame(QMdiSubWindow* frame) {
+    connect(frame, &QWidget::windowTitleChanged, this, &CMainFrame::RefreshWindowList);
 }
 
 void CMainFrame::BuildToolBars() {
@@ -280,22 +371,46 @@ CKELDOView* CMainFrame::CreateLevelWindow(CLevel* level) {
     frame->setWindowIcon(ToolIcon(kModeCamera));
     frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
     connect(frame, &QObject::destroyed, this, [this, level] { LevelWindowClosed(level); });
+    WatchFrame(frame);
+    QMdiSubWindow* previous = mdi_->activeSubWindow();
     mdi_->addSubWindow(frame);
     // A useful first size: most of the area, as the window system would give a new child.
     // Before the frame is first shown its area has no size yet: take the frame's less the bars.
     const QSize area = mdi_->isVisible() ? mdi_->viewport()->size() : size() - QSize(0, 120);
     frame->resize(std::max(480, area.width() * 2 / 3), std::max(360, area.height() * 2 / 3));
     frame->show();
+    KeepInsideArea(frame, previous);
     view->OnInitialUpdate();
     view->setFocus();
     return view;
 }
 
+void CMainFrame::KeepInsideArea(QMdiSubWindow* frame, QMdiSubWindow* previous) {
+    if (!mdi_->isVisible())
+        return;
+    const QRect area = mdi_->viewport()->rect();
+    if (area.contains(frame->geometry()))
+        return;
+    // Cascaded one title bar down and right from the window active before, or at the top left
+    // when that would not fit either: every new window shows its title bar and buttons.
+    const int step = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+    QPoint at(0, 0);
+    if (previous && previous != frame && !previous->isMinimized()) {
+        const QPoint next = previous->pos() + QPoint(step, step);
+        if (area.contains(QRect(next, frame->size())))
+            at = next;
+    }
+    frame->move(at);
+}
+
 void CMainFrame::LevelWindowClosed(CLevel* level) {
-    // Closing the last window of a level closes the level.
-    QTimer::singleShot(0, this, [this, level] {
-        if (framesOf(level).isEmpty())
-            delete level;
+    // Closing the last window of a level closes the level. Several windows closing together
+    // each get here: the first to find none left deletes the level, the others see it gone.
+    QTimer::singleShot(0, this, [this, level = QPointer<CLevel>(level)] {
+        if (level && framesOf(level).isEmpty())
+            delete level.data();
+        RefreshWindowList();
+        UpdateFrameTitle();
         FillGroupCombo();
         UpdateCommandStates();
     });
@@ -307,6 +422,8 @@ CLevel* CMainFrame::NewLevel() {
 
 CLevel* CMainFrame::AddLevel(std::unique_ptr<CKELDODoc> doc) {
     auto* level = new CLevel(std::move(doc), *prompts_, this);
+    if (level->path().empty())
+        level->SetUntitledTitle(QString("KELDO%1").arg(++untitledCount_));
     connect(level, &CLevel::redrawRequested, this, [this, level] {
         for (QMdiSubWindow* w : framesOf(level))
             w->widget()->update();
@@ -320,6 +437,20 @@ CLevel* CMainFrame::AddLevel(std::unique_ptr<CKELDODoc> doc) {
 }
 
 CLevel* CMainFrame::OpenLevel(const QString& path) {
+    // A level already open is not read a second time: its first window comes forward.
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    for (CLevel* open : findChildren<CLevel*>()) {
+        if (open->path().empty() ||
+            QFileInfo(QString::fromStdString(open->path())).absoluteFilePath() != wanted)
+            continue;
+        if (const QList<QMdiSubWindow*> frames = framesOf(open); !frames.isEmpty()) {
+            if (frames.first()->isMinimized())
+                frames.first()->showNormal();
+            mdi_->setActiveSubWindow(frames.first());
+        }
+        AddRecentFile(wanted);
+        return open;
+    }
     std::string error;
     auto doc = CLevel::OpenDocument(path.toStdString(), &error);
     if (!doc) {
@@ -360,6 +491,7 @@ bool CMainFrame::SaveLevel(CLevel* level, bool askName) {
         return false;
     }
     level->SetModifiedFlag(false);
+    UpdateFrameTitle();
     AddRecentFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
     return true;
 }
@@ -367,9 +499,7 @@ bool CMainFrame::SaveLevel(CLevel* level, bool askName) {
 bool CMainFrame::CanCloseLevel(CLevel* level) {
     if (!level || !level->IsModified())
         return true;
-    const QString name =
-        level->path().empty() ? "KELDO" : QFileInfo(QString::fromStdString(level->path())).fileName();
-    const QString question = QString("Save changes to %1?").arg(name);
+    const QString question = QString("Save changes to %1?").arg(level->Title());
     const int answer = askSave_
                            ? askSave_(question)
                            : QMessageBox::question(this, "KELDO", question,
@@ -417,12 +547,35 @@ void CMainFrame::AddRecentFile(const QString& path) {
     RefreshRecentMenu();
 }
 
+QString CMainFrame::RecentFileDisplayName(const QString& path) {
+    constexpr int kMaxLength = 30;
+    const QFileInfo info(path);
+    if (QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(QDir::currentPath()))
+        return info.fileName();
+    const QString full = QDir::cleanPath(info.absoluteFilePath());
+    if (full.size() <= kMaxLength)
+        return full;
+    // The first folder and as many of the last ones as fit, the rest as "...".
+    QStringList parts = full.split('/'); // "", first folder, ..., file name
+    if (parts.size() > 3) {
+        const QString head = "/" + parts[1] + "/...";
+        QStringList tail = parts.mid(2);
+        while (tail.size() > 1 && head.size() + 1 + tail.join('/').size() > kMaxLength)
+            tail.removeFirst();
+        const QString shortened = head + "/" + tail.join('/');
+        if (shortened.size() <= kMaxLength)
+            return shortened;
+    }
+    return ".../" + info.fileName();
+}
+
 void CMainFrame::RefreshRecentMenu() {
     for (int i = 0; i < recentActions_.size(); ++i) {
         QAction* a = recentActions_[i];
         a->setVisible(i < recent_.size());
         if (i < recent_.size())
-            a->setText(QString("&%1 %2").arg(i + 1).arg(QFileInfo(recent_[i]).fileName()));
+            a->setText(
+                QString("&%1 %2").arg(i + 1).arg(RecentFileDisplayName(recent_[i]).replace("&", "&&")));
     }
     if (recentSeparator_)
         recentSeparator_->setVisible(!recent_.isEmpty());
@@ -456,7 +609,14 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
     if (CLevel* level = levelOf(window))
         SetGridPaneText(level->GridSize(), level->SnapToGrid());
     FillGroupCombo();
+    RefreshWindowList();
+    UpdateFrameTitle();
     UpdateCommandStates();
+}
+
+void CMainFrame::UpdateFrameTitle() {
+    const CLevel* level = activeLevel();
+    setWindowTitle(level ? "KELDO - " + level->Title() : QString("KELDO"));
 }
 
 void CMainFrame::OpenFourViews() {
@@ -534,6 +694,7 @@ void CMainFrame::OpenTextureBrowser() {
     frame->setWindowIcon(ToolIcon(kCube));
     frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
     connect(frame, &QObject::destroyed, this, [this, level] { LevelWindowClosed(level); });
+    WatchFrame(frame);
     mdi_->addSubWindow(frame);
     const QSize area = mdi_->viewport()->size();
     frame->resize(std::min(560, std::max(200, area.width())), std::min(420, std::max(150, area.height())));

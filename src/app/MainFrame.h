@@ -67,12 +67,22 @@ public:
     void UpdateCommandStates();
 
     QStringList recentFiles() const { return recent_; }
+    // How a recent file shows in the File menu: the name alone for a file in the current
+    // folder, else its path, shortened in the middle to fit.
+    static QString RecentFileDisplayName(const QString& path);
+    // The Window menu's list of the open windows ("&1 -Top View-", ...), the active one checked.
+    QList<QAction*> windowListActions() const { return windowList_; }
 
     // What the frame asks the user through (replaced by tests).
     void SetPrompts(std::unique_ptr<Prompts> prompts);
     // The save question when a modified level closes: answers QMessageBox::Yes, No or Cancel.
     void SetSaveQuestion(std::function<int(const QString&)> ask) { askSave_ = std::move(ask); }
     void AddRecentFile(const QString& path);
+    // The Window menu's "More Windows..." list: given the titles and the active one's index,
+    // answers the chosen index or -1.
+    void SetWindowChooser(std::function<int(const QStringList&, int)> choose) {
+        chooseWindow_ = std::move(choose);
+    }
 
 protected:
     void closeEvent(QCloseEvent*) override;
@@ -92,6 +102,15 @@ private:
     // Whether the level may go: asks to save it when modified.
     bool CanCloseLevel(CLevel* level);
     void RefreshRecentMenu();
+    // Rebuilds the window list at the end of the Window menu.
+    void RefreshWindowList();
+    // The caption names the active level: "KELDO - LEVEL.kld".
+    void UpdateFrameTitle();
+    void WatchFrame(QMdiSubWindow* frame);
+    void ActivateFrame(QMdiSubWindow* frame);
+    int ChooseWindowFromList(const QStringList& titles, int current);
+    // Moves a new window that reaches past the area's edge back inside it.
+    void KeepInsideArea(QMdiSubWindow* frame, QMdiSubWindow* previous);
     void ShowAbout();
     CLevel* levelOf(QMdiSubWindow* window) const;
     void LevelWindowClosed(CLevel* level);
@@ -107,10 +126,15 @@ private:
     QList<QAction*> levelActions_;
     QList<QAction*> recentActions_;
     QAction* recentSeparator_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QAction* windowListSeparator_ = nullptr;
+    QList<QAction*> windowList_;
     QStringList recent_;
     std::unique_ptr<Prompts> prompts_;
     std::function<int(const QString&)> askSave_;
+    std::function<int(const QStringList&, int)> chooseWindow_;
     bool updating_ = false;
+    int untitledCount_ = 0;
 };
 
 } // namespace keldo

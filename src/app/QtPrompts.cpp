@@ -91,6 +91,8 @@ std::optional<std::string> QtPrompts::RunFileDialog(const FileDialogOptions& opt
     if (!options.initialName.empty())
         dialog.selectFile(QString::fromStdString(options.initialName));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.overwritePrompt);
+    // Wide enough that the size, type and date columns are readable.
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 460)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return WithDefaultExtension(dialog.selectedFiles().first().toStdString(), options.defaultExtension);

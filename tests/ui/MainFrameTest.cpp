@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -59,7 +60,7 @@ private slots:
         QVERIFY(app.InitInstance({"--no-splash"}));
         CMainFrame* frame = app.mainFrame();
         QVERIFY(QTest::qWaitForWindowExposed(frame));
-        QCOMPARE(frame->windowTitle(), QString("KELDO"));
+        QCOMPARE(frame->windowTitle(), QString("KELDO - KELDO1"));
         QCOMPARE(Titles(frame->mdiArea()->subWindowList()), QStringList{"-Solid Gons-"});
         QCOMPARE(frame->gridPaneText(), QString("Gridsize: 64 Snap Off"));
         QVERIFY(frame->activeLevel() != nullptr);
@@ -76,6 +77,7 @@ private slots:
         CMainFrame* frame = app.mainFrame();
         QCOMPARE(frame->mdiArea()->subWindowList().size(), 1);
         QCOMPARE(QString::fromStdString(frame->activeLevel()->path()), path);
+        QCOMPARE(frame->windowTitle(), QString("KELDO - room.kld"));
         QCOMPARE(frame->recentFiles().value(0), QFileInfo(path).absoluteFilePath());
 
         // A file that cannot be read fails the start with a report.
@@ -103,6 +105,13 @@ private slots:
         static_cast<QObject&>(frame).event(&drop);
         QCOMPARE(frame.mdiArea()->subWindowList().size(), 1);
         QCOMPARE(QString::fromStdString(frame.activeLevel()->path()), path);
+
+        // Opening it again brings its window forward instead of reading it a second time.
+        CLevel* first = frame.activeLevel();
+        frame.NewLevel();
+        QCOMPARE(frame.OpenLevel(path), first);
+        QCOMPARE(frame.mdiArea()->subWindowList().size(), 2);
+        QCOMPARE(frame.activeLevel(), first);
     }
 
     void recentFilesKeepFourNewestFirst() {
@@ -114,7 +123,26 @@ private slots:
                  (QStringList{"/levels/4.kld", "/levels/6.kld", "/levels/5.kld", "/levels/3.kld"}));
         CMainFrame again; // read back from the settings
         QCOMPARE(again.recentFiles(), frame.recentFiles());
-        QCOMPARE(again.action(cmd::kFileMru1)->text(), QString("&1 4.kld"));
+        QCOMPARE(again.action(cmd::kFileMru1)->text(), QString("&1 /levels/4.kld"));
+    }
+
+    void recentFilesShowTheirFolderUnlessInTheCurrentOne() {
+        // Two levels of one name in different folders must be told apart in the File menu.
+        const QString here = QDir::currentPath();
+        const struct {
+            QString path, shown;
+        } cases[] = {
+            {here + "/LEVEL.kld", "LEVEL.kld"},
+            {"/tmp/sd/LEVEL.kld", "/tmp/sd/LEVEL.kld"},
+            {"/home/mapper/quake/levels/e1m1/LEVEL.kld", "/home/.../e1m1/LEVEL.kld"},
+            {"/home/mapper/a-very-long-folder-name/LEVEL.kld", "/home/.../LEVEL.kld"},
+            {"/an-extremely-long-first-folder/LEVEL.kld", ".../LEVEL.kld"},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(CMainFrame::RecentFileDisplayName(c.path), c.shown);
+        CMainFrame frame;
+        frame.AddRecentFile("/tmp/R&D/LEVEL.kld");
+        QCOMPARE(frame.action(cmd::kFileMru1)->text(), QString("&1 /tmp/R&&D/LEVEL.kld"));
     }
 
     void gridPaneShowsSizeAndSnap() {
@@ -199,6 +227,92 @@ private slots:
             QVERIFY(!w->geometry().intersects(first->geometry()));
         QCOMPARE(frame.viewsOf(level).size(), 5);
         QCOMPARE(frame.viewsOf(level)[1]->viewType(), cmd::kViewSide);
+    }
+
+    void windowMenuListsTheOpenWindowsAndActivatesTheChosenOne() {
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto listed = [&] {
+            QStringList items;
+            for (QAction* a : frame.windowListActions())
+                items << (a->isChecked() ? "* " : "") + a->text();
+            return items;
+        };
+        CLevel* level = frame.NewLevel();
+        QCOMPARE(listed(), QStringList{"* &1 -Solid Gons-"});
+        frame.OnCommand(cmd::kWindowNew);
+        frame.OnCommand(cmd::kViewTop); // the new window is active: it retitles
+        QCOMPARE(listed(), (QStringList{"&1 -Solid Gons-", "* &2 -Top View-"}));
+
+        // Choosing an entry activates that window, even a minimised one, which comes back.
+        QMdiSubWindow* first = frame.framesOf(level).first();
+        first->showMinimized();
+        frame.windowListActions()[0]->trigger();
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), first);
+        QVERIFY(!first->isMinimized());
+        QCOMPARE(listed(), (QStringList{"* &1 -Solid Gons-", "&2 -Top View-"}));
+
+        // The menu ends with the list, after a separator, and loses what closes.
+        QMenu* menu = frame.menuBar()->findChild<QMenu*>("menuWindow");
+        QVERIFY(menu);
+        const QList<QAction*> items = menu->actions();
+        QCOMPARE(items.mid(items.size() - 2), frame.windowListActions());
+        QVERIFY(items[items.size() - 3]->isSeparator());
+        frame.OnCommand(cmd::kTextureBrowser);
+        QCOMPARE(listed(), (QStringList{"&1 -Solid Gons-", "&2 -Top View-", "* &3 -Texture Browser-"}));
+        frame.mdiArea()->activeSubWindow()->close();
+        QTRY_COMPARE(frame.windowListActions().size(), 2);
+        first->close();
+        QTRY_COMPARE(listed(), QStringList{"* &1 -Top View-"});
+
+        // Past nine windows the rest are reached through a list of all of them.
+        for (int i = 0; i < 9; ++i)
+            frame.OnCommand(cmd::kWindowNew);
+        QList<QAction*> entries = frame.windowListActions();
+        QCOMPARE(entries.size(), 10);
+        QCOMPARE(entries[8]->text(), QString("&9 -Solid Gons-"));
+        QCOMPARE(entries[9]->text(), QString("&More Windows..."));
+        QVERIFY(!entries[9]->isCheckable());
+        QStringList offered;
+        int offeredCurrent = -1;
+        frame.SetWindowChooser([&](const QStringList& titles, int current) {
+            offered = titles;
+            offeredCurrent = current;
+            return 0;
+        });
+        entries[9]->trigger();
+        QCOMPARE(offered.size(), 10);
+        QCOMPARE(offeredCurrent, 9); // the newest window was active
+        QCOMPARE(frame.mdiArea()->activeSubWindow(),
+                 frame.mdiArea()->subWindowList(QMdiArea::CreationOrder)[0]);
+        for (QMdiSubWindow* w : frame.mdiArea()->subWindowList(QMdiArea::CreationOrder).mid(1))
+            w->close();
+        QTRY_COMPARE(frame.windowListActions().size(), 1);
+
+        // Each never-saved level has a numbered name, which the caption shows while it is active.
+        QCOMPARE(frame.windowTitle(), QString("KELDO - KELDO1"));
+        frame.NewLevel();
+        QCOMPARE(frame.windowTitle(), QString("KELDO - KELDO2"));
+        frame.windowListActions()[0]->trigger();
+        QCOMPARE(frame.windowTitle(), QString("KELDO - KELDO1"));
+    }
+
+    void newCamerasOpenInsideTheAreaCascaded() {
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CLevel* level = frame.NewLevel();
+        for (int i = 0; i < 4; ++i)
+            frame.OnCommand(cmd::kWindowNew);
+        const QRect area = frame.mdiArea()->viewport()->rect();
+        const QList<QMdiSubWindow*> windows = frame.framesOf(level);
+        QCOMPARE(windows.size(), 5);
+        for (int i = 0; i < windows.size(); ++i) {
+            QVERIFY2(area.contains(windows[i]->geometry()), qPrintable(QString("window %1").arg(i)));
+            for (int j = 0; j < i; ++j)
+                QVERIFY(windows[i]->pos() != windows[j]->pos()); // no window hides another exactly
+        }
     }
 
     void levelWindowIgnoresTitlesWithoutLeadingDash() {
@@ -317,10 +431,27 @@ private slots:
         QVERIFY(asked.isEmpty());
         QTRY_COMPARE(frame.framesOf(level).size(), 1);
         QVERIFY(!windows[1]->close()); // cancelled
-        QCOMPARE(asked, QStringList{"Save changes to KELDO?"});
+        QCOMPARE(asked, QStringList{"Save changes to KELDO1?"});
         answer = QMessageBox::No;
         QVERIFY(windows[1]->close());
         QTRY_VERIFY(frame.mdiArea()->subWindowList().isEmpty());
+        QCOMPARE(frame.windowTitle(), QString("KELDO"));
+
+        // File > Close takes every window of the level at once, the texture browser too,
+        // after one question; the level goes once, and the other level stays.
+        CLevel* other = frame.NewLevel();
+        CLevel* closing = frame.NewLevel();
+        frame.OnCommand(cmd::kFourViews);
+        frame.OnCommand(cmd::kTextureBrowser);
+        closing->SetModifiedFlag();
+        asked.clear();
+        QCOMPARE(frame.framesOf(closing).size(), 6);
+        frame.OnCommand(cmd::kFileClose);
+        QCOMPARE(asked, QStringList{"Save changes to KELDO3?"});
+        QTRY_COMPARE(frame.mdiArea()->subWindowList().size(), 1);
+        QTest::qWait(50); // every closed window's clean-up has run
+        QCOMPARE(frame.framesOf(other).size(), 1);
+        QCOMPARE(frame.findChildren<CLevel*>().size(), 1);
     }
 };
 
