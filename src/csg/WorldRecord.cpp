@@ -139,7 +139,7 @@ void CConstructiveBsp::Read(TextArchive& ar) {
     Clear();
     const std::string enclosing = std::exchange(ar.endLine, "End CConstructiveBsp");
     const size_t start = ar.Position();
-    const bool found = ar.FindHeader("CConstructiveBsp1");
+    const bool found = ar.FindKey("CConstructiveBsp1");
     // While node records are read no end line is active: lookups run on to the end of the file.
     ar.endLine.clear();
     if (!found) {

@@ -93,7 +93,7 @@ void CKELDODoc::Read(TextArchive& ar) {
     {
         EndLineScope scope(ar, "End Class CBrushList");
         DeleteAllBrushes();
-        if (ar.FindHeader("Class CBrushList")) {
+        if (ar.FindKey("Class CBrushList")) {
             const int n = Believable(ar, ReadCount(ar, "BrushCount"));
             for (int i = 0; i < n; ++i) {
                 CKeldoBrush brush;
@@ -111,7 +111,7 @@ void CKELDODoc::Read(TextArchive& ar) {
 
     {
         EndLineScope scope(ar, "End CEntList");
-        if (ar.FindHeader("Class CEntList")) {
+        if (ar.FindKey("Class CEntList")) {
             const int n = Believable(ar, ReadCount(ar, "EntCount"));
             if (ar.FindKey("CurEnt"))
                 ar.ParseInt(currentEntity);
@@ -126,7 +126,7 @@ void CKELDODoc::Read(TextArchive& ar) {
 
     {
         EndLineScope scope(ar, "End CGroupList");
-        if (ar.FindHeader("Class CGroupList")) {
+        if (ar.FindKey("Class CGroupList")) {
             if (ar.FindKey("CurGroup"))
                 ar.ParseInt(currentGroup);
             const int n = Believable(ar, ReadCount(ar, "GroupCount"));

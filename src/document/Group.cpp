@@ -37,7 +37,7 @@ void CBGroup::Write(TextArchive& ar) const {
 void CBGroup::Read(TextArchive& ar) {
     const std::string enclosing = ar.endLine;
     ar.endLine = "End CBGroup";
-    if (ar.FindHeader("CBGroup")) {
+    if (ar.FindKey("CBGroup")) {
         if (ar.FindKey("gVis"))
             ar.ParseInt(gVis);
         if (ar.FindKey("gName"))

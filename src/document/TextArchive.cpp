@@ -121,20 +121,6 @@ bool TextArchive::FindKey(std::string_view key) {
     return false;
 }
 
-bool TextArchive::FindHeader(std::string_view header) {
-    const size_t saved = pos_;
-    while (ReadLine()) {
-        if (TrimLine() == 0)
-            continue;
-        if (StartsWithNoCase(line, header))
-            return true;
-        if (!endLine.empty() && StartsWithNoCase(line, endLine))
-            break;
-    }
-    pos_ = saved;
-    return false;
-}
-
 std::string_view TextArchive::ValuePart() const {
     const size_t at = line.find_first_of(" \t");
     if (at == std::string::npos)

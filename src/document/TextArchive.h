@@ -64,9 +64,6 @@ public:
     // Scans forward for a trimmed line starting with key (ignoring case); stops at endLine or
     // the end of the file, where the position is restored and the answer is false.
     bool FindKey(std::string_view key);
-    // Reads trimmed non-empty lines until one starts with header; a line starting with
-    // endLine or the end of the file restores the position and answers false.
-    bool FindHeader(std::string_view header);
     // The part of line from its first blank or tab on, where numeric values are parsed.
     std::string_view ValuePart() const;
     // Rest of line after its first blank or tab ("" when there is none).
