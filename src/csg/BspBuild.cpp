@@ -232,6 +232,7 @@ BspNode* CConstructiveBsp::ChooseSplitter(BspNode* list) {
 
 void CConstructiveBsp::Partition(BspNode* splitter, BspNode* list, BspNode*& frontList, BspNode*& backList,
                                  Progress* progress) {
+    Touch();
     if (progress)
         progress->Step();
     frontList = backList = nullptr;
@@ -280,6 +281,7 @@ void CConstructiveBsp::Partition(BspNode* splitter, BspNode* list, BspNode*& fro
 }
 
 void CConstructiveBsp::BuildTree(BspNode* node, BspNode* frontList, BspNode* backList, Progress* progress) {
+    Touch();
     // The front side of every node is built completely before its back side, as a recursive
     // build would, but on an explicit stack: trees built this way can be very deep.
     struct Frame {

@@ -150,6 +150,44 @@ TEST(RenderSameness, RoomGridInsideAboveAndOutside) {
     ExpectSameFrames(doc, Sweep({360, 30, 360}, 500, 0, 5), "room grid after the optimal rebuild");
 }
 
+// The walk keeps what it needs of the tree between frames: every change of the world must show
+// in the next frame of a view that has drawn it before.
+TEST(RenderSameness, WorldChangedBetweenFrames) {
+    CKELDODoc doc;
+    LoadSampleTextures(doc);
+    tool::SampleLevels().front().build(doc);
+    CRenderContext rc;
+    rc.SetViewport(0, 320, 0, 200, doc.textures.paletteEntries.data());
+    rc.ComputeViewMatrix();
+    auto expectSame = [&](const char* what) {
+        for (const bool textured : {false, true}) {
+            const std::vector<uint8_t> expected = ReferenceRender(doc.world, rc, textured);
+            ASSERT_TRUE(rc.RenderWorld(doc.world, textured));
+            EXPECT_EQ(rc.imagePixels, expected) << what;
+        }
+    };
+    expectSame("as built");
+    const std::vector<uint8_t> before = rc.imagePixels;
+    // A pillar added in front of the camera, then carved.
+    BoxValues v;
+    v.height = 400;
+    GenerateBox(v, doc.scratchBrush);
+    doc.scratchBrush.name = "metal2";
+    doc.scratchBrush.placement.SetIdentity();
+    doc.scratchBrush.placement.Translate(0, 0, -200);
+    doc.scratchBrush.position[0] = doc.scratchBrush.livePosition[0] = {0, 0, -200};
+    doc.OnAddBrush();
+    expectSame("after adding a brush");
+    EXPECT_NE(rc.imagePixels, before);
+    doc.OnSubtractBrush();
+    expectSame("after subtracting it again");
+    doc.world.QuickRebuild(nullptr, false);
+    expectSame("after the quick rebuild");
+    doc.world.Clear();
+    expectSame("after clearing the world");
+    EXPECT_EQ(std::set<int>(rc.imagePixels.begin(), rc.imagePixels.end()), std::set<int>{0});
+}
+
 TEST(RenderSameness, EmptyWorld) {
     CKELDODoc doc;
     LoadSampleTextures(doc);
