@@ -51,8 +51,17 @@ bool CRenderContext::RenderWorld(CConstructiveBsp& world, bool textured) {
         walkStack_.pop_back();
         const WalkCache::Node& node = nodes[static_cast<size_t>(step.node)];
         if (step.draw) {
-            if (!CannotDraw(node.own))
-                DrawNodePolygons(*node.node);
+            // DrawNodePolygons, passing over the polygons that cannot add a span.
+            const WalkCache::Polygon* polygon = &walkCache_.polygons[static_cast<size_t>(node.firstPolygon)];
+            for (int i = 0; i < node.polygonCount; ++i, ++polygon) {
+                BspNode& n = *polygon->node;
+                if (CannotDraw(polygon->box) || !n.nValid)
+                    continue;
+                ScreenPolygon s = ClipAndProject(n.poly);
+                s.colour = n.poly.colour;
+                if (s.vertexCount >= 3)
+                    ScanPolygon(s, &n.texSetup);
+            }
             continue;
         }
         // Nothing of the subtree could add a span: what it would draw is already known to be nothing.

@@ -46,10 +46,10 @@ void Merge(WalkCache::Box& into, const WalkCache::Box& b) {
     }
 }
 
-// The box of every vertex the rasteriser may read of the node's polygon list.
-WalkCache::Box OwnBox(const BspNode& node) {
+// The box of every vertex the rasteriser may read of the polygon of n.
+WalkCache::Box PolygonBox(const BspNode* n) {
     WalkCache::Box box = EmptyBox();
-    for (const BspNode* n = &node; n; n = n->coplanar) {
+    {
         const int count = std::clamp(n->poly.vertexCount, 0, kMaxPolyVertices);
         for (int i = 0; i < count; ++i) {
             const Vector3& v = n->poly.vertices[i];
@@ -76,6 +76,7 @@ void WalkCache::Update(const CConstructiveBsp& world) {
     revision_ = world.revision();
     root_ = world.root;
     nodes.clear();
+    polygons.clear();
     if (!world.root)
         return;
     // Depth first, front before back, so a node's front child usually follows it in memory.
@@ -94,8 +95,13 @@ void WalkCache::Update(const CConstructiveBsp& world) {
         n.d = p.node->plane.d;
         n.front = n.back = -1;
         n.node = const_cast<BspNode*>(p.node);
-        n.own = OwnBox(*p.node);
-        n.subtree = n.own;
+        n.firstPolygon = static_cast<int>(polygons.size());
+        n.subtree = EmptyBox();
+        for (const BspNode* c = p.node; c; c = c->coplanar) {
+            polygons.push_back({const_cast<BspNode*>(c), PolygonBox(c)});
+            Merge(n.subtree, polygons.back().box);
+        }
+        n.polygonCount = static_cast<int>(polygons.size()) - n.firstPolygon;
         nodes.push_back(n);
         if (p.parent >= 0)
             (p.front ? nodes[static_cast<size_t>(p.parent)].front : nodes[static_cast<size_t>(p.parent)].back) = index;

@@ -11,8 +11,8 @@ class CConstructiveBsp;
 struct BspNode;
 
 // What the front-to-back walk reads of every node of a world, packed in one array in depth-first
-// order: the plane, the children, and the bounding boxes of the node's own polygons (its coplanar
-// chain) and of its whole subtree. The boxes let the walk pass over what cannot put a pixel on
+// order: the plane, the children, the bounding box of the whole subtree, and each polygon of the
+// node's list (the node and its coplanar chain) with its own box. The boxes let the walk pass over what cannot put a pixel on
 // the screen without fetching the large nodes themselves. Rebuilt when the world's revision or
 // root changes.
 class WalkCache {
@@ -26,7 +26,12 @@ public:
         double d;
         int front, back; // indices into nodes, -1 for none
         BspNode* node;
-        Box own, subtree;
+        int firstPolygon, polygonCount; // the node's polygon list in polygons, in chain order
+        Box subtree;
+    };
+    struct Polygon {
+        BspNode* node; // the node itself or a member of its coplanar chain
+        Box box;
     };
 
     // Brings the cache up to date with world; cheap when nothing changed.
@@ -35,6 +40,7 @@ public:
     int root() const { return nodes.empty() ? -1 : 0; }
 
     std::vector<Node> nodes;
+    std::vector<Polygon> polygons;
 
 private:
     const CConstructiveBsp* world_ = nullptr;
