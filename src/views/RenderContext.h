@@ -154,6 +154,9 @@ private:
         bool draw; // draw the node's polygons (else visit its subtrees)
     };
     WalkCache walkCache_;
+    // One bit per pixel of the frame, set where a span covers it; rows of coverWords_ words.
+    std::vector<uint64_t> coverBits_;
+    int coverWords_ = 0;
     std::vector<WalkStep> walkStack_;
     std::vector<int> leftEdge_, rightEdge_;
     ScreenPolygon clipped_;

@@ -158,16 +158,26 @@ bool CRenderContext::CannotDraw(const WalkCache::Box& box) const {
 }
 
 bool CRenderContext::AreaCovered(int x0, int x1, int y0, int y1) const {
+    const int a = x0 - viewLeft, b = x1 - viewLeft; // b > a
+    const int firstWord = a >> 6, lastWord = (b - 1) >> 6;
+    const uint64_t firstMask = ~uint64_t{0} << (a & 63);
+    const uint64_t lastMask = ~uint64_t{0} >> (63 - ((b - 1) & 63));
     for (int y = y0; y < y1; ++y) {
         const size_t r = static_cast<size_t>(y - viewTop);
         if (rowCovered[r] == width)
             continue;
-        // Touching runs are always merged, so a covered stretch is one run.
-        int q = rowRuns[r];
-        while (q >= 0 && runPool[static_cast<size_t>(q)].x1 < x1)
-            q = runPool[static_cast<size_t>(q)].next;
-        if (q < 0 || runPool[static_cast<size_t>(q)].x0 > x0)
+        const uint64_t* row = &coverBits_[r * static_cast<size_t>(coverWords_)];
+        if (firstWord == lastWord) {
+            const uint64_t mask = firstMask & lastMask;
+            if ((row[firstWord] & mask) != mask)
+                return false;
+            continue;
+        }
+        if ((row[firstWord] & firstMask) != firstMask || (row[lastWord] & lastMask) != lastMask)
             return false;
+        for (int w = firstWord + 1; w < lastWord; ++w)
+            if (row[w] != ~uint64_t{0})
+                return false;
     }
     return true;
 }
@@ -184,6 +194,8 @@ void CRenderContext::ResetSpans() {
     runPool.clear();
     rowRuns.assign(static_cast<size_t>(height), -1);
     rowCovered.assign(static_cast<size_t>(height), 0);
+    coverWords_ = (width + 63) / 64;
+    coverBits_.assign(static_cast<size_t>(coverWords_) * static_cast<size_t>(height), 0);
     spanCount = 0;
     coveredTotal = 0;
 }
@@ -305,6 +317,22 @@ void CRenderContext::NewSpan(int r, int a, int b, int colour, TextureSetup* setu
     spanCount = static_cast<int>(spanPool.size());
     rowCovered[static_cast<size_t>(r)] += b - a;
     coveredTotal += b - a;
+    // Mark [a, b) in the coverage bits (sized by ResetSpans for this viewport).
+    if (coverWords_ != (width + 63) / 64 || coverBits_.size() != static_cast<size_t>(coverWords_) * height)
+        return;
+    uint64_t* row = &coverBits_[static_cast<size_t>(r) * static_cast<size_t>(coverWords_)];
+    const int p = a - viewLeft, q = b - viewLeft;
+    const int firstWord = p >> 6, lastWord = (q - 1) >> 6;
+    const uint64_t firstMask = ~uint64_t{0} << (p & 63);
+    const uint64_t lastMask = ~uint64_t{0} >> (63 - ((q - 1) & 63));
+    if (firstWord == lastWord) {
+        row[firstWord] |= firstMask & lastMask;
+        return;
+    }
+    row[firstWord] |= firstMask;
+    for (int w = firstWord + 1; w < lastWord; ++w)
+        row[w] = ~uint64_t{0};
+    row[lastWord] |= lastMask;
 }
 
 void CRenderContext::InsertSpan(int row, int a, int b, int colour, TextureSetup* setup) {
