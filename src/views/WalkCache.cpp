@@ -48,21 +48,31 @@ void Merge(WalkCache::Box& into, const WalkCache::Box& b) {
 
 // The box of every vertex the rasteriser may read of the polygon of n.
 WalkCache::Box PolygonBox(const BspNode* n) {
+    const int count = std::clamp(n->poly.vertexCount, 0, kMaxPolyVertices);
+    double lo[3] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                    std::numeric_limits<double>::infinity()};
+    double hi[3] = {-lo[0], -lo[1], -lo[2]};
+    double largest = 0;
+    for (int i = 0; i < count; ++i) {
+        const Vector3& v = n->poly.vertices[i];
+        lo[0] = std::min(lo[0], v.x), hi[0] = std::max(hi[0], v.x);
+        lo[1] = std::min(lo[1], v.y), hi[1] = std::max(hi[1], v.y);
+        lo[2] = std::min(lo[2], v.z), hi[2] = std::max(hi[2], v.z);
+        // NaN fails the comparison and leaves the box unbounded.
+        largest = std::max({largest, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+        if (!(std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z) <= 3 * kLargest))
+            largest = std::numeric_limits<double>::infinity();
+    }
     WalkCache::Box box = EmptyBox();
-    {
-        const int count = std::clamp(n->poly.vertexCount, 0, kMaxPolyVertices);
-        for (int i = 0; i < count; ++i) {
-            const Vector3& v = n->poly.vertices[i];
-            const double c[3] = {v.x, v.y, v.z};
-            for (int k = 0; k < 3; ++k) {
-                if (!(std::fabs(c[k]) <= kLargest)) {
-                    box.bounded = false;
-                    continue;
-                }
-                box.lo[k] = std::min(box.lo[k], Down(c[k]));
-                box.hi[k] = std::max(box.hi[k], Up(c[k]));
-            }
-        }
+    if (count == 0)
+        return box;
+    if (!(largest <= kLargest)) {
+        box.bounded = false;
+        return box;
+    }
+    for (int k = 0; k < 3; ++k) {
+        box.lo[k] = Down(lo[k]);
+        box.hi[k] = Up(hi[k]);
     }
     return box;
 }
@@ -79,29 +89,23 @@ void WalkCache::Update(const CConstructiveBsp& world) {
     polygons.clear();
     if (!world.root)
         return;
+    nodes.reserve(static_cast<size_t>(std::max(world.nodeCount, 0)));
+    polygons.reserve(static_cast<size_t>(std::max(world.nodeCount + world.coplanarCount, 0)));
     // Depth first, front before back, so a node's front child usually follows it in memory.
     struct Pending {
         const BspNode* node;
         int parent;
         bool front;
     };
+    // First the shape of the tree, which reads only the first bytes of each node.
     std::vector<Pending> stack{{world.root, -1, true}};
     while (!stack.empty()) {
         const Pending p = stack.back();
         stack.pop_back();
         const int index = static_cast<int>(nodes.size());
-        Node n;
-        n.normal = p.node->plane.normal;
-        n.d = p.node->plane.d;
+        Node n{};
         n.front = n.back = -1;
         n.node = const_cast<BspNode*>(p.node);
-        n.firstPolygon = static_cast<int>(polygons.size());
-        n.subtree = EmptyBox();
-        for (const BspNode* c = p.node; c; c = c->coplanar) {
-            polygons.push_back({const_cast<BspNode*>(c), PolygonBox(c)});
-            Merge(n.subtree, polygons.back().box);
-        }
-        n.polygonCount = static_cast<int>(polygons.size()) - n.firstPolygon;
         nodes.push_back(n);
         if (p.parent >= 0)
             (p.front ? nodes[static_cast<size_t>(p.parent)].front : nodes[static_cast<size_t>(p.parent)].back) = index;
@@ -109,6 +113,38 @@ void WalkCache::Update(const CConstructiveBsp& world) {
             stack.push_back({p.node->back, index, false});
         if (p.node->front)
             stack.push_back({p.node->front, index, true});
+    }
+    // Then planes and polygons, fetching the nodes a few ahead: they lie scattered in memory.
+    constexpr size_t kAhead = 6;
+    auto fetch = [](const BspNode* b) {
+        const char* bytes = reinterpret_cast<const char*>(b);
+        const int count = std::clamp(b->poly.vertexCount, 0, kMaxPolyVertices);
+        const char* vertices = reinterpret_cast<const char*>(&b->poly.vertices[0]);
+        for (size_t off = 0; off < count * sizeof(Vector3); off += 64)
+            __builtin_prefetch(vertices + off);
+        __builtin_prefetch(reinterpret_cast<const char*>(&b->plane));
+        __builtin_prefetch(bytes);
+        if (b->coplanar)
+            __builtin_prefetch(b->coplanar);
+    };
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (i + 2 * kAhead < nodes.size())
+            __builtin_prefetch(nodes[i + 2 * kAhead].node);
+        if (i + kAhead < nodes.size())
+            fetch(nodes[i + kAhead].node);
+        Node& n = nodes[i];
+        const BspNode* b = n.node;
+        n.normal = b->plane.normal;
+        n.d = b->plane.d;
+        n.firstPolygon = static_cast<int>(polygons.size());
+        n.subtree = EmptyBox();
+        for (const BspNode* c = b; c; c = c->coplanar) {
+            if (c->coplanar)
+                fetch(c->coplanar);
+            polygons.push_back({const_cast<BspNode*>(c), PolygonBox(c)});
+            Merge(n.subtree, polygons.back().box);
+        }
+        n.polygonCount = static_cast<int>(polygons.size()) - n.firstPolygon;
     }
     // Children come after their parents: sum the subtree boxes from the end.
     for (size_t i = nodes.size(); i-- > 0;) {
