@@ -154,7 +154,8 @@ bool CRenderContext::CannotDraw(const WalkCache::Box& box) const {
     const double y1 = std::min<double>(std::ceil(sy1) + kMargin, viewBottom);
     if (!(x0 < x1) || !(y0 < y1))
         return true; // wholly off the view
-    return AreaCovered(static_cast<int>(x0), static_cast<int>(x1), static_cast<int>(y0), static_cast<int>(y1));
+    return AreaCovered(static_cast<int>(x0), static_cast<int>(x1), static_cast<int>(y0),
+                       static_cast<int>(y1));
 }
 
 bool CRenderContext::AreaCovered(int x0, int x1, int y0, int y1) const {

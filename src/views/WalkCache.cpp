@@ -108,7 +108,8 @@ void WalkCache::Update(const CConstructiveBsp& world) {
         n.node = const_cast<BspNode*>(p.node);
         nodes.push_back(n);
         if (p.parent >= 0)
-            (p.front ? nodes[static_cast<size_t>(p.parent)].front : nodes[static_cast<size_t>(p.parent)].back) = index;
+            (p.front ? nodes[static_cast<size_t>(p.parent)].front
+                     : nodes[static_cast<size_t>(p.parent)].back) = index;
         if (p.node->back)
             stack.push_back({p.node->back, index, false});
         if (p.node->front)

@@ -12,9 +12,9 @@ struct BspNode;
 
 // What the front-to-back walk reads of every node of a world, packed in one array in depth-first
 // order: the plane, the children, the bounding box of the whole subtree, and each polygon of the
-// node's list (the node and its coplanar chain) with its own box. The boxes let the walk pass over what cannot put a pixel on
-// the screen without fetching the large nodes themselves. Rebuilt when the world's revision or
-// root changes.
+// node's list (the node and its coplanar chain) with its own box. The boxes let the walk pass over what
+// cannot put a pixel on the screen without fetching the large nodes themselves. Rebuilt when the world's
+// revision or root changes.
 class WalkCache {
 public:
     struct Box {

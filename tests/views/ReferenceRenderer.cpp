@@ -147,7 +147,8 @@ public:
             }
         }
         for (const RefSpan& span : spans_) {
-            uint8_t* out = &image[static_cast<size_t>(span.row - rc_.viewTop) * width + (span.x0 - rc_.viewLeft)];
+            uint8_t* out =
+                &image[static_cast<size_t>(span.row - rc_.viewTop) * width + (span.x0 - rc_.viewLeft)];
             if (textured)
                 DrawTextured(span, out);
             else
@@ -205,7 +206,8 @@ private:
             return &s;
         constexpr int cap = ScreenPolygon::kCapacity;
         ScreenVertex a[cap], b[cap];
-        int n = ClipAgainst(s.vertices, s.vertexCount, a, cap, [&](const ScreenVertex& v) { return v.x - left; });
+        int n =
+            ClipAgainst(s.vertices, s.vertexCount, a, cap, [&](const ScreenVertex& v) { return v.x - left; });
         n = ClipAgainst(a, n, b, cap, [&](const ScreenVertex& v) { return right - v.x; });
         n = ClipAgainst(b, n, a, cap, [&](const ScreenVertex& v) { return v.y - top; });
         n = ClipAgainst(a, n, clipped_.vertices, cap, [&](const ScreenVertex& v) { return bottom - v.y; });
@@ -339,7 +341,8 @@ private:
     void DrawTextured(const RefSpan& span, uint8_t* out) {
         const TextureSetup* st = span.setup;
         const CTexture* tex = st ? st->texture : nullptr;
-        const size_t texels = tex ? static_cast<size_t>(std::max(tex->width, 0)) * std::max(tex->height, 0) : 0;
+        const size_t texels =
+            tex ? static_cast<size_t>(std::max(tex->width, 0)) * std::max(tex->height, 0) : 0;
         if (!tex || tex->width <= 0 || tex->height <= 0 || tex->pixels.size() < texels) {
             std::memset(out, span.colour & 0xFF, static_cast<size_t>(span.x1 - span.x0));
             return;
@@ -378,7 +381,8 @@ private:
             const int64_t ds = (s2 - s) >> 4, dt = (t2 - t) >> 4, dl = (light2 - light) >> 4;
             for (; x < runEnd; ++x) {
                 const uint8_t texel =
-                    tex->pixels[static_cast<size_t>(wrap(t >> 16, h)) * static_cast<size_t>(w) + wrap(s >> 16, w)];
+                    tex->pixels[static_cast<size_t>(wrap(t >> 16, h)) * static_cast<size_t>(w) +
+                                wrap(s >> 16, w)];
                 *out++ = rc_.shadeTable[light >> 16][texel];
                 s += ds;
                 t += dt;

@@ -85,7 +85,8 @@ void ExpectSameFrames(CKELDODoc& doc, const std::vector<Camera>& cameras, const 
                 ASSERT_TRUE(rc.RenderWorld(doc.world, textured));
                 ASSERT_EQ(rc.imagePixels.size(), expected.size());
                 size_t firstDifference = 0;
-                while (firstDifference < expected.size() && rc.imagePixels[firstDifference] == expected[firstDifference])
+                while (firstDifference < expected.size() &&
+                       rc.imagePixels[firstDifference] == expected[firstDifference])
                     ++firstDifference;
                 ASSERT_EQ(firstDifference, expected.size())
                     << what << ", camera " << c << ", " << size.w << " x " << size.h
@@ -120,12 +121,11 @@ TEST(RenderSameness, SampleLevelInsideAndAbove) {
     LoadSampleTextures(doc);
     tool::SampleLevels().front().build(doc);
     std::vector<Camera> cams = {
-        {{0, 0, -500}, 0, 0, 0},         // the default camera, looking through the doorway
-        {{-100, -40, -300}, 400, -200, 0},
-        {{0, 100, 700}, 2048, 900, 0},   // under the sky
-        {{160, 0, 600}, 0, 0, 0},        // close to the spheroid
-        {{0, 3000, -2500}, 0, -1200, 0}, // above the whole level
-        {{0, 64, 300}, 0, 0, 0},         // in the doorway
+        {{0, 0, -500}, 0, 0, 0}, // the default camera, looking through the doorway
+        {{-100, -40, -300}, 400, -200, 0}, {{0, 100, 700}, 2048, 900, 0}, // under the sky
+        {{160, 0, 600}, 0, 0, 0},                                         // close to the spheroid
+        {{0, 3000, -2500}, 0, -1200, 0},                                  // above the whole level
+        {{0, 64, 300}, 0, 0, 0},                                          // in the doorway
     };
     ExpectSameFrames(doc, cams, "sample level as built");
     doc.world.QuickRebuild(nullptr, false);
@@ -141,9 +141,9 @@ TEST(RenderSameness, RoomGridInsideAboveAndOutside) {
     std::vector<Camera> cams = Sweep({360, 0, 360}, 60, 0, 6);
     for (const Camera& c : Sweep({360, 0, 360}, 1800, 900, 6))
         cams.push_back({c.eye, c.yaw, -500, 0});
-    cams.push_back({{360, 0, 360}, 1024, 0, 0});        // looking along a row of doors
+    cams.push_back({{360, 0, 360}, 1024, 0, 0});          // looking along a row of doors
     cams.push_back({{-400, 1200, -400}, -1024, -700, 0}); // above a corner to the horizon
-    cams.push_back({{360, 1e5, 360}, 0, -2048, 0});      // far above, looking straight down
+    cams.push_back({{360, 1e5, 360}, 0, -2048, 0});       // far above, looking straight down
     cams.push_back({{8000, 0, 360}, 2048, 0, 0});         // far away, facing away
     ExpectSameFrames(doc, cams, "room grid");
     doc.world.OptimalRebuild(nullptr, false);
