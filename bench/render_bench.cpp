@@ -79,7 +79,7 @@ void Render(benchmark::State& state, bool textured, Camera camera, bool worldCha
     }
     rc.ComputeViewMatrix();
     for (auto _ : state) {
-        // The first frame after an edit also repacks the nodes the walk reads.
+        // The first frame after an edit walks the tree itself (the packed copy comes next frame).
         if (worldChanged)
             world.Touch();
         rc.RenderWorld(world, textured);

@@ -154,6 +154,13 @@ private:
         bool draw; // draw the node's polygons (else visit its subtrees)
     };
     WalkCache walkCache_;
+    // The same walk over the tree itself, for a world just changed.
+    void WalkTree(BspNode* root);
+    struct TreeStep {
+        BspNode* node;
+        bool draw;
+    };
+    std::vector<TreeStep> treeStack_;
     // One bit per pixel of the frame, set where a span covers it; rows of coverWords_ words.
     std::vector<uint64_t> coverBits_;
     int coverWords_ = 0;

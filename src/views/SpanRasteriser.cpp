@@ -40,6 +40,10 @@ bool CRenderContext::RenderWorld(CConstructiveBsp& world, bool textured) {
     if (!imageReady || width <= 0 || height <= 0 || imagePixels.size() != static_cast<size_t>(width) * height)
         return false;
     ResetSpans();
+    if (!walkCache_.Current(world) && !walkCache_.AskedBefore(world)) {
+        WalkTree(world.root);
+        return textured ? PresentTextured() : PresentFlat();
+    }
     walkCache_.Update(world);
     const std::vector<WalkCache::Node>& nodes = walkCache_.nodes;
     walkStack_.clear();
@@ -83,6 +87,33 @@ bool CRenderContext::RenderWorld(CConstructiveBsp& world, bool textured) {
         }
     }
     return textured ? PresentTextured() : PresentFlat();
+}
+
+void CRenderContext::WalkTree(BspNode* root) {
+    treeStack_.clear();
+    if (root)
+        treeStack_.push_back({root, false});
+    while (!treeStack_.empty() && !ScreenFull()) {
+        const TreeStep step = treeStack_.back();
+        treeStack_.pop_back();
+        if (step.draw) {
+            DrawNodePolygons(*step.node);
+            continue;
+        }
+        BspNode* node = step.node;
+        if (node->plane.Distance(eye) > PLANE_EPSILON) {
+            if (node->back)
+                treeStack_.push_back({node->back, false});
+            treeStack_.push_back({node, true});
+            if (node->front)
+                treeStack_.push_back({node->front, false});
+        } else {
+            if (node->front)
+                treeStack_.push_back({node->front, false});
+            if (node->back)
+                treeStack_.push_back({node->back, false});
+        }
+    }
 }
 
 namespace {

@@ -79,8 +79,21 @@ WalkCache::Box PolygonBox(const BspNode* n) {
 
 } // namespace
 
+bool WalkCache::Current(const CConstructiveBsp& world) const {
+    return world_ == &world && revision_ == world.revision() && root_ == world.root;
+}
+
+bool WalkCache::AskedBefore(const CConstructiveBsp& world) {
+    if (askedWorld_ == &world && askedRevision_ == world.revision() && askedRoot_ == world.root)
+        return true;
+    askedWorld_ = &world;
+    askedRevision_ = world.revision();
+    askedRoot_ = world.root;
+    return false;
+}
+
 void WalkCache::Update(const CConstructiveBsp& world) {
-    if (world_ == &world && revision_ == world.revision() && root_ == world.root)
+    if (Current(world))
         return;
     world_ = &world;
     revision_ = world.revision();

@@ -34,8 +34,14 @@ public:
         Box box;
     };
 
+    // Whether the cache holds world as it is now.
+    bool Current(const CConstructiveBsp& world) const;
     // Brings the cache up to date with world; cheap when nothing changed.
     void Update(const CConstructiveBsp& world);
+    // Packing the nodes costs about as much as a walk of the whole tree, so a world that has
+    // just changed is first walked directly: true when world is asked for the second time in
+    // the same state (pack it now), false the first time (remembered for the next call).
+    bool AskedBefore(const CConstructiveBsp& world);
     // Index of the root in nodes, -1 for an empty world.
     int root() const { return nodes.empty() ? -1 : 0; }
 
@@ -46,6 +52,9 @@ private:
     const CConstructiveBsp* world_ = nullptr;
     uint64_t revision_ = 0;
     const BspNode* root_ = nullptr;
+    const CConstructiveBsp* askedWorld_ = nullptr;
+    uint64_t askedRevision_ = 0;
+    const BspNode* askedRoot_ = nullptr;
 };
 
 } // namespace keldo
