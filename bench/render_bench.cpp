@@ -62,7 +62,7 @@ void BM_ClearFrame(benchmark::State& state) {
 
 enum class Camera { InsideRoom, AboveLevel };
 
-void Render(benchmark::State& state, bool textured, Camera camera) {
+void Render(benchmark::State& state, bool textured, Camera camera, bool worldChanged = false) {
     CConstructiveBsp& world = World();
     CRenderContext rc;
     rc.SetViewport(0, static_cast<int>(state.range(0)), 0, static_cast<int>(state.range(1)),
@@ -79,6 +79,9 @@ void Render(benchmark::State& state, bool textured, Camera camera) {
     }
     rc.ComputeViewMatrix();
     for (auto _ : state) {
+        // The first frame after an edit walks the tree itself (the packed copy comes next frame).
+        if (worldChanged)
+            world.Touch();
         rc.RenderWorld(world, textured);
         benchmark::DoNotOptimize(rc.imagePixels.data());
     }
@@ -92,11 +95,14 @@ void BM_RenderTexturedInside(benchmark::State& s) { Render(s, true, Camera::Insi
 void BM_RenderFlatAbove(benchmark::State& s) { Render(s, false, Camera::AboveLevel); }
 void BM_RenderTexturedAbove(benchmark::State& s) { Render(s, true, Camera::AboveLevel); }
 
+void BM_RenderTexturedInsideAfterEdit(benchmark::State& s) { Render(s, true, Camera::InsideRoom, true); }
+
 #define KELDO_FRAME_SIZES ->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ClearFrame) KELDO_FRAME_SIZES;
 BENCHMARK(BM_RenderFlatInside) KELDO_FRAME_SIZES;
 BENCHMARK(BM_RenderTexturedInside) KELDO_FRAME_SIZES;
 BENCHMARK(BM_RenderFlatAbove) KELDO_FRAME_SIZES;
 BENCHMARK(BM_RenderTexturedAbove) KELDO_FRAME_SIZES;
+BENCHMARK(BM_RenderTexturedInsideAfterEdit)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -485,6 +485,7 @@ BspNode* CConstructiveBsp::ChooseSplitter(BspNode* list) {
 
 void CConstructiveBsp::Partition(BspNode* splitter, BspNode* list, BspNode*& frontList, BspNode*& backList,
                                  Progress* progress) {
+    Touch();
     if (progress)
         progress->Step();
     frontList = backList = nullptr;
@@ -746,6 +747,7 @@ void TreeBuilder::Run(BspNode* node, BspNode* frontList, BspNode* backList) {
 } // namespace
 
 void CConstructiveBsp::BuildTree(BspNode* node, BspNode* frontList, BspNode* backList, Progress* progress) {
+    Touch();
     TreeBuilder(*this, progress).Run(node, frontList, backList);
 }
 

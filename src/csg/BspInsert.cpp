@@ -7,6 +7,7 @@
 namespace keldo {
 
 void CConstructiveBsp::InsertPolygon(const BspNode& n, Mode mode) {
+    Touch();
     const bool add = mode == Mode::Add;
     if (!root) {
         if (!add)
@@ -85,18 +86,22 @@ void CConstructiveBsp::InsertPolygon(const BspNode& n, Mode mode) {
 }
 
 InsideCounts CConstructiveBsp::HideInside(BspNode* p) {
+    Touch();
     return InsideTest(p, true, false);
 }
 
 InsideCounts CConstructiveBsp::RevealInside(BspNode* p) {
+    Touch();
     return InsideTest(p, false, false);
 }
 
 InsideCounts CConstructiveBsp::HideBehind(BspNode* p) {
+    Touch();
     return InsideTest(p, true, true);
 }
 
 InsideCounts CConstructiveBsp::RevealBehind(BspNode* p) {
+    Touch();
     return InsideTest(p, false, true);
 }
 
@@ -216,6 +221,7 @@ InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, bool sameInside
 }
 
 void CConstructiveBsp::BuildClipTree(const CKeldoBrush& m, const BspNode& p) {
+    Touch();
     if (!poolTree_)
         FreeSubtree(root);
     root = nullptr;

@@ -3,6 +3,7 @@
 #include "brushes/Brush.h"
 #include "geometry/PolygonColour.h"
 
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +31,11 @@ bool UsablePolygon(const CKeldoPoly& poly) {
         sum = sum + Cross(a, b);
     }
     return std::isfinite(Length(sum)) && Length(sum) > 1e-4;
+}
+
+uint64_t CConstructiveBsp::NextRevision() {
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 CConstructiveBsp::CConstructiveBsp() = default;
@@ -68,6 +74,7 @@ void FreeSubtree(BspNode* node) {
 }
 
 void CConstructiveBsp::Clear() {
+    Touch();
     // A tree of pool nodes is only forgotten: the pool owns its nodes.
     if (!poolTree_)
         FreeSubtree(root);
@@ -80,6 +87,7 @@ void CConstructiveBsp::Clear() {
 }
 
 void CConstructiveBsp::ResetPool(int n) {
+    Touch();
     const size_t need = n > 0 ? 2 * static_cast<size_t>(n) : 0;
     if (poolCapacity_ < need) {
         const size_t grow = need - poolCapacity_;
@@ -95,6 +103,7 @@ void CConstructiveBsp::ResetPool(int n) {
 }
 
 BspNode* CConstructiveBsp::TakePoolNode() {
+    Touch();
     while (poolChunk_ < poolChunks_.size() && poolOffset_ == poolChunkSizes_[poolChunk_]) {
         ++poolChunk_;
         poolOffset_ = 0;
@@ -127,6 +136,7 @@ void CConstructiveBsp::TrackNewHead(BspNode* node) {
 }
 
 void CConstructiveBsp::ClearNewFlags() {
+    Touch();
     if (newTracked_ && trackedRoot_ == root) {
         for (BspNode* n : newHeads_)
             n->isNew = 0;
@@ -171,6 +181,7 @@ void CConstructiveBsp::CollectStatistics() {
 }
 
 void CConstructiveBsp::RelinkBrushes(CKeldoBrush* list) {
+    Touch();
     // The first brush of the list with each id, as FindById from the head would answer.
     std::unordered_map<int, CKeldoBrush*> byId;
     for (CKeldoBrush* b = list; b; b = b->next)
@@ -193,6 +204,7 @@ void CConstructiveBsp::RelinkBrushes(CKeldoBrush* list) {
 }
 
 BspNode* CConstructiveBsp::CompactList(BspNode* list) {
+    Touch();
     // A chain member can stand in for its entry: give it the entry's successor.
     for (BspNode* e = list; e; e = e->next)
         for (BspNode* c = e->coplanar; c; c = c->coplanar)

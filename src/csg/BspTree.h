@@ -4,6 +4,7 @@
 #include "textures/TextureSetup.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -121,11 +122,21 @@ public:
     void Write(TextArchive& ar) const;
     void Read(TextArchive& ar);
 
+    // A number that changes whenever the tree may have changed: every member function that can
+    // change nodes (their polygons, links or flags) renews it on entry, and no two trees, nor
+    // two states of one tree, ever share one. Caches of what a tree holds are keyed by it, so code
+    // that changes nodes of a tree by hand, outside these functions, must call Touch() afterwards.
+    uint64_t revision() const { return revision_; }
+    void Touch() { revision_ = NextRevision(); }
+
     // Nodes created by this tree are owned by it; these make and free them.
     static BspNode* NewNode();
     static void FreeNode(BspNode* node);
 
 private:
+    static uint64_t NextRevision();
+    uint64_t revision_ = NextRevision();
+
     InsideCounts InsideTest(BspNode* p, bool hide, bool sameInside);
     // Hides the old polygons inside the brush just inserted and gives the empty children
     // it swallowed whole the brush's state.

@@ -55,6 +55,7 @@ bool InsideBrush(const CConstructiveBsp& tree, const Vector3& p) {
 } // namespace
 
 void CConstructiveBsp::ApplyBrush(CKeldoBrush& brush, int number) {
+    Touch();
     if (brush.operation != BRUSH_ADD && brush.operation != BRUSH_SUBTRACT)
         return;
     const bool add = brush.operation == BRUSH_ADD;

@@ -28,6 +28,7 @@ int ChainLength(const BspNode* n) {
 } // namespace
 
 void CConstructiveBsp::QuickRebuild(Progress* progress, bool water) {
+    Touch();
     Clear();
     for (CKeldoBrush* b = brushList ? brushList->FirstVisibleWorldBrush() : nullptr; b;
          b = b->NextVisible()) {
@@ -40,6 +41,7 @@ void CConstructiveBsp::QuickRebuild(Progress* progress, bool water) {
 }
 
 void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
+    Touch();
     const std::vector<CKeldoBrush*> brushes = VisitOrder(brushList);
     const size_t count = brushes.size();
     std::vector<Box> boxes(count);

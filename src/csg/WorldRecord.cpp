@@ -136,6 +136,7 @@ bool ReadNodePolygons(TextArchive& ar, KeyFinder& keys, BspNode& node) {
 } // namespace
 
 void CConstructiveBsp::Read(TextArchive& ar) {
+    Touch();
     Clear();
     const std::string enclosing = std::exchange(ar.endLine, "End CConstructiveBsp");
     const size_t start = ar.Position();

@@ -6,6 +6,7 @@
 #include "platform/Colour.h"
 #include "platform/DeviceContext.h"
 #include "platform/Geometry2D.h"
+#include "views/WalkCache.h"
 
 #include <array>
 #include <cstdint>
@@ -143,10 +144,26 @@ private:
     // band in clipped_; null when nothing of it is left or it has a non-finite vertex.
     const ScreenPolygon* ClipToGuardBand(const ScreenPolygon& s);
     bool CopyImage();
+    // True when no polygon with every vertex inside box can add a span to this frame: the box
+    // lies wholly nearer than the near plane, wholly beyond one side of the view by a margin, or
+    // over pixels that are all covered already. Conservative: false whenever in doubt.
+    bool CannotDraw(const WalkCache::Box& box) const;
+    bool AreaCovered(int x0, int x1, int y0, int y1) const;
     struct WalkStep {
-        BspNode* node;
+        int node;  // index into walkCache_.nodes
         bool draw; // draw the node's polygons (else visit its subtrees)
     };
+    WalkCache walkCache_;
+    // The same walk over the tree itself, for a world just changed.
+    void WalkTree(BspNode* root);
+    struct TreeStep {
+        BspNode* node;
+        bool draw;
+    };
+    std::vector<TreeStep> treeStack_;
+    // One bit per pixel of the frame, set where a span covers it; rows of coverWords_ words.
+    std::vector<uint64_t> coverBits_;
+    int coverWords_ = 0;
     std::vector<WalkStep> walkStack_;
     std::vector<int> leftEdge_, rightEdge_;
     ScreenPolygon clipped_;

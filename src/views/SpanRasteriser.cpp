@@ -40,34 +40,178 @@ bool CRenderContext::RenderWorld(CConstructiveBsp& world, bool textured) {
     if (!imageReady || width <= 0 || height <= 0 || imagePixels.size() != static_cast<size_t>(width) * height)
         return false;
     ResetSpans();
+    if (!walkCache_.Current(world) && !walkCache_.AskedBefore(world)) {
+        WalkTree(world.root);
+        return textured ? PresentTextured() : PresentFlat();
+    }
+    walkCache_.Update(world);
+    const std::vector<WalkCache::Node>& nodes = walkCache_.nodes;
     walkStack_.clear();
-    if (world.root)
-        walkStack_.push_back({world.root, false});
+    if (walkCache_.root() >= 0)
+        walkStack_.push_back({walkCache_.root(), false});
     // Front to back without recursion: a deep tree cannot exhaust the stack.
     while (!walkStack_.empty() && !ScreenFull()) {
         const WalkStep step = walkStack_.back();
         walkStack_.pop_back();
+        const WalkCache::Node& node = nodes[static_cast<size_t>(step.node)];
+        if (step.draw) {
+            // DrawNodePolygons, passing over the polygons that cannot add a span.
+            const WalkCache::Polygon* polygon = &walkCache_.polygons[static_cast<size_t>(node.firstPolygon)];
+            for (int i = 0; i < node.polygonCount; ++i, ++polygon) {
+                BspNode& n = *polygon->node;
+                if (CannotDraw(polygon->box) || !n.nValid)
+                    continue;
+                ScreenPolygon s = ClipAndProject(n.poly);
+                s.colour = n.poly.colour;
+                if (s.vertexCount >= 3)
+                    ScanPolygon(s, &n.texSetup);
+            }
+            continue;
+        }
+        // Nothing of the subtree could add a span: what it would draw is already known to be nothing.
+        if (CannotDraw(node.subtree))
+            continue;
+        // The eye strictly in front of the plane (as ClassifyPoint, inlined: this runs per node).
+        if (Dot(node.normal, eye) + node.d > PLANE_EPSILON) {
+            if (node.back >= 0)
+                walkStack_.push_back({node.back, false});
+            walkStack_.push_back({step.node, true});
+            if (node.front >= 0)
+                walkStack_.push_back({node.front, false});
+        } else {
+            // The node's own polygons face away from the eye.
+            if (node.front >= 0)
+                walkStack_.push_back({node.front, false});
+            if (node.back >= 0)
+                walkStack_.push_back({node.back, false});
+        }
+    }
+    return textured ? PresentTextured() : PresentFlat();
+}
+
+void CRenderContext::WalkTree(BspNode* root) {
+    treeStack_.clear();
+    if (root)
+        treeStack_.push_back({root, false});
+    while (!treeStack_.empty() && !ScreenFull()) {
+        const TreeStep step = treeStack_.back();
+        treeStack_.pop_back();
         if (step.draw) {
             DrawNodePolygons(*step.node);
             continue;
         }
         BspNode* node = step.node;
-        // The eye strictly in front of the plane (as ClassifyPoint, inlined: this runs per node).
         if (node->plane.Distance(eye) > PLANE_EPSILON) {
             if (node->back)
-                walkStack_.push_back({node->back, false});
-            walkStack_.push_back({node, true});
+                treeStack_.push_back({node->back, false});
+            treeStack_.push_back({node, true});
             if (node->front)
-                walkStack_.push_back({node->front, false});
+                treeStack_.push_back({node->front, false});
         } else {
-            // The node's own polygons face away from the eye.
             if (node->front)
-                walkStack_.push_back({node->front, false});
+                treeStack_.push_back({node->front, false});
             if (node->back)
-                walkStack_.push_back({node->back, false});
+                treeStack_.push_back({node->back, false});
         }
     }
-    return textured ? PresentTextured() : PresentFlat();
+}
+
+namespace {
+
+// The least of a x over [lo, hi].
+double MinLinear(double a, double lo, double hi) {
+    return a >= 0 ? a * lo : a * hi;
+}
+
+} // namespace
+
+bool CRenderContext::CannotDraw(const WalkCache::Box& box) const {
+    if (!box.bounded)
+        return false;
+    if (box.lo[0] > box.hi[0] || box.lo[1] > box.hi[1] || box.lo[2] > box.hi[2])
+        return true; // no vertex at all
+    if (!(focalX > 0) || !(focalY < 0))
+        return false;
+    // The box in camera space, widened for the rounding of the transform.
+    const auto& m = viewMatrix.m;
+    double lo[3], hi[3];
+    for (int j = 0; j < 3; ++j) {
+        double centre = m[j][3], extent = 0, size = std::fabs(m[j][3]);
+        for (int i = 0; i < 3; ++i) {
+            const double c = 0.5 * (static_cast<double>(box.lo[i]) + box.hi[i]);
+            const double h = 0.5 * (static_cast<double>(box.hi[i]) - box.lo[i]);
+            centre += m[j][i] * c;
+            extent += std::fabs(m[j][i]) * h;
+            size += std::fabs(m[j][i]) * (std::fabs(c) + h);
+        }
+        extent += 1e-9 * size + 1e-9;
+        lo[j] = centre - extent;
+        hi[j] = centre + extent;
+    }
+    // Every vertex nearer than the near plane: clipping leaves nothing.
+    if (hi[2] < NEAR_DEPTH)
+        return true;
+    // Every vertex, and every crossing of the near plane between them, projects two pixels or
+    // more beyond one side of the view (a x x + b y + c z > 0 over the box); the scan then
+    // rejects the polygon by its extreme vertex.
+    const double cx = centreX, cy = centreY;
+    auto beyond = [&](double a, double b, double c) {
+        return MinLinear(a, lo[0], hi[0]) + MinLinear(b, lo[1], hi[1]) + MinLinear(c, lo[2], hi[2]) > 0;
+    };
+    if (beyond(focalX, 0, -(viewRight + 2 - cx)) || beyond(-focalX, 0, viewLeft - 2 - cx) ||
+        beyond(0, -focalY, viewTop - 2 - cy) || beyond(0, focalY, -(viewBottom + 2 - cy)))
+        return true;
+    // Wholly in front of the near plane: its picture lies inside the projections of the corners.
+    if (lo[2] <= NEAR_DEPTH)
+        return false;
+    double sx0 = 1e300, sx1 = -1e300, sy0 = 1e300, sy1 = -1e300;
+    for (const double z : {lo[2], hi[2]}) {
+        for (const double x : {lo[0], hi[0]}) {
+            const double sx = cx + focalX * x / z;
+            sx0 = std::min(sx0, sx);
+            sx1 = std::max(sx1, sx);
+        }
+        for (const double y : {lo[1], hi[1]}) {
+            const double sy = cy + focalY * y / z;
+            sy0 = std::min(sy0, sy);
+            sy1 = std::max(sy1, sy);
+        }
+    }
+    // Spans of polygons inside reach at most a pixel or two past the rounded extremes.
+    constexpr double kMargin = 3;
+    const double x0 = std::max<double>(std::floor(sx0) - kMargin, viewLeft);
+    const double x1 = std::min<double>(std::ceil(sx1) + kMargin, viewRight);
+    const double y0 = std::max<double>(std::floor(sy0) - kMargin, viewTop);
+    const double y1 = std::min<double>(std::ceil(sy1) + kMargin, viewBottom);
+    if (!(x0 < x1) || !(y0 < y1))
+        return true; // wholly off the view
+    return AreaCovered(static_cast<int>(x0), static_cast<int>(x1), static_cast<int>(y0),
+                       static_cast<int>(y1));
+}
+
+bool CRenderContext::AreaCovered(int x0, int x1, int y0, int y1) const {
+    const int a = x0 - viewLeft, b = x1 - viewLeft; // b > a
+    const int firstWord = a >> 6, lastWord = (b - 1) >> 6;
+    const uint64_t firstMask = ~uint64_t{0} << (a & 63);
+    const uint64_t lastMask = ~uint64_t{0} >> (63 - ((b - 1) & 63));
+    for (int y = y0; y < y1; ++y) {
+        const size_t r = static_cast<size_t>(y - viewTop);
+        if (rowCovered[r] == width)
+            continue;
+        const uint64_t* row = &coverBits_[r * static_cast<size_t>(coverWords_)];
+        if (firstWord == lastWord) {
+            const uint64_t mask = firstMask & lastMask;
+            if ((row[firstWord] & mask) != mask)
+                return false;
+            continue;
+        }
+        if ((row[firstWord] & firstMask) != firstMask || (row[lastWord] & lastMask) != lastMask)
+            return false;
+        for (int w = firstWord + 1; w < lastWord; ++w)
+            if (row[w] != ~uint64_t{0})
+                return false;
+    }
+    return true;
 }
 
 void CRenderContext::ResetSpans() {
@@ -82,6 +226,8 @@ void CRenderContext::ResetSpans() {
     runPool.clear();
     rowRuns.assign(static_cast<size_t>(height), -1);
     rowCovered.assign(static_cast<size_t>(height), 0);
+    coverWords_ = (width + 63) / 64;
+    coverBits_.assign(static_cast<size_t>(coverWords_) * static_cast<size_t>(height), 0);
     spanCount = 0;
     coveredTotal = 0;
 }
@@ -203,6 +349,22 @@ void CRenderContext::NewSpan(int r, int a, int b, int colour, TextureSetup* setu
     spanCount = static_cast<int>(spanPool.size());
     rowCovered[static_cast<size_t>(r)] += b - a;
     coveredTotal += b - a;
+    // Mark [a, b) in the coverage bits (sized by ResetSpans for this viewport).
+    if (coverWords_ != (width + 63) / 64 || coverBits_.size() != static_cast<size_t>(coverWords_) * height)
+        return;
+    uint64_t* row = &coverBits_[static_cast<size_t>(r) * static_cast<size_t>(coverWords_)];
+    const int p = a - viewLeft, q = b - viewLeft;
+    const int firstWord = p >> 6, lastWord = (q - 1) >> 6;
+    const uint64_t firstMask = ~uint64_t{0} << (p & 63);
+    const uint64_t lastMask = ~uint64_t{0} >> (63 - ((q - 1) & 63));
+    if (firstWord == lastWord) {
+        row[firstWord] |= firstMask & lastMask;
+        return;
+    }
+    row[firstWord] |= firstMask;
+    for (int w = firstWord + 1; w < lastWord; ++w)
+        row[w] = ~uint64_t{0};
+    row[lastWord] |= lastMask;
 }
 
 void CRenderContext::InsertSpan(int row, int a, int b, int colour, TextureSetup* setup) {

@@ -50,17 +50,50 @@ uint8_t* TextureRun(uint8_t* out, int count, int64_t& s, int64_t& t, int64_t& li
     return out;
 }
 
+// TextureRun for power-of-two sides up to 65536, in 32 bits: the texel index only reads bits
+// 16 and up of the low 32 bits of s and t, which wrapping 32-bit sums keep exactly, and light
+// stays between 0 and 0x1FFFFF along a run.
+uint8_t* MaskedRun(uint8_t* out, int count, int64_t s64, int64_t t64, int64_t light64, int64_t ds64,
+                   int64_t dt64, int64_t dl64, const uint8_t* pixels, int widthShift, uint32_t sMask,
+                   uint32_t tMask, const uint8_t (*shade)[256]) {
+    uint32_t s = static_cast<uint32_t>(s64), t = static_cast<uint32_t>(t64),
+             light = static_cast<uint32_t>(light64);
+    const uint32_t ds = static_cast<uint32_t>(ds64), dt = static_cast<uint32_t>(dt64),
+                   dl = static_cast<uint32_t>(dl64);
+    for (int i = 0; i < count; ++i) {
+        const uint32_t texel = pixels[(((t >> 16) & tMask) << widthShift) + ((s >> 16) & sMask)];
+        out[i] = shade[light >> 16][texel];
+        s += ds;
+        t += dt;
+        light += dl;
+    }
+    return out + count;
+}
+
 } // namespace
 
-int CRenderContext::Shade(const TextureSetup& st, int64_t s, int64_t t) {
+namespace {
+
+// Shade, inlined into the span loop. trunc is written as the conversion it equals below the
+// clamp (which is itself a whole number), so no library call is made per step.
+inline int ShadeLevel(const TextureSetup& st, int64_t s, int64_t t) {
     // The camera depth x 65536 at (s, t), in doubles: the products overflow 32 bits for texture
     // coordinates far along a plane seen edge-on.
     const double depth = static_cast<double>(st.depthS) * static_cast<double>(s >> 16) +
                          static_cast<double>(st.depthT) * static_cast<double>(t >> 16) + st.depth0;
-    const double q = std::clamp(std::trunc(depth / 2048.0), -1.0e12, 1.0e12);
-    const int64_t value = (0xF800 - static_cast<int64_t>(q)) * 32;
+    const double v = depth / 2048.0;
+    const int64_t q = v >= 1.0e12    ? int64_t{1000000000000}
+                      : v <= -1.0e12 ? -int64_t{1000000000000}
+                                     : static_cast<int64_t>(v);
+    const int64_t value = (0xF800 - q) * 32;
     const int64_t whole = std::clamp<int64_t>(value & ~int64_t{0xFFFF}, 0x10000, 0x1F0000);
     return static_cast<int>(whole | (value & 0xFFFF));
+}
+
+} // namespace
+
+int CRenderContext::Shade(const TextureSetup& st, int64_t s, int64_t t) {
+    return ShadeLevel(st, s, t);
 }
 
 void CRenderContext::DrawTexturedSpan(const Span& span) {
@@ -86,22 +119,30 @@ void CRenderContext::DrawTexturedSpan(const Span& span) {
     // s, t and light in 16.16, in 64 bits: far along a plane seen edge-on they pass 32 bits.
     double perW = 65536.0 / W;
     int64_t s = SaturateInt64(-U * perW), t = SaturateInt64(V * perW);
-    int64_t light = Shade(*st, s, t);
+    int64_t light = ShadeLevel(*st, s, t);
     s += st->sOffset;
     t += st->tOffset;
     U += dU, V += dV, W += dW;
 
     const bool pow2 = IsPowerOfTwo(tex->width) && IsPowerOfTwo(tex->height);
+    const bool masked = pow2 && tex->width <= 65536 && tex->height <= 65536;
+    int widthShift = 0;
+    while ((1 << widthShift) < tex->width)
+        ++widthShift;
     int x = span.x0;
     while (x < span.x1) {
         const int runEnd = std::min(x + 16, span.x1);
         perW = 65536.0 / W;
         int64_t s2 = SaturateInt64(-U * perW), t2 = SaturateInt64(V * perW);
-        const int64_t light2 = Shade(*st, s2, t2);
+        const int64_t light2 = ShadeLevel(*st, s2, t2);
         s2 += st->sOffset;
         t2 += st->tOffset;
         const int64_t ds = (s2 - s) >> 4, dt = (t2 - t) >> 4, dl = (light2 - light) >> 4;
-        if (pow2)
+        if (masked)
+            out = MaskedRun(out, runEnd - x, s, t, light, ds, dt, dl, tex->pixels.data(), widthShift,
+                            static_cast<uint32_t>(tex->width - 1), static_cast<uint32_t>(tex->height - 1),
+                            shadeTable);
+        else if (pow2)
             out = TextureRun(out, runEnd - x, s, t, light, ds, dt, dl, *tex, MaskWrap{tex->width - 1},
                              MaskWrap{tex->height - 1}, shadeTable);
         else

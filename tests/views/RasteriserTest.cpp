@@ -35,6 +35,7 @@ struct World {
             bsp.root = n;
         else
             nodes.back()->front = n;
+        bsp.Touch(); // the tree was changed by hand
         nodes.push_back(n);
         return n;
     }
@@ -145,6 +146,7 @@ TEST(Rasteriser, NearerPolygonsHideFartherOnesAndBackFacesDrawNothing) {
     large->SetPolygon(Quad({-300, -300, 200}, {0, 600, 0}, {600, 0, 0}));
     large->poly.colour = 8;
     w.nodes[0]->back = large;
+    w.bsp.Touch();
     View v;
     ASSERT_TRUE(v.rc.RenderWorld(w.bsp, false));
     EXPECT_EQ(v.At(80, 60), 9);
