@@ -38,5 +38,8 @@ private:
 
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+// The order of a sorted list box: case does not matter (stable sorts keep equal texts in
+// insertion order).
+bool LessNoCase(std::string_view a, std::string_view b);
 
 } // namespace keldo
