@@ -215,6 +215,9 @@ private:
     void SetVisibilityMode(int m);
     // Calls f on every brush of the current group.
     template <class F> void ForCurrentGroup(F f);
+    // Calls f (brush, transform set) on what a drag moves: the current brush with its own
+    // transform, or in group movement mode every brush of the current group with the group's.
+    template <class F> void ForDraggedBrushes(F f);
 
     // The last brush of the list and how many precede it, so appending a long list stays
     // linear; null when unknown (after a removal), and then found by walking. Brushes leave the

@@ -20,6 +20,26 @@ std::string WithoutExtension(const std::string& path) {
     return path.substr(0, dot);
 }
 
+// The file dialog of the export and import commands: read-only box hidden, overwrite asked.
+FileDialogOptions LevelFileOptions(const char* defaultExtension) {
+    FileDialogOptions options;
+    options.defaultExtension = defaultExtension;
+    options.hideReadOnly = true;
+    options.overwritePrompt = true;
+    return options;
+}
+
+// Asks where to write; once the user has chosen, writes there and shows what went wrong.
+template <class Write>
+void WriteThroughSaveDialog(Prompts& prompts, const FileDialogOptions& options, Write write) {
+    const auto path = prompts.SaveFile(options);
+    if (!path)
+        return;
+    std::string error;
+    if (!write(*path, &error))
+        prompts.MessageBox(error);
+}
+
 } // namespace
 
 bool CKELDODoc::OnCommand(int id) {
@@ -73,39 +93,23 @@ void CKELDODoc::OnStaircase() {
 }
 
 void CKELDODoc::OnExport3dm() {
-    FileDialogOptions options;
-    options.defaultExtension = "3DM";
-    options.hideReadOnly = true;
-    options.overwritePrompt = true;
-    const auto path = prompts().SaveFile(options);
-    if (!path)
-        return;
-    std::string error;
-    if (!Export3dm(world, *path, &error))
-        prompts().MessageBox(error);
+    WriteThroughSaveDialog(
+        prompts(), LevelFileOptions("3DM"),
+        [&](const std::string& path, std::string* error) { return Export3dm(world, path, error); });
 }
 
 void CKELDODoc::OnExportMap() {
     Redraw();
-    FileDialogOptions options;
-    options.defaultExtension = "MAP";
+    FileDialogOptions options = LevelFileOptions("MAP");
     options.initialName = WithoutExtension(pathName);
-    options.hideReadOnly = true;
-    options.overwritePrompt = true;
-    const auto path = prompts().SaveFile(options);
-    if (!path)
-        return;
-    std::string error;
-    if (!ExportMap(*this, *path, &error))
-        prompts().MessageBox(error);
+    WriteThroughSaveDialog(prompts(), options, [&](const std::string& path, std::string* error) {
+        return ExportMap(*this, path, error);
+    });
 }
 
 void CKELDODoc::OnImportMap() {
-    FileDialogOptions options;
-    options.defaultExtension = "MAP";
+    FileDialogOptions options = LevelFileOptions("MAP");
     options.filter = "Map Files (*.map)|*.map|All Files (*.*)|*.*||";
-    options.hideReadOnly = true;
-    options.overwritePrompt = true;
     const auto path = prompts().OpenFile(options);
     if (!path)
         return;

@@ -11,15 +11,18 @@ template <class F> void CKELDODoc::ForCurrentGroup(F f) {
             f(*b);
 }
 
+template <class F> void CKELDODoc::ForDraggedBrushes(F f) {
+    if (!groupMovementMode)
+        f(*currentBrush, OWN_TRANSFORM);
+    else
+        ForCurrentGroup([&](CKeldoBrush& brush) { f(brush, GROUP_TRANSFORM); });
+}
+
 void CKELDODoc::RotateStep(double a, double b, double c) {
     rotating = 1;
-    if (!groupMovementMode) {
-        currentBrush->RotateDrag(a, b, c, OWN_TRANSFORM);
-        return;
-    }
-    // Without a current group nothing turns, as for the other group steps: turning every
-    // ungrouped brush about a pivot nobody set is never what the user means.
-    ForCurrentGroup([&](CKeldoBrush& brush) { brush.RotateDrag(a, b, c, GROUP_TRANSFORM); });
+    // In group mode without a current group nothing turns, as for the other group steps:
+    // turning every ungrouped brush about a pivot nobody set is never what the user means.
+    ForDraggedBrushes([&](CKeldoBrush& brush, int set) { brush.RotateDrag(a, b, c, set); });
 }
 
 void CKELDODoc::MoveStep(double dx, double dy, double dz) {
@@ -31,27 +34,18 @@ void CKELDODoc::MoveStep(double dx, double dy, double dz) {
 }
 
 void CKELDODoc::ScaleStep(double a, double b, double c) {
-    if (!groupMovementMode)
-        currentBrush->ScaleDrag(a, b, c, OWN_TRANSFORM);
-    else
-        ForCurrentGroup([&](CKeldoBrush& brush) { brush.ScaleDrag(a, b, c, GROUP_TRANSFORM); });
+    ForDraggedBrushes([&](CKeldoBrush& brush, int set) { brush.ScaleDrag(a, b, c, set); });
 }
 
 void CKELDODoc::ShearStep(double a, double b, double c) {
-    if (!groupMovementMode)
-        currentBrush->ShearDrag(a, b, c, OWN_TRANSFORM);
-    else
-        ForCurrentGroup([&](CKeldoBrush& brush) { brush.ShearDrag(a, b, c, GROUP_TRANSFORM); });
+    ForDraggedBrushes([&](CKeldoBrush& brush, int set) { brush.ShearDrag(a, b, c, set); });
 }
 
 void CKELDODoc::EndRotate() {
     if (!rotating)
         return;
     const double step = RotationStepSize();
-    if (!groupMovementMode)
-        currentBrush->RotateEnd(step, OWN_TRANSFORM);
-    else
-        ForCurrentGroup([&](CKeldoBrush& brush) { brush.RotateEnd(step, GROUP_TRANSFORM); });
+    ForDraggedBrushes([&](CKeldoBrush& brush, int set) { brush.RotateEnd(step, set); });
     SetModifiedFlag();
 }
 
@@ -73,18 +67,12 @@ void CKELDODoc::EndMove() {
 }
 
 void CKELDODoc::EndScale() {
-    if (!groupMovementMode)
-        currentBrush->ScaleEnd(OWN_TRANSFORM);
-    else
-        ForCurrentGroup([&](CKeldoBrush& brush) { brush.ScaleEnd(GROUP_TRANSFORM); });
+    ForDraggedBrushes([](CKeldoBrush& brush, int set) { brush.ScaleEnd(set); });
     SetModifiedFlag();
 }
 
 void CKELDODoc::EndShear() {
-    if (!groupMovementMode)
-        currentBrush->ShearEnd(OWN_TRANSFORM);
-    else
-        ForCurrentGroup([&](CKeldoBrush& brush) { brush.ShearEnd(GROUP_TRANSFORM); });
+    ForDraggedBrushes([](CKeldoBrush& brush, int set) { brush.ShearEnd(set); });
     SetModifiedFlag();
 }
 

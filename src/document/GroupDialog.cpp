@@ -2,23 +2,12 @@
 
 #include "brushes/Brush.h"
 #include "document/BrushAttributesDialog.h"
+#include "platform/CFormat.h"
 #include "platform/Prompts.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace keldo {
-
-namespace {
-
-// The order of a sorted list box: case does not matter.
-bool LessNoCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-} // namespace
 
 CGroupDialog::CGroupDialog(std::vector<CBGroup>& groups, CKeldoBrush* brushList, int selectedGroup)
     : groups_(groups), brushList_(brushList), selected_(selectedGroup) {

@@ -2,23 +2,12 @@
 
 #include "document/Document.h"
 #include "entities/ClassTable.h"
+#include "platform/CFormat.h"
 #include "platform/Prompts.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace keldo {
-
-namespace {
-
-// The order of a sorted list box: case does not matter, equal texts keep their insertion order.
-bool LessNoCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-} // namespace
 
 CEntity* CEntityDialog::Current() {
     if (!entities || currentEntity < 0 || currentEntity >= static_cast<int>(entities->size()))

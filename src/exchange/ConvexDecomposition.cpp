@@ -2,6 +2,7 @@
 
 #include "brushes/Brush.h"
 #include "csg/BspTree.h"
+#include "exchange/BspWalk.h"
 #include "exchange/MapFile.h"
 
 #include <deque>
@@ -74,26 +75,9 @@ private:
     // polygon list, its further visible polygons chained behind it through coplanar.
     BspNode* CollectSurface(const BspNode* root) {
         List list;
-        struct Item {
-            const BspNode* node;
-            bool expanded;
-        };
-        std::vector<Item> stack;
-        if (root)
-            stack.push_back({root, false});
-        while (!stack.empty()) {
-            const Item item = stack.back();
-            stack.pop_back();
-            if (!item.expanded) {
-                stack.push_back({item.node, true});
-                if (item.node->front)
-                    stack.push_back({item.node->front, false});
-                if (item.node->back)
-                    stack.push_back({item.node->back, false});
-                continue;
-            }
+        ForEachNodePostOrder(root, [&](const BspNode& node) {
             BspNode* last = nullptr;
-            for (const BspNode* p = item.node; p; p = p->coplanar) {
+            for (const BspNode* p = &node; p; p = p->coplanar) {
                 if (!p->nValid)
                     continue;
                 BspNode* c = CopyOf(*p);
@@ -103,7 +87,7 @@ private:
                     list.Append(c);
                 last = c;
             }
-        }
+        });
         return list.head;
     }
 

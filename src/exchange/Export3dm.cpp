@@ -2,6 +2,7 @@
 
 #include "brushes/Brush.h"
 #include "csg/BspTree.h"
+#include "exchange/BspWalk.h"
 #include "platform/CFormat.h"
 #include "platform/Files.h"
 
@@ -42,28 +43,10 @@ uint64_t Bits(double v) {
 class C3dmExport {
 public:
     void Collect(const BspNode* root) {
-        // Post-order, back subtree first, without recursion: world trees can be deep.
-        struct Item {
-            const BspNode* node;
-            bool expanded;
-        };
-        std::vector<Item> stack;
-        if (root)
-            stack.push_back({root, false});
-        while (!stack.empty()) {
-            Item item = stack.back();
-            stack.pop_back();
-            if (item.expanded) {
-                for (const BspNode* p = item.node; p; p = p->coplanar)
-                    Take(*p);
-                continue;
-            }
-            stack.push_back({item.node, true});
-            if (item.node->front)
-                stack.push_back({item.node->front, false});
-            if (item.node->back)
-                stack.push_back({item.node->back, false});
-        }
+        ForEachNodePostOrder(root, [&](const BspNode& node) {
+            for (const BspNode* p = &node; p; p = p->coplanar)
+                Take(*p);
+        });
     }
 
     std::string Text() const {
@@ -73,11 +56,7 @@ public:
         out += FormatInt(static_cast<long long>(vertices_.size()));
         out += '\n';
         for (const Vector3& v : vertices_) {
-            out += FormatFixed(v.x);
-            out += ' ';
-            out += FormatFixed(v.y);
-            out += ' ';
-            out += FormatFixed(v.z);
+            AppendSpaced(out, FormatFixed(v.x), FormatFixed(v.y), FormatFixed(v.z));
             out += '\n';
         }
         out += "POLYGONS\n";

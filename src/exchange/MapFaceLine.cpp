@@ -27,11 +27,7 @@ double TriangleWeight(const IntPoint& a, const IntPoint& b, const IntPoint& c) {
 
 void AppendPoint(const IntPoint& p, std::string& out) {
     out += "( ";
-    out += FormatInt(p.x);
-    out += ' ';
-    out += FormatInt(p.y);
-    out += ' ';
-    out += FormatInt(p.z);
+    AppendSpaced(out, FormatInt(p.x), FormatInt(p.y), FormatInt(p.z));
     out += " ) ";
 }
 
@@ -70,17 +66,8 @@ void WriteFaceLine(const CKeldoPoly& source, bool reversed, const std::string& t
             AppendPoint(i < n ? Rounded(source.vertices[i]) : IntPoint{0, 0, 0}, out);
     }
     const FaceTexture& t = source.texture;
-    out += texture;
-    out += ' ';
-    out += FormatInt(t.xOffset);
-    out += ' ';
-    out += FormatInt(t.yOffset);
-    out += ' ';
-    out += FormatInt(t.rotation);
-    out += ' ';
-    out += FormatFixed(t.xScale);
-    out += ' ';
-    out += FormatFixed(t.yScale);
+    AppendSpaced(out, texture, FormatInt(t.xOffset), FormatInt(t.yOffset), FormatInt(t.rotation),
+                 FormatFixed(t.xScale), FormatFixed(t.yScale));
     out += '\n';
 }
 

@@ -136,12 +136,7 @@ private:
         t.xOffset = Integer(tok_.token());
         if (Next())
             t.yOffset = Integer(tok_.token());
-        if (Next())
-            t.rotation = Integer(tok_.token());
-        if (Next())
-            t.xScale = Real(tok_.token());
-        if (Next())
-            t.yScale = Real(tok_.token());
+        ReadRotationAndScales(t);
     }
 
     // "[ ux uy uz uoff ] [ vx vy vz voff ] rotation xscale yscale"; the current word is "[".
@@ -162,6 +157,11 @@ private:
         FaceTexture& t = face.alignment;
         t.xOffset = SaturateInt(face.uAxis[3]);
         t.yOffset = SaturateInt(face.vAxis[3]);
+        ReadRotationAndScales(t);
+    }
+
+    // "rotation xscale yscale", the words after the current one; both forms end so.
+    void ReadRotationAndScales(FaceTexture& t) {
         if (Next())
             t.rotation = Integer(tok_.token());
         if (Next())

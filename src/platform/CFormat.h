@@ -15,6 +15,13 @@ std::string FormatFixed(double v);
 // printf("%d").
 std::string FormatInt(long long v);
 
+// Appends the texts with one blank between each two, as a printf format "%s %s ..." writes
+// its fields.
+template <class... Rest> void AppendSpaced(std::string& out, std::string_view first, const Rest&... rest) {
+    out += first;
+    ((out += ' ', out += rest), ...);
+}
+
 // sscanf("%d %d ...") on text: reads up to n integers in order, skipping blanks before each,
 // and answers how many were read; the ones after the first failure are left unchanged.
 // Values beyond the int range are clamped.
@@ -38,5 +45,8 @@ private:
 
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+// The order of a sorted list box: case does not matter (stable sorts keep equal texts in
+// insertion order).
+bool LessNoCase(std::string_view a, std::string_view b);
 
 } // namespace keldo

@@ -219,14 +219,31 @@ void CEditingView::StepTool(int mode, MouseButtons held, double dx, double dy) {
 void CEditingView::OnLeftButtonUp(MouseButtons held, const Point& client) {
     if (held.right)
         return;
+    EndButtonDrag(true, client);
+}
+
+void CEditingView::OnRightButtonUp(MouseButtons held, const Point& client) {
+    if (held.left)
+        return;
+    EndButtonDrag(false, client);
+}
+
+// What both button releases do once no other button is held. They differ only in where the
+// entity end comes in a move drag (after the brush ends for the left button, before them for
+// the right), in the entity tool (left only), in whether the selection box selects or
+// deselects, and in Select Brush (left only).
+void CEditingView::EndButtonDrag(bool left, const Point& client) {
     if (input_.HasCapture())
         input_.ReleaseMouse();
     const int mode = target_.Mode();
     switch (mode) {
     case cmd::kModeMoveRotate:
+        if (!left)
+            target_.EndEntityMove();
         target_.EndMove();
         target_.EndRotate();
-        target_.EndEntityMove();
+        if (left)
+            target_.EndEntityMove();
         break;
     case cmd::kModeScale:
         target_.EndScale();
@@ -235,49 +252,19 @@ void CEditingView::OnLeftButtonUp(MouseButtons held, const Point& client) {
         target_.EndShear();
         break;
     case cmd::kModeEntity:
-        target_.EndEntityMove();
+        if (left)
+            target_.EndEntityMove();
         break;
     default:
         break;
     }
     if (mode == cmd::kModeSelectBox) {
-        target_.BoxSelect(Between(state.anchor, client), true);
+        target_.BoxSelect(Between(state.anchor, client), left);
         target_.RedrawAllViews();
         return;
     }
-    if (mode == cmd::kModeSelectBrush) {
+    if (left && mode == cmd::kModeSelectBrush) {
         target_.PickBrush(client);
-        target_.RedrawAllViews();
-        return;
-    }
-    input_.SetCursorPos(state.anchor);
-    input_.ShowCursor();
-    target_.RedrawAllViews();
-}
-
-void CEditingView::OnRightButtonUp(MouseButtons held, const Point& client) {
-    if (held.left)
-        return;
-    if (input_.HasCapture())
-        input_.ReleaseMouse();
-    const int mode = target_.Mode();
-    switch (mode) {
-    case cmd::kModeMoveRotate:
-        target_.EndEntityMove();
-        target_.EndMove();
-        target_.EndRotate();
-        break;
-    case cmd::kModeScale:
-        target_.EndScale();
-        break;
-    case cmd::kModeShear:
-        target_.EndShear();
-        break;
-    default:
-        break;
-    }
-    if (mode == cmd::kModeSelectBox) {
-        target_.BoxSelect(Between(state.anchor, client), false);
         target_.RedrawAllViews();
         return;
     }

@@ -104,6 +104,7 @@ public:
     std::optional<ViewCommandState> UpdateCommand(int id) const;
 
 private:
+    void EndButtonDrag(bool left, const Point& client);
     void ToggleCamera();
     void StepCamera(MouseButtons held, double dx, double dy);
     void StepTool(int mode, MouseButtons held, double dx, double dy);

@@ -17,13 +17,7 @@
 namespace keldo {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using test::Lines;
 
 TEST(Export3dm, EmptyWorldIsTheBannerAndTwoZeroCounts) {
     CConstructiveBsp world;

@@ -62,13 +62,7 @@ private:
     std::vector<std::unique_ptr<CKeldoBrush>> brushes_;
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using test::Lines;
 
 const char* kWorldHeader =
     "{\n\"message\"  \"Entering KELDOLEVEL\"\n\"wad\" \"MYWAD.WAD\"\n\"classname\" \"worldspawn\"\n";

@@ -2,11 +2,15 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace keldo::test {
 
 // The real-world corpus beside the repository, or an empty path when it is absent.
 std::filesystem::path CorpusDir();
+
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
 
 // A fresh temporary folder, removed when the object goes.
 class TempDir {

@@ -12,45 +12,16 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "UiTestSupport.h"
+
 using namespace keldo;
 
 namespace {
 
-template <class T> T* Child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qWarning("no child %s", name);
-    return c;
-}
-
-QStringList Texts(QWidget* w) {
-    QStringList out;
-    for (QLabel* l : w->findChildren<QLabel*>())
-        out << l->text();
-    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-        out << b->text();
-    for (QGroupBox* g : w->findChildren<QGroupBox*>())
-        out << g->title();
-    return out;
-}
-
-QStringList TabOrder(QWidget* dialog, QWidget* first) {
-    QStringList names;
-    QWidget* w = first;
-    do {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(dialog) && w != dialog)
-            names << w->objectName();
-        w = w->nextInFocusChain();
-    } while (w != first);
-    return names;
-}
-
-QStringList Rows(QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
+using test::Child;
+using test::Rows;
+using test::TabOrder;
+using test::Texts;
 
 // Runs the class chooser as the editor's Qt prompts would, picking a class in it.
 class ChooserPrompts : public test::ScriptedPrompts {

@@ -22,17 +22,7 @@ namespace {
 using test::Child;
 using test::ClickInNextModal;
 using test::TabOrder;
-
-QStringList Texts(QWidget* w) {
-    QStringList out;
-    for (QLabel* l : w->findChildren<QLabel*>())
-        out << l->text();
-    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-        out << b->text();
-    for (QGroupBox* g : w->findChildren<QGroupBox*>())
-        out << g->title();
-    return out;
-}
+using test::Texts;
 
 QStringList EditTexts(CNumberFieldDialog& d) {
     QStringList out;

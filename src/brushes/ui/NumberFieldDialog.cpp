@@ -3,6 +3,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
 
 namespace keldo {
 
@@ -22,6 +25,18 @@ QPushButton* CNumberFieldDialog::NewButton(const QString& text, const char* obje
     auto* button = new QPushButton(text, this);
     button->setObjectName(QString::fromLatin1(objectName));
     return button;
+}
+
+QVBoxLayout* CNumberFieldDialog::NewOkCancelColumn(std::function<void()> onOk) {
+    QPushButton* ok = NewButton(tr("OK"), "ok");
+    ok->setDefault(true);
+    QPushButton* cancel = NewButton(tr("Cancel"), "cancel");
+    auto* column = new QVBoxLayout;
+    column->addWidget(ok);
+    column->addWidget(cancel);
+    connect(ok, &QPushButton::clicked, this, std::move(onOk));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    return column;
 }
 
 void CNumberFieldDialog::SetEditText(size_t i, const std::string& text) {

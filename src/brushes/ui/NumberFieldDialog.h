@@ -11,6 +11,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace keldo {
 
@@ -31,6 +32,9 @@ protected:
     // A new edit box for the next field, in field order.
     QLineEdit* NewEdit(const char* objectName);
     QPushButton* NewButton(const QString& text, const char* objectName);
+    // OK (the default button) over Cancel, a column for the dialog's right side: OK runs onOk,
+    // Cancel rejects. Further buttons and the closing stretch are the caller's to add.
+    QVBoxLayout* NewOkCancelColumn(std::function<void()> onOk);
 
     template <class Texts> void ShowTexts(const Texts& texts) {
         for (size_t i = 0; i < edits_.size() && i < texts.size(); ++i)

@@ -36,12 +36,10 @@ protected:
 
     // OK (the default button) and Cancel, then Defaults below a gap when the behaviour has it.
     QVBoxLayout* NewButtonColumn() {
-        QPushButton* ok = NewButton(tr("OK"), "ok");
-        ok->setDefault(true);
-        QPushButton* cancel = NewButton(tr("Cancel"), "cancel");
-        auto* buttons = new QVBoxLayout;
-        buttons->addWidget(ok);
-        buttons->addWidget(cancel);
+        QVBoxLayout* buttons = NewOkCancelColumn([this] {
+            TakeValues();
+            Finish(dialog_.Accept());
+        });
         if constexpr (requires(Dialog & d) { d.Defaults(); }) {
             QPushButton* defaults = NewButton(tr("Defaults"), "defaults");
             buttons->addSpacing(12);
@@ -52,11 +50,6 @@ protected:
             });
         }
         buttons->addStretch();
-        connect(ok, &QPushButton::clicked, this, [this] {
-            TakeValues();
-            Finish(dialog_.Accept());
-        });
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         return buttons;
     }
 

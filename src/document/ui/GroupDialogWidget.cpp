@@ -1,40 +1,16 @@
 #include "document/ui/GroupDialogWidget.h"
 
 #include "document/ui/ColourButton.h"
+#include "document/ui/DialogControls.h"
 #include "document/ui/DialogUnits.h"
 #include "platform/Prompts.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 namespace keldo {
-
-namespace {
-
-// Shows texts in a list in the given order, the row selected (-1 none). Items are reused when
-// the count is the same, so a refill from inside the list's own click handler deletes nothing.
-void ShowList(QListWidget* list, const QStringList& texts, int selected) {
-    const QSignalBlocker block(list);
-    if (list->count() != texts.size()) {
-        list->clear();
-        list->addItems(texts);
-    } else {
-        for (int i = 0; i < texts.size(); ++i)
-            list->item(i)->setText(texts[i]);
-    }
-    if (selected >= 0 && selected < list->count()) {
-        list->setCurrentRow(selected);
-    } else {
-        list->setCurrentRow(-1);
-        list->clearSelection();
-    }
-}
-
-} // namespace
 
 CGroupDialogWidget::CGroupDialogWidget(CGroupDialog& dialog, Prompts& prompts, QWidget* parent)
     : QDialog(parent), dialog_(dialog), prompts_(prompts) {
@@ -44,22 +20,16 @@ CGroupDialogWidget::CGroupDialogWidget(CGroupDialog& dialog, Prompts& prompts, Q
     setFixedSize(du.Size(292, 222));
 
     // The frames first, so the controls lie over them.
-    auto* groupsFrame = new QGroupBox(tr("Groups"), this);
-    du.PlaceFrame(groupsFrame, 0, 0, 140, 212);
-    auto* attributesFrame = new QGroupBox(tr("Current Group Attributes"), this);
-    du.PlaceFrame(attributesFrame, 150, 0, 134, 216);
-    auto* brushesFrame = new QGroupBox(tr("Brushes in Group"), this);
-    du.PlaceFrame(brushesFrame, 160, 84, 120, 104);
+    NewFrame(this, tr("Groups"), du, 0, 0, 140, 212);
+    NewFrame(this, tr("Current Group Attributes"), du, 150, 0, 134, 216);
+    NewFrame(this, tr("Brushes in Group"), du, 160, 84, 120, 104);
     auto* nameLabel = new QLabel(tr("Name"), this);
     du.PlaceLabel(nameLabel, 160, 27, 20, 8);
     auto* colourLabel = new QLabel(tr("Colour"), this);
     du.PlaceLabel(colourLabel, 180, 52, 21, 8);
 
     // Then the controls, in tab order.
-    groups_ = new QListWidget(this);
-    groups_->setObjectName(QStringLiteral("groups"));
-    du.Place(groups_, 10, 9, 120, 195);
-    groups_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    groups_ = NewList(this, "groups", du, 10, 9, 120, 195);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("name"));
     du.Place(name_, 186, 24, 84, 14);
@@ -69,23 +39,14 @@ CGroupDialogWidget::CGroupDialogWidget(CGroupDialog& dialog, Prompts& prompts, Q
     du.Place(colour_, 221, 48, 50, 14);
     colour_->chooser = [&prompts](Colour initial) { return prompts.ChooseColour(initial); };
     colourLabel->setBuddy(colour_);
-    visible_ = new QPushButton(tr("Group Visible"), this);
-    visible_->setObjectName(QStringLiteral("visible"));
+    visible_ = NewButton(this, tr("Group Visible"), "visible", du, 170, 70, 100, 12);
     visible_->setCheckable(true);
-    visible_->setAutoDefault(false);
-    du.Place(visible_, 170, 70, 100, 12);
-    brushes_ = new QListWidget(this);
-    brushes_->setObjectName(QStringLiteral("brushes"));
-    brushes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    du.Place(brushes_, 170, 96, 100, 88);
+    brushes_ = NewList(this, "brushes", du, 170, 96, 100, 88);
     auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
     du.Place(ok, 160, 192, 50, 14);
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setAutoDefault(false);
-    du.Place(cancel, 220, 192, 50, 14);
+    QPushButton* cancel = NewButton(this, tr("Cancel"), "cancel", du, 220, 192, 50, 14);
 
     connect(groups_, &QListWidget::currentRowChanged, this, [this](int row) {
         TakeFields();

@@ -1,68 +1,20 @@
 #include "entities/ui/EntityEditorWidget.h"
 
+#include "document/ui/DialogControls.h"
 #include "document/ui/DialogUnits.h"
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include <algorithm>
 #include <functional>
 #include <utility>
 
 namespace keldo {
-
-namespace {
-
-// Shows texts in a list in the given order with one row selected (-1 none). Items are reused
-// when the count is the same, so a refill from inside the list's own click deletes nothing.
-void ShowList(QListWidget* list, const QStringList& texts, int selected) {
-    const QSignalBlocker block(list);
-    if (list->count() != texts.size()) {
-        list->clear();
-        list->addItems(texts);
-    } else {
-        for (int i = 0; i < texts.size(); ++i)
-            list->item(i)->setText(texts[i]);
-    }
-    if (selected >= 0 && selected < list->count()) {
-        list->setCurrentRow(selected);
-    } else {
-        list->setCurrentRow(-1);
-        list->clearSelection();
-    }
-}
-
-QPushButton* NewButton(QWidget* parent, const QString& text, const char* name, const DialogUnits& du, int x,
-                       int y, int w, int h) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    du.Place(button, x, y, w, h);
-    return button;
-}
-
-QGroupBox* NewFrame(QWidget* parent, const QString& title, const DialogUnits& du, int x, int y, int w,
-                    int h) {
-    auto* frame = new QGroupBox(title, parent);
-    du.PlaceFrame(frame, x, y, w, h);
-    return frame;
-}
-
-QListWidget* NewList(QWidget* parent, const char* name, const DialogUnits& du, int x, int y, int w, int h) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    du.Place(list, x, y, w, h);
-    return list;
-}
-
-} // namespace
 
 CEntityEditorWidget::CEntityEditorWidget(CEntityDialog& dialog, Prompts& prompts, QWidget* parent)
     : QDialog(parent), dialog_(dialog), prompts_(prompts) {

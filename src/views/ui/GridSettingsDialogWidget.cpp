@@ -79,24 +79,16 @@ CGridSettingsDialogWidget::CGridSettingsDialogWidget(CGridSettingsDialog& values
     snap_->setObjectName(QStringLiteral("useRotationSnap"));
     rotationLayout->addWidget(snap_, 0, Qt::AlignHCenter);
 
-    QPushButton* ok = NewButton(tr("OK"), "ok");
-    ok->setDefault(true);
-    QPushButton* cancel = NewButton(tr("Cancel"), "cancel");
+    QVBoxLayout* buttons = NewOkCancelColumn([this] { OnOk(); });
+    buttons->addStretch();
 
     auto* boxes = new QVBoxLayout;
     boxes->addWidget(grid);
     boxes->addWidget(rotation);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(boxes);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(ok, &QPushButton::clicked, this, &CGridSettingsDialogWidget::OnOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     ShowControls();
 }
