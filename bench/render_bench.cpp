@@ -90,12 +90,22 @@ void Render(benchmark::State& state, bool textured, Camera camera, bool worldCha
     state.counters["covered_%"] = 100.0 * rc.coveredTotal / (static_cast<double>(rc.width) * rc.height);
 }
 
-void BM_RenderFlatInside(benchmark::State& s) { Render(s, false, Camera::InsideRoom); }
-void BM_RenderTexturedInside(benchmark::State& s) { Render(s, true, Camera::InsideRoom); }
-void BM_RenderFlatAbove(benchmark::State& s) { Render(s, false, Camera::AboveLevel); }
-void BM_RenderTexturedAbove(benchmark::State& s) { Render(s, true, Camera::AboveLevel); }
+void BM_RenderFlatInside(benchmark::State& s) {
+    Render(s, false, Camera::InsideRoom);
+}
+void BM_RenderTexturedInside(benchmark::State& s) {
+    Render(s, true, Camera::InsideRoom);
+}
+void BM_RenderFlatAbove(benchmark::State& s) {
+    Render(s, false, Camera::AboveLevel);
+}
+void BM_RenderTexturedAbove(benchmark::State& s) {
+    Render(s, true, Camera::AboveLevel);
+}
 
-void BM_RenderTexturedInsideAfterEdit(benchmark::State& s) { Render(s, true, Camera::InsideRoom, true); }
+void BM_RenderTexturedInsideAfterEdit(benchmark::State& s) {
+    Render(s, true, Camera::InsideRoom, true);
+}
 
 #define KELDO_FRAME_SIZES ->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ClearFrame) KELDO_FRAME_SIZES;

@@ -50,7 +50,7 @@ public:
     int id = -1;
     CConstructiveBsp bsp;
     int polyCount = 0;
-    std::vector<CKeldoPoly> polys;      // local polygons; size() is the allocation, polyCount the count in use
+    std::vector<CKeldoPoly> polys; // local polygons; size() is the allocation, polyCount the count in use
     std::vector<CKeldoPoly> worldPolys; // world copies, rebuilt by UpdateWorld
     int worldCapacity = 0;
     int operation = BRUSH_ADD;
@@ -60,7 +60,7 @@ public:
     CKeldoBrush* next = nullptr;
     Vector3 position[2];
     Vector3 livePosition[2];
-    Vector3 rotation[2];     // (yaw about Y, pitch about X, roll about Z) in angle units
+    Vector3 rotation[2]; // (yaw about Y, pitch about X, roll about Z) in angle units
     Vector3 liveRotation[2];
     Vector3 scale[2] = {{1, 1, 1}, {1, 1, 1}};
     Vector3 shear[2];

@@ -34,9 +34,9 @@ struct CylinderValues {
     double topXSize = 128, topZSize = 128, topXOffset = 0, topZOffset = 0;
     double bottomXSize = 128, bottomZSize = 128, bottomXOffset = 0, bottomZOffset = 0;
     double height = 512;
-    double stripes = 6;         // 3 to 31
-    double wallThickness = 16;  // 1 to 10000
-    int type = 0;               // 0 solid, 1 hollow, 2 ring
+    double stripes = 6;        // 3 to 31
+    double wallThickness = 16; // 1 to 10000
+    int type = 0;              // 0 solid, 1 hollow, 2 ring
 
     void SetDefaults() { *this = CylinderValues{}; }
     bool operator==(const CylinderValues&) const = default;

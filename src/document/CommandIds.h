@@ -48,7 +48,7 @@ inline constexpr int kGridSettings = 32802;
 inline constexpr int kBspManager = 32813;
 inline constexpr int kQuickBsp = 32861;
 inline constexpr int kGroupMovementMode = 32870;
-inline constexpr int kTextures = 32826;     // no handler: always disabled
+inline constexpr int kTextures = 32826;      // no handler: always disabled
 inline constexpr int kHideNonLights = 32865; // no handler: always disabled
 
 // Tools (values of the document's mode).

@@ -12,8 +12,8 @@ void WritePolygon(TextArchive& ar, const CKeldoPoly& poly) {
     for (int i = 0; i < poly.vertexCount; ++i)
         ar.WriteVector("V", poly.vertices[i]);
     const FaceTexture& t = poly.texture;
-    ar.WriteLine("PTexData " + FormatInt(t.rotation) + " " + FormatInt(t.xOffset) + " " + FormatInt(t.yOffset) + " " +
-                 FormatG(t.xScale) + " " + FormatG(t.yScale));
+    ar.WriteLine("PTexData " + FormatInt(t.rotation) + " " + FormatInt(t.xOffset) + " " +
+                 FormatInt(t.yOffset) + " " + FormatG(t.xScale) + " " + FormatG(t.yScale));
     ar.WriteKey("End CKeldoPoly");
 }
 

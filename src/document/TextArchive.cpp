@@ -12,7 +12,8 @@ ArchiveError::ArchiveError(std::string file, int line, std::string expected)
       file_(std::move(file)), line_(line), expected_(std::move(expected)) {}
 
 std::string ArchiveError::Reason() const {
-    return (line_ > 0 ? "line " + std::to_string(line_) : std::string("end of file")) + ": expected " + expected_;
+    return (line_ > 0 ? "line " + std::to_string(line_) : std::string("end of file")) + ": expected " +
+           expected_;
 }
 
 TextArchive TextArchive::ForWriting() {
@@ -50,7 +51,9 @@ void TextArchive::WriteLine(std::string_view text) {
     out_.append("\r\n");
 }
 
-void TextArchive::WriteKey(std::string_view key) { WriteLine(key); }
+void TextArchive::WriteKey(std::string_view key) {
+    WriteLine(key);
+}
 
 void TextArchive::WriteKey(std::string_view key, std::string_view text) {
     out_.append(key);
@@ -76,7 +79,9 @@ void TextArchive::WriteDoubles(std::string_view key, std::initializer_list<doubl
     out_.append("\r\n");
 }
 
-void TextArchive::WriteVector(std::string_view key, const Vector3& v) { WriteDoubles(key, {v.x, v.y, v.z}); }
+void TextArchive::WriteVector(std::string_view key, const Vector3& v) {
+    WriteDoubles(key, {v.x, v.y, v.z});
+}
 
 void TextArchive::WriteMatrixKey(std::string_view key, const Matrix4& m) {
     out_.append(key);
@@ -133,9 +138,13 @@ std::string TextArchive::TextValue() const {
     return at == std::string::npos ? std::string() : line.substr(at + 1);
 }
 
-bool TextArchive::ParseInt(int& out) const { return ScanInts(ValuePart(), &out, 1) == 1; }
+bool TextArchive::ParseInt(int& out) const {
+    return ScanInts(ValuePart(), &out, 1) == 1;
+}
 
-int TextArchive::ParseDoubles(double* out, int n) const { return ScanDoubles(ValuePart(), out, n); }
+int TextArchive::ParseDoubles(double* out, int n) const {
+    return ScanDoubles(ValuePart(), out, n);
+}
 
 int TextArchive::ParseVector(Vector3& v) const {
     double d[3] = {v.x, v.y, v.z};
@@ -163,7 +172,8 @@ void TextArchive::Fail(std::string expected) const {
 }
 
 void TextArchive::FailOnLine(std::string expected) const {
-    throw ArchiveError(path_.empty() ? std::string("<text>") : path_, static_cast<int>(pos_), std::move(expected));
+    throw ArchiveError(path_.empty() ? std::string("<text>") : path_, static_cast<int>(pos_),
+                       std::move(expected));
 }
 
 } // namespace keldo

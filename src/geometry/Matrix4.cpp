@@ -13,7 +13,7 @@ void Matrix4::SetIdentity() {
 }
 
 void Matrix4::PreMultiply(const Matrix4& n) {
-    const Matrix4 left = n;     // copies first: n may alias *this
+    const Matrix4 left = n; // copies first: n may alias *this
     const Matrix4 right = *this;
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
@@ -99,7 +99,8 @@ Vector3 Matrix4::TransformDirection(const Vector3& v) const {
 }
 
 double Matrix4::Determinant3() const {
-    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+           m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
            m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 

@@ -6,7 +6,9 @@
 
 namespace keldo {
 
-void CKeldoPoly::Reverse() { std::reverse(vertices, vertices + vertexCount); }
+void CKeldoPoly::Reverse() {
+    std::reverse(vertices, vertices + vertexCount);
+}
 
 Plane ComputePlane(const CKeldoPoly& poly) {
     const int n = poly.vertexCount;
@@ -42,9 +44,15 @@ int ClassifyPolygon(const Plane& plane, const CKeldoPoly& poly) {
     bool front = false, back = false, on = false;
     for (int i = 0; i < poly.vertexCount; ++i) {
         switch (ClassifyPoint(plane, poly.vertices[i])) {
-        case SIDE_FRONT: front = true; break;
-        case SIDE_BACK: back = true; break;
-        default: on = true; break;
+        case SIDE_FRONT:
+            front = true;
+            break;
+        case SIDE_BACK:
+            back = true;
+            break;
+        default:
+            on = true;
+            break;
         }
     }
     if (front && !back)
@@ -178,6 +186,8 @@ CKeldoPoly BaseSquare(const Plane& plane) {
     return sq;
 }
 
-CKeldoPoly BaseSquareFlipped(const Plane& plane) { return BaseSquare(plane.Flipped()); }
+CKeldoPoly BaseSquareFlipped(const Plane& plane) {
+    return BaseSquare(plane.Flipped());
+}
 
 } // namespace keldo

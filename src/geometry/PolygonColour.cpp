@@ -8,13 +8,17 @@ namespace {
 uint32_t g_state = 1;
 }
 
-void SeedPolygonColours(unsigned seed) { g_state = seed; }
+void SeedPolygonColours(unsigned seed) {
+    g_state = seed;
+}
 
 int NextRandom() {
     g_state = g_state * 214013u + 2531011u;
     return static_cast<int>((g_state >> 16) & 0x7fff);
 }
 
-int NextPolygonColour() { return NextRandom() % 250 + 4; }
+int NextPolygonColour() {
+    return NextRandom() % 250 + 4;
+}
 
 } // namespace keldo

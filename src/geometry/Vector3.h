@@ -33,14 +33,20 @@ struct Vector3 {
     constexpr bool operator==(const Vector3&) const = default;
 };
 
-constexpr Vector3 operator*(double s, const Vector3& v) { return v * s; }
+constexpr Vector3 operator*(double s, const Vector3& v) {
+    return v * s;
+}
 
-constexpr double Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr double Dot(const Vector3& a, const Vector3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-inline double Length(const Vector3& v) { return std::sqrt(Dot(v, v)); }
+inline double Length(const Vector3& v) {
+    return std::sqrt(Dot(v, v));
+}
 
 } // namespace keldo

@@ -10,9 +10,13 @@ namespace keldo {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 void SkipBlanks(std::string_view& text) {
     while (!text.empty() && IsBlank(text.front()))
@@ -45,7 +49,9 @@ std::string FormatFixed(double v) {
     return std::string(buf, r.ptr);
 }
 
-std::string FormatInt(long long v) { return std::to_string(v); }
+std::string FormatInt(long long v) {
+    return std::to_string(v);
+}
 
 bool TextScanner::Int(int& out) {
     std::string_view text = rest_;

@@ -38,8 +38,8 @@ public:
     virtual Size ClientSize() const = 0;
     // Copies width x height palette indices (rows top first, width bytes apart) 1:1 with the
     // top-left pixel at (x, y), through the 256-entry colour table.
-    virtual void CopyIndexedImage(const uint8_t* pixels, int width, int height, const PaletteEntry* table, int x,
-                                  int y) = 0;
+    virtual void CopyIndexedImage(const uint8_t* pixels, int width, int height, const PaletteEntry* table,
+                                  int x, int y) = 0;
 };
 
 } // namespace keldo

@@ -11,7 +11,9 @@ namespace keldo {
 
 namespace {
 
-std::string Describe(const std::string& path, int err) { return path + ": " + std::strerror(err); }
+std::string Describe(const std::string& path, int err) {
+    return path + ": " + std::strerror(err);
+}
 
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {

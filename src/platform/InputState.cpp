@@ -23,8 +23,12 @@ InputState* g_current = &g_idle;
 
 } // namespace
 
-InputState& CurrentInput() { return *g_current; }
+InputState& CurrentInput() {
+    return *g_current;
+}
 
-void SetCurrentInput(InputState* input) { g_current = input ? input : &g_idle; }
+void SetCurrentInput(InputState* input) {
+    g_current = input ? input : &g_idle;
+}
 
 } // namespace keldo

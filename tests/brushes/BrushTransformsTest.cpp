@@ -60,8 +60,8 @@ TEST_F(BrushTransforms, MoveEndSnapsHalvesUpAndCommitsIntoThePlacement) {
     const Case cases[] = {
         {kAxisX, {40, 0, 0}, 64, {-64, 0, 0}},     // -40 snaps to -64
         {kAll, {2.5, -2.5, 0.4}, 1.0, {-2, 3, 0}}, // -2.5 rounds to -2, 2.5 to 3
-        {kAxisX, {-31.9, 0, 0}, 64, {0, 0, 0}},    {kAxisY, {0, -32, 0}, 64, {0, 64, 0}},
-        {kAll, {7.3, 0, 0}, 0.0, {-7.3, 0, 0}}, // a step of 0 leaves the value unsnapped
+        {kAxisX, {-31.9, 0, 0}, 64, {0, 0, 0}},        {kAxisY, {0, -32, 0}, 64, {0, 64, 0}},
+        {kAll, {7.3, 0, 0}, 0.0, {-7.3, 0, 0}},        // a step of 0 leaves the value unsnapped
         {kAll, {-1e300, 0, 0}, 1e-300, {1e300, 0, 0}}, // a quotient that overflows leaves it too
     };
     for (const Case& c : cases) {

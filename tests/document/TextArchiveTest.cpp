@@ -1,5 +1,5 @@
-#include "document/PolygonRecord.h"
 #include "document/TextArchive.h"
+#include "document/PolygonRecord.h"
 #include "platform/CFormat.h"
 
 #include "support/TestSupport.h"
@@ -159,8 +159,9 @@ TEST(PolygonRecord, RoundTripRoundsToSixDigits) {
 
 TEST(PolygonRecord, MissingTextureKeepsDefaultsAndShortVertexListStopsAtEnd) {
     // The first polygon lists one vertex too few; the second polygon's "V" lines stay its own.
-    TextArchive in = TextArchive::FromText("CKeldoPoly\r\nNumVrts 3\r\nV 1 1 1\r\nV 2 2 2\r\nEnd CKeldoPoly\r\n"
-                                           "CKeldoPoly\r\nNumVrts 1\r\nV 9 9 9\r\nEnd CKeldoPoly\r\n");
+    TextArchive in =
+        TextArchive::FromText("CKeldoPoly\r\nNumVrts 3\r\nV 1 1 1\r\nV 2 2 2\r\nEnd CKeldoPoly\r\n"
+                              "CKeldoPoly\r\nNumVrts 1\r\nV 9 9 9\r\nEnd CKeldoPoly\r\n");
     in.endLine = "End CKeldoBrush";
     CKeldoPoly a, b;
     ReadPolygon(in, a);

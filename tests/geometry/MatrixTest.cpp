@@ -11,7 +11,9 @@ void ExpectNear(const Vector3& a, const Vector3& b, double tol = 1e-9) {
     EXPECT_NEAR(a.z, b.z, tol);
 }
 
-Vector3 Apply(const Matrix4& m, Vector3 p) { return m.TransformPoint(p); }
+Vector3 Apply(const Matrix4& m, Vector3 p) {
+    return m.TransformPoint(p);
+}
 
 TEST(Matrix4, QuarterTurnsFollowTheirAxes) {
     struct Case {
