@@ -57,8 +57,18 @@ void CEditingView::StartDrag(const Point& client, bool hide) {
     }
     if (hide) {
         state.anchor = input_.CursorPos();
-        input_.HideCursor();
+        if (!cursorHidden_)
+            input_.HideCursor();
+        cursorHidden_ = true;
     }
+}
+
+void CEditingView::RestoreCursor() {
+    if (!cursorHidden_)
+        return;
+    cursorHidden_ = false;
+    input_.SetCursorPos(state.anchor);
+    input_.ShowCursor();
 }
 
 void CEditingView::OnLeftButtonDown(MouseButtons held, const Point& client) {
@@ -260,16 +270,17 @@ void CEditingView::EndButtonDrag(bool left, const Point& client) {
     }
     if (mode == cmd::kModeSelectBox) {
         target_.BoxSelect(Between(state.anchor, client), left);
+        RestoreCursor();
         target_.RedrawAllViews();
         return;
     }
     if (left && mode == cmd::kModeSelectBrush) {
         target_.PickBrush(client);
+        RestoreCursor(); // a right press before the left one hid it
         target_.RedrawAllViews();
         return;
     }
-    input_.SetCursorPos(state.anchor);
-    input_.ShowCursor();
+    RestoreCursor();
     target_.RedrawAllViews();
 }
 

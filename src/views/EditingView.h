@@ -110,10 +110,15 @@ private:
     void StepTool(int mode, MouseButtons held, double dx, double dy);
     void StartDrag(const Point& client, bool hide);
 
+    // Shows the cursor at the anchor again when this drag hid it, so hiding and showing stay
+    // paired whichever button ends the drag and in whatever tool.
+    void RestoreCursor();
+
     EditingTarget& target_;
     CameraControl& camera_;
     ViewWindow& window_;
     InputState& input_;
+    bool cursorHidden_ = false;
 };
 
 } // namespace keldo

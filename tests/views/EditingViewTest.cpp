@@ -301,6 +301,27 @@ TEST(EditingView, SelectBrushClickPicksWithoutTouchingTheCursor) {
     EXPECT_EQ(f.input.showCount, 1);
 }
 
+TEST(EditingView, SelectBrushWithBothButtonsShowsTheCursorItHid) {
+    // Right press (hides), left press, right release (left still held), left release: the
+    // release that picks must show the cursor again, at the anchor the right press took.
+    ViewFixture f(cmd::kModeSelectBrush, cmd::kViewTop);
+    f.view.OnRightButtonDown({}, {10, 10});
+    f.view.OnLeftButtonDown({false, true}, {12, 12});
+    f.view.OnRightButtonUp({true, false}, {12, 12});
+    f.view.OnLeftButtonUp({}, {12, 12});
+    EXPECT_EQ(f.input.hideCount, 1);
+    EXPECT_EQ(f.input.showCount, 1);
+    ASSERT_FALSE(f.input.cursorMoves.empty());
+    EXPECT_EQ(f.input.cursorMoves.back(), (Point{500, 400}));
+    // Left press (no hide), right press (hides), left release, right release: shown once.
+    ViewFixture g(cmd::kModeSelectBrush, cmd::kViewTop);
+    g.view.OnLeftButtonDown({}, {10, 10});
+    g.view.OnRightButtonDown({true, false}, {10, 10});
+    g.view.OnLeftButtonUp({false, true}, {10, 10});
+    g.view.OnRightButtonUp({}, {10, 10});
+    EXPECT_EQ(g.input.hideCount, g.input.showCount);
+}
+
 TEST(EditingView, RightClickInEntityModePicksEvenWithLeftHeld) {
     ViewFixture f(cmd::kModeEntity, cmd::kViewTop);
     f.view.OnLeftButtonDown({}, {5, 5});
