@@ -815,7 +815,7 @@ void CMainFrame::UpdateCommandStates() {
             state.checkable = id == kViewToolbar || id == kViewStatusBar;
             state.checked = id == kViewToolbar ? toolBar_->isVisibleTo(this) : statusBar()->isVisibleTo(this);
         } else if (id == kFourViews) {
-            state.enabled = level != nullptr && view != nullptr;
+            state.enabled = level != nullptr; // any window of a level, the texture browser's too
         } else if (id == kTextureBrowser) {
             state.enabled = childActive;
         } else if (!level) {

@@ -407,10 +407,17 @@ private slots:
         QCOMPARE(browser->selected(), 1);
         QCOMPARE(QString::fromStdString(level->CurrentBrushTexture()), QString("wood"));
         QVERIFY(level->IsModified());
-        // Texture Browser is enabled while any child window is active; 4 Views needs a level view.
+        // Both are enabled while any window of the level is active, the browser's included, and
+        // 4 Views from the browser opens the four views of its level.
         frame.UpdateCommandStates();
         QVERIFY(frame.action(cmd::kTextureBrowser)->isEnabled());
-        QVERIFY(!frame.action(cmd::kFourViews)->isEnabled());
+        QVERIFY(frame.action(cmd::kFourViews)->isEnabled());
+        frame.OnCommand(cmd::kFourViews);
+        QStringList titles;
+        for (QMdiSubWindow* w : frame.mdiArea()->subWindowList(QMdiArea::CreationOrder))
+            if (!w->isMinimized())
+                titles << w->windowTitle();
+        QCOMPARE(titles, (QStringList{"-Side View-", "-Top View-", "-Front View-", "-Solid Gons-"}));
     }
 
     void closingModifiedLevelAsksToSave() {
