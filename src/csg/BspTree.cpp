@@ -53,16 +53,7 @@ void CConstructiveBsp::FreeNode(BspNode* node) {
 }
 
 void FreeSubtree(BspNode* node) {
-    std::vector<BspNode*> stack;
-    if (node)
-        stack.push_back(node);
-    while (!stack.empty()) {
-        BspNode* n = stack.back();
-        stack.pop_back();
-        if (n->front)
-            stack.push_back(n->front);
-        if (n->back)
-            stack.push_back(n->back);
+    ForEachHead(node, [](BspNode* n) {
         BspNode* c = n->coplanar;
         while (c) {
             BspNode* following = c->coplanar;
@@ -70,7 +61,7 @@ void FreeSubtree(BspNode* node) {
             c = following;
         }
         delete n;
-    }
+    });
 }
 
 void CConstructiveBsp::Clear() {
@@ -141,18 +132,7 @@ void CConstructiveBsp::ClearNewFlags() {
         for (BspNode* n : newHeads_)
             n->isNew = 0;
     } else {
-        std::vector<BspNode*> stack;
-        if (root)
-            stack.push_back(root);
-        while (!stack.empty()) {
-            BspNode* n = stack.back();
-            stack.pop_back();
-            n->isNew = 0;
-            if (n->front)
-                stack.push_back(n->front);
-            if (n->back)
-                stack.push_back(n->back);
-        }
+        ForEachHead(root, [](BspNode* n) { n->isNew = 0; });
     }
     newHeads_.clear();
     trackedRoot_ = root;
@@ -161,22 +141,13 @@ void CConstructiveBsp::ClearNewFlags() {
 
 void CConstructiveBsp::CollectStatistics() {
     nodeCount = coplanarCount = splitCount = totalCount = 0;
-    std::vector<BspNode*> stack;
-    if (root)
-        stack.push_back(root);
-    while (!stack.empty()) {
-        BspNode* n = stack.back();
-        stack.pop_back();
+    ForEachHead(root, [this](BspNode* n) {
         ++nodeCount;
         if (n->nValid)
             ++totalCount;
         for (BspNode* c = n->coplanar; c; c = c->coplanar)
             ++coplanarCount;
-        if (n->front)
-            stack.push_back(n->front);
-        if (n->back)
-            stack.push_back(n->back);
-    }
+    });
     splitCount = nodeCount - insertedCount + coplanarCount;
 }
 
@@ -186,21 +157,12 @@ void CConstructiveBsp::RelinkBrushes(CKeldoBrush* list) {
     std::unordered_map<int, CKeldoBrush*> byId;
     for (CKeldoBrush* b = list; b; b = b->next)
         byId.emplace(b->id, b);
-    std::vector<BspNode*> stack;
-    if (root)
-        stack.push_back(root);
-    while (!stack.empty()) {
-        BspNode* n = stack.back();
-        stack.pop_back();
+    ForEachHead(root, [&byId](BspNode* n) {
         for (BspNode* c = n; c; c = c->coplanar) {
             const auto found = byId.find(c->nBid);
             c->brush = found == byId.end() ? nullptr : found->second;
         }
-        if (n->front)
-            stack.push_back(n->front);
-        if (n->back)
-            stack.push_back(n->back);
-    }
+    });
 }
 
 BspNode* CConstructiveBsp::CompactList(BspNode* list) {

@@ -164,4 +164,21 @@ bool UsablePolygon(const CKeldoPoly& poly);
 // Frees a node, its whole coplanar chain and both subtrees, without recursion.
 void FreeSubtree(BspNode* node);
 
+// Calls f on every node of the tree under root (not on coplanar chain members), without
+// recursion. A node's children are taken before f sees it, so f may free the node.
+template <class F> void ForEachHead(BspNode* root, F f) {
+    std::vector<BspNode*> stack;
+    if (root)
+        stack.push_back(root);
+    while (!stack.empty()) {
+        BspNode* n = stack.back();
+        stack.pop_back();
+        if (n->front)
+            stack.push_back(n->front);
+        if (n->back)
+            stack.push_back(n->back);
+        f(n);
+    }
+}
+
 } // namespace keldo
