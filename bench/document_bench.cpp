@@ -1,7 +1,7 @@
 // Saving and loading levels: the text of the .kld file, and the editor's Open with its rebuild.
 
 #include "document/Document.h"
-#include "document/TextArchive.h"
+#include "archive/TextArchive.h"
 
 #include <benchmark/benchmark.h>
 

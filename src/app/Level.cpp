@@ -3,7 +3,7 @@
 #include "document/CommandIds.h"
 #include "document/CommandTable.h"
 #include "document/Document.h"
-#include "document/TextArchive.h"
+#include "archive/TextArchive.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The brush text record, from "CKeldoBrush" to "End CKeldoBrush".
 
 #include "brushes/Brush.h"
-#include "document/PolygonRecord.h"
-#include "document/TextArchive.h"
+#include "archive/PolygonRecord.h"
+#include "archive/TextArchive.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 
 #include "brushes/Brush.h"
 #include "platform/InputState.h"
-#include "textures/GlobalSettings.h"
+#include "settings/GlobalSettings.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "csg/BspTree.h"
-#include "document/PolygonRecord.h"
-#include "document/TextArchive.h"
+#include "archive/PolygonRecord.h"
+#include "archive/TextArchive.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/ViewTypes.h"
+
 // Command ids of the editor's menus, tool bars and accelerators.
 namespace keldo::cmd {
 
@@ -79,14 +81,6 @@ inline constexpr int kRemoveSelectedFromGroup = 32871;
 inline constexpr int kShowAll = 32836;
 inline constexpr int kShowVisibleGroups = 32837;
 inline constexpr int kShowCurrentGroup = 32838;
-
-// View types.
-inline constexpr int kView3dWireframe = 32806;
-inline constexpr int kViewSolid = 32807;
-inline constexpr int kViewTop = 32808;
-inline constexpr int kViewSide = 32809;
-inline constexpr int kViewFront = 32810;
-inline constexpr int kViewTexture = 32811;
 
 // Main frame.
 inline constexpr int kFourViews = 32812;

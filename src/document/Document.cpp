@@ -2,7 +2,7 @@
 
 #include "document/DocumentHost.h"
 #include "platform/Prompts.h"
-#include "textures/GlobalSettings.h"
+#include "settings/GlobalSettings.h"
 
 #include <cmath>
 #include <limits>

@@ -5,7 +5,7 @@
 #include "exchange/Export3dm.h"
 #include "exchange/MapFile.h"
 #include "platform/Prompts.h"
-#include "textures/GlobalSettings.h"
+#include "settings/GlobalSettings.h"
 
 namespace keldo {
 

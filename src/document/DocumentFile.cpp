@@ -1,5 +1,5 @@
 #include "document/Document.h"
-#include "document/TextArchive.h"
+#include "archive/TextArchive.h"
 #include "platform/Files.h"
 
 namespace keldo {

@@ -1,5 +1,5 @@
 #include "document/Document.h"
-#include "entities/EntityDialog.h"
+#include "document/EntityDialog.h"
 #include "platform/Prompts.h"
 
 namespace keldo {

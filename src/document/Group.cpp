@@ -1,7 +1,7 @@
 #include "document/Group.h"
 
 #include "brushes/Brush.h"
-#include "document/TextArchive.h"
+#include "archive/TextArchive.h"
 
 namespace keldo {
 

@@ -1,5 +1,5 @@
 #include "document/Document.h"
-#include "entities/ViewAxes.h"
+#include "geometry/ViewAxes.h"
 
 namespace keldo {
 

@@ -1,11 +1,11 @@
 #include "entities/Entity.h"
 
-#include "document/TextArchive.h"
-#include "entities/ViewAxes.h"
+#include "archive/TextArchive.h"
+#include "geometry/ViewAxes.h"
 #include "geometry/Saturate.h"
 #include "platform/CFormat.h"
 #include "platform/InputState.h"
-#include "textures/GlobalSettings.h"
+#include "settings/GlobalSettings.h"
 
 #include <cmath>
 

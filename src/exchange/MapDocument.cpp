@@ -7,7 +7,7 @@
 #include "platform/CFormat.h"
 #include "platform/Files.h"
 #include "platform/Prompts.h"
-#include "textures/GlobalSettings.h"
+#include "settings/GlobalSettings.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Prompts.h"
-#include "textures/GlobalSettings.h"
+#include "settings/GlobalSettings.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #include "exchange/MapFile.h"
-#include "textures/GlobalSettings.h"
+#include "settings/GlobalSettings.h"
 #include "tool/LevelFiles.h"
 #include "tool/Subcommands.h"
 #include "tool/ToolCommand.h"

@@ -1,6 +1,6 @@
 #include "tool/LevelFiles.h"
 
-#include "document/TextArchive.h"
+#include "archive/TextArchive.h"
 #include "platform/Files.h"
 #include "tool/ToolCommand.h"
 

@@ -1,7 +1,7 @@
 #include "platform/CFormat.h"
 #include "platform/Files.h"
 #include "qtgui/QtDeviceContext.h"
-#include "textures/GlobalSettings.h"
+#include "settings/GlobalSettings.h"
 #include "tool/LevelFiles.h"
 #include "tool/ToolCommand.h"
 #include "tool/ViewsCommands.h"

@@ -3,7 +3,7 @@
 #include "views/RenderContext.h"
 
 #include "document/CommandIds.h"
-#include "textures/GlobalSettings.h"
+#include "settings/GlobalSettings.h"
 
 #include <algorithm>
 

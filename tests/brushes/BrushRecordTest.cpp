@@ -1,7 +1,7 @@
 #include "BrushTestSupport.h"
 
 #include "brushes/PrimitiveValues.h"
-#include "document/TextArchive.h"
+#include "archive/TextArchive.h"
 
 #include <gtest/gtest.h>
 

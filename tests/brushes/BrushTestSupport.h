@@ -3,7 +3,7 @@
 // Helpers shared by the brush tests.
 
 #include "brushes/Brush.h"
-#include "textures/GlobalSettings.h"
+#include "settings/GlobalSettings.h"
 
 #include <gtest/gtest.h>
 

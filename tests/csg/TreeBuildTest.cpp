@@ -3,7 +3,7 @@
 #include "CsgScene.h"
 #include "ReferenceBuild.h"
 
-#include "document/TextArchive.h"
+#include "archive/TextArchive.h"
 #include "geometry/PolygonColour.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "CsgScene.h"
 
-#include "document/TextArchive.h"
+#include "archive/TextArchive.h"
 
 #include <gtest/gtest.h>
 

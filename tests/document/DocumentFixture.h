@@ -6,8 +6,8 @@
 #include "document/DocumentHost.h"
 #include "document/GridSettingsDialog.h"
 #include "document/GroupDialog.h"
-#include "entities/EntityDialog.h"
-#include "textures/GlobalSettings.h"
+#include "document/EntityDialog.h"
+#include "settings/GlobalSettings.h"
 
 #include "support/Fakes.h"
 

@@ -1,7 +1,7 @@
 #include "DocumentFixture.h"
 
 #include "document/CommandIds.h"
-#include "document/TextArchive.h"
+#include "archive/TextArchive.h"
 
 namespace keldo::test {
 namespace {

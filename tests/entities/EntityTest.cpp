@@ -1,8 +1,8 @@
 #include "entities/Entity.h"
 #include "document/CommandIds.h"
-#include "document/TextArchive.h"
+#include "archive/TextArchive.h"
 #include "entities/ClassTable.h"
-#include "textures/GlobalSettings.h"
+#include "settings/GlobalSettings.h"
 
 #include "support/Fakes.h"
 

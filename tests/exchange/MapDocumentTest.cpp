@@ -8,7 +8,7 @@
 #include "platform/Files.h"
 #include "support/Fakes.h"
 #include "support/TestSupport.h"
-#include "textures/GlobalSettings.h"
+#include "settings/GlobalSettings.h"
 
 #include "SolidChecks.h"
 

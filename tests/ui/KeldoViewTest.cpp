@@ -2,7 +2,7 @@
 #include "app/QtPrompts.h"
 #include "document/CommandIds.h"
 #include "document/Document.h"
-#include "textures/GlobalSettings.h"
+#include "settings/GlobalSettings.h"
 
 #include <QApplication>
 #include <QCursor>

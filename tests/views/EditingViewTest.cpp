@@ -2,7 +2,7 @@
 
 #include "document/CommandIds.h"
 #include "support/Fakes.h"
-#include "textures/GlobalSettings.h"
+#include "settings/GlobalSettings.h"
 
 #include <gtest/gtest.h>
 

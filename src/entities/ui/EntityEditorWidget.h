@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entities/EntityDialog.h"
+#include "document/EntityDialog.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "entities/EntityDialog.h"
+#include "document/EntityDialog.h"
 
 #include "document/Document.h"
 #include "entities/ClassTable.h"

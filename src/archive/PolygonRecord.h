@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/TextArchive.h"
+#include "archive/TextArchive.h"
 #include "geometry/Polygon.h"
 
 namespace keldo {

@@ -1,4 +1,4 @@
-#include "document/PolygonRecord.h"
+#include "archive/PolygonRecord.h"
 
 #include "platform/CFormat.h"
 

@@ -1,4 +1,4 @@
-#include "document/TextArchive.h"
+#include "archive/TextArchive.h"
 
 #include "platform/CFormat.h"
 #include "platform/Files.h"

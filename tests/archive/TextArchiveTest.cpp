@@ -1,5 +1,5 @@
-#include "document/TextArchive.h"
-#include "document/PolygonRecord.h"
+#include "archive/TextArchive.h"
+#include "archive/PolygonRecord.h"
 #include "platform/CFormat.h"
 
 #include "support/TestSupport.h"

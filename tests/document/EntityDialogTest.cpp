@@ -1,4 +1,4 @@
-#include "entities/EntityDialog.h"
+#include "document/EntityDialog.h"
 #include "entities/ClassTable.h"
 
 #include "document/DocumentFixture.h"

@@ -1,4 +1,4 @@
-#include "textures/GlobalSettings.h"
+#include "settings/GlobalSettings.h"
 
 namespace keldo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/CommandIds.h"
 #include "geometry/Vector3.h"
+#include "geometry/ViewTypes.h"
 
 namespace keldo {
 
