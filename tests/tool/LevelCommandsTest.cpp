@@ -15,9 +15,6 @@ using test::Quoted;
 using test::Tool;
 using test::ToolRun;
 
-const char* const kEmptyStatistics =
-    "Original Polygons: 0\nSplits: 0\nTotal Polygons: 0\nNodes: 0\nCoPlanar Nodes: 0\n";
-
 std::string Statistics(int original, int splits, int total, int nodes, int coplanar) {
     return "Original Polygons: " + std::to_string(original) + "\nSplits: " + std::to_string(splits) +
            "\nTotal Polygons: " + std::to_string(total) + "\nNodes: " + std::to_string(nodes) +
@@ -35,12 +32,12 @@ TEST(LevelCommands, NewInfoAndRebuildOfAnEmptyLevel) {
     EXPECT_EQ(info.out,
               std::string("Brushes: 0\nSubtractive Brushes: 0\nWater Brushes: 0\nEntity Brushes: 0\n"
                           "Entities: 0\nGroups: 0\n") +
-                  kEmptyStatistics);
+                  Statistics(0, 0, 0, 0, 0));
 
     const std::string out = Quoted(dir.File("y.kld"));
     const ToolRun rebuild = Tool("rebuild " + level + " --optimal --water -o " + out);
     EXPECT_EQ(rebuild.status, 0);
-    EXPECT_EQ(rebuild.out, kEmptyStatistics);
+    EXPECT_EQ(rebuild.out, Statistics(0, 0, 0, 0, 0));
     EXPECT_EQ(Tool("info " + out).status, 0);
 }
 

@@ -149,8 +149,8 @@ TEST_F(KnownLevel, PlanViewsAndWireframeDrawTheOutlinesWhereTheGeometryIs) {
     // at 64, L's at 72, and the tops and bottoms at rows 32 and 64. Every corner has a marker a
     // few pixels wide, so the spots are taken along the edges between them.
     const std::string plan = "--eye 0,0,1512 --zoom 0.015625";
-    // The wireframe looks from the origin along +Z, 64 pixels per unit of x / z: the top edge of
-    // L's back face (z 2024) lies on row 48 - 64 x 1024 / 2024 = 15.6, R's (z 1512) on 4.7.
+    // The wireframe looks from the origin along +Z with a focal length of 64 pixels: the top
+    // edge of L's back face (z 2024) lies on row 48 - 64 x 1024 / 2024 = 15.6, R's (z 1512) on 4.7.
     struct Spot {
         int x, y;
         QRgb colour;
