@@ -322,6 +322,13 @@ TEST_F(LevelTest, SavingGoesThroughATemporaryFileAndAFailedSaveKeepsTheGoodFile)
         EXPECT_EQ(doc.pathName, path);
     }
 
+    // A folder where the level would go: the rename fails for real, and leaves nothing either.
+    std::filesystem::create_directory(dir.File("folder.kld"));
+    EXPECT_FALSE(doc.SaveFile(dir.File("folder.kld"), &error));
+    EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"folder.kld", "level.kld"}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder.kld")));
+    std::filesystem::remove(dir.File("folder.kld"));
+
     // A folder that does not exist: reported, and nothing is written.
     EXPECT_FALSE(doc.SaveFile(dir.File("missing/level.kld"), &error));
     EXPECT_FALSE(error.empty());
