@@ -193,12 +193,18 @@ std::vector<RawMip> ReadMips(const std::string& b, int& notMips) {
     };
     std::vector<RawMip> mips;
     notMips = 0;
+    if (b.size() < 12)
+        return mips;
     const uint32_t lumps = u32(4), directory = u32(8);
-    for (uint32_t i = 0; i < lumps; ++i) {
+    for (uint32_t i = 0; i < lumps && directory + 32 * (size_t{i} + 1) <= b.size(); ++i) {
         const size_t entry = directory + 32 * size_t{i};
         if (b[entry + 12] != 'D')
             continue;
         const size_t at = u32(entry);
+        if (at + 40 > b.size()) {
+            ++notMips;
+            continue;
+        }
         RawMip m{std::string(b.c_str() + at, strnlen(b.c_str() + at, 16)), u32(at + 16), u32(at + 20),
                  at + u32(at + 24)};
         if (m.width == 0 || m.height == 0 || m.pixels + size_t{m.width} * m.height > b.size())
