@@ -1,4 +1,5 @@
 #include "platform/Files.h"
+#include "platform/FileSystemCalls.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +10,11 @@
 
 namespace keldo {
 
+FileSystemCalls& CurrentFileSystemCalls() {
+    static FileSystemCalls calls{::write, ::rename};
+    return calls;
+}
+
 namespace {
 
 std::string Describe(const std::string& path, int err) {
@@ -17,7 +23,7 @@ std::string Describe(const std::string& path, int err) {
 
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
+        const ssize_t n = CurrentFileSystemCalls().write(fd, data.data(), data.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -51,7 +57,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
         ok = false;
         err = errno;
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && CurrentFileSystemCalls().rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
         err = errno;
     }

@@ -103,7 +103,7 @@ bool UseDecimalCommaLocale(const test::TempDir& dir) {
 TEST(TextArchive, LocaleWithDecimalCommaStillUsesPoint) {
     test::TempDir dir;
     if (!UseDecimalCommaLocale(dir))
-        GTEST_SKIP() << "no locale with a decimal comma can be made here";
+        KELDO_SKIP_UNLESS_CI("no locale with a decimal comma can be made here");
     char probe[16];
     std::snprintf(probe, sizeof probe, "%g", 0.5);
     EXPECT_STREQ(probe, "0,5"); // the process really formats with a comma now

@@ -110,10 +110,14 @@ TEST(BspManagerCommand, ShowsTheWorldAndRebuildsItFromTheDialog) {
 
     prompts.press.reset();
     RunBspManager(scene.world, prompts);
+    // Counted by hand: the cube keeps 5 whole faces and the 4 pieces of its +X face around the
+    // bar, the bar its end and the 4 side pieces outside the cube; nothing was inserted, so all
+    // 14 pieces count as splits, and all are visible.
     const auto& s = prompts.shown;
     EXPECT_EQ(s[CBspManagerDialog::OriginalPolygons], "0");
-    EXPECT_EQ(std::stoi(s[CBspManagerDialog::Splits]),
-              std::stoi(s[CBspManagerDialog::Nodes]) + std::stoi(s[CBspManagerDialog::CoPlanarNodes]));
+    EXPECT_EQ(s[CBspManagerDialog::Splits], "14");
+    EXPECT_EQ(s[CBspManagerDialog::TotalPolygons], s[CBspManagerDialog::Nodes]);
+    EXPECT_EQ(std::stoi(s[CBspManagerDialog::Nodes]) + std::stoi(s[CBspManagerDialog::CoPlanarNodes]), 14);
 
     // A quick rebuild counts the insertions again.
     prompts.press = CBspManagerDialog::Rebuild::Quick;

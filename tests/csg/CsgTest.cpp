@@ -58,16 +58,19 @@ TEST(CsgStatistics, OneBoxInAnEmptyWorld) {
     EXPECT_EQ(s.world.coplanarCount, 0);
 }
 
-TEST(CsgStatistics, OptimalRebuildCountsNoInsertions) {
+TEST(CsgStatistics, OptimalRebuildCountsTheVisiblePiecesAsSplits) {
+    // A slab with a square shaft through it, counted by hand: the top and the bottom each keep
+    // the 4 pieces around the hole that the shaft's 4 walls cut, the 4 sides stay whole, and
+    // each shaft wall keeps the 1 piece inside the slab: 16 pieces, none of them cut again when
+    // the tree is built (every piece lies on one side of every other piece's plane).
     Scene s;
     s.Add({{0, 0, 0}, {256, 128, 256}});
     s.Add({{0, 0, 0}, {64, 256, 64}, BRUSH_SUBTRACT});
-    s.Add({{128, 64, 0}, kCube});
     s.world.OptimalRebuild(nullptr, false);
     s.world.CollectStatistics();
-    EXPECT_EQ(s.world.insertedCount, 0);
-    EXPECT_GT(s.world.nodeCount, 0);
-    EXPECT_EQ(s.world.splitCount, s.world.nodeCount + s.world.coplanarCount);
+    EXPECT_EQ(s.world.insertedCount, 0); // nothing was inserted: every piece counts as a split
+    EXPECT_EQ(s.world.splitCount, 16);
+    EXPECT_EQ(s.world.nodeCount + s.world.coplanarCount, 16);
     EXPECT_EQ(s.world.totalCount, s.world.nodeCount); // only visible pieces are kept
 }
 

@@ -1,12 +1,18 @@
 #include "DocumentFixture.h"
 
-#include "document/CommandIds.h"
 #include "archive/TextArchive.h"
+#include "document/CommandIds.h"
+#include "platform/FileSystemCalls.h"
+#include "platform/Files.h"
 
 #include "support/TestSupport.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace keldo::test {
@@ -231,7 +237,56 @@ TEST_F(DocumentTest, LineBreaksInValuesCannotAddLines) {
     EXPECT_EQ(loaded->groups[0].gName, "two lines");
 }
 
-TEST_F(LevelTest, SavingGoesThroughATemporaryFileAndAFailedOpenKeepsNothing) {
+// The names in a folder, sorted.
+std::vector<std::string> FolderNames(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// While it lives, file writing goes through a disk with room for `room` more bytes and renames
+// fail when `renameFails` is set, each with the error the system would give.
+class FaultyDisk {
+public:
+    FaultyDisk() : saved_(CurrentFileSystemCalls()) {
+        current_ = this;
+        CurrentFileSystemCalls() = {&Write, &Rename};
+    }
+    ~FaultyDisk() {
+        CurrentFileSystemCalls() = saved_;
+        current_ = nullptr;
+    }
+    FaultyDisk(const FaultyDisk&) = delete;
+    FaultyDisk& operator=(const FaultyDisk&) = delete;
+
+    size_t room = SIZE_MAX;
+    bool renameFails = false;
+
+private:
+    static ssize_t Write(int fd, const void* data, size_t size) {
+        if (current_->room == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const size_t n = std::min(size, current_->room);
+        current_->room -= n;
+        return current_->saved_.write(fd, data, n);
+    }
+    static int Rename(const char* from, const char* to) {
+        if (current_->renameFails) {
+            errno = EXDEV;
+            return -1;
+        }
+        return current_->saved_.rename(from, to);
+    }
+
+    FileSystemCalls saved_;
+    static inline FaultyDisk* current_ = nullptr;
+};
+
+TEST_F(LevelTest, SavingGoesThroughATemporaryFileAndAFailedSaveKeepsTheGoodFile) {
     Build();
     TempDir dir;
     const std::string path = dir.File("level.kld");
@@ -239,13 +294,46 @@ TEST_F(LevelTest, SavingGoesThroughATemporaryFileAndAFailedOpenKeepsNothing) {
     ASSERT_TRUE(doc.SaveFile(path, &error)) << error;
     EXPECT_EQ(doc.pathName, path);
     EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"level.kld"});
+    const std::string good = ReadWholeFile(path, nullptr).value();
+    EXPECT_TRUE(good == doc.SaveText());
     auto opened = CKELDODoc::Open(path);
     EXPECT_EQ(opened->SaveText(), doc.SaveText());
     EXPECT_EQ(opened->pathName, path);
 
-    // A folder that does not exist: reported, and the good file stays.
+    // The level changes, then saving it over the good file fails: the disk fills up after 100
+    // bytes, or the last step, the rename, is refused. Each time the failure is reported, the
+    // good file is byte for byte as it was, no temporary file is left beside it, and the
+    // document still has its changes to save.
+    Place(-300, 0, 0);
+    ASSERT_NE(doc.SaveText(), good);
+    for (const bool renameFails : {false, true}) {
+        FaultyDisk disk;
+        disk.room = renameFails ? SIZE_MAX : 100;
+        disk.renameFails = renameFails;
+        error.clear();
+        EXPECT_FALSE(doc.SaveFile(path, &error)) << renameFails;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(std::strerror(renameFails ? EXDEV : ENOSPC)), std::string::npos) << error;
+        EXPECT_TRUE(ReadWholeFile(path, nullptr) == good)
+            << "the good file changed; rename fails: " << renameFails;
+        EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"level.kld"}) << renameFails;
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.pathName, path);
+    }
+
+    // A folder where the level would go: the rename fails for real, and leaves nothing either.
+    std::filesystem::create_directory(dir.File("folder.kld"));
+    EXPECT_FALSE(doc.SaveFile(dir.File("folder.kld"), &error));
+    EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"folder.kld", "level.kld"}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder.kld")));
+    std::filesystem::remove(dir.File("folder.kld"));
+
+    // A folder that does not exist: reported, and nothing is written.
     EXPECT_FALSE(doc.SaveFile(dir.File("missing/level.kld"), &error));
     EXPECT_FALSE(error.empty());
+    EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"level.kld"});
+    EXPECT_EQ(doc.pathName, path);
 
     { std::ofstream(path, std::ios::binary | std::ios::trunc) << "Class CBrushList\r\n"; }
     EXPECT_THROW(CKELDODoc::Open(path), ArchiveError);

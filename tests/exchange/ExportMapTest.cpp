@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -485,29 +488,65 @@ TEST(ExportMapGeometry, ExportImportExportKeepsEveryPlane) {
     }
 }
 
-// Real maps: every brush is convex, so it comes back as one block with its planes.
-TEST(ExportMapCorpus, ImportedMapsExportOneBlockPerBrush) {
+// Real maps: every brush is convex, so it comes back as one block with its planes, equal to
+// 1e-4 in the normal and 0.1 unit in distance (PlaneSet). The export writes each face through
+// three points rounded to whole units, so a face whose points are off that grid comes back
+// tilted by the rounding: 54 of id_end's 1,792 planes and 3 of lq_lqdm13's 795, each still
+// within 1 unit of every corner of its face. (Writing exact planes removes that rounding; these
+// counts then drop to 0.)
+TEST(ExportMapCorpus, ImportedMapsExportOneBlockPerBrushWithItsPlanes) {
     const auto dir = test::CorpusDir();
     if (dir.empty())
-        GTEST_SKIP() << "no corpus";
+        KELDO_SKIP_UNLESS_CI("no corpus");
+    const std::map<std::string, int> rounded = {{"id_end.map", 54}, {"lq_lqdm13.map", 3}};
+    int mapsRead = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir / "maps")) {
         if (std::filesystem::file_size(e.path()) > 250000)
             continue; // the large ones are in the benchmarks
+        ++mapsRead;
+        const std::string name = e.path().filename().string();
         const MapParseResult r = ParseMapText(*ReadWholeFile(e.path().string(), nullptr));
         Level level;
         for (const MapBrush& b : r.map.world.brushes)
             BuildBrushFromFaces(b, level.Add());
         const auto blocks = WorldBlocks(level.Export());
-        EXPECT_EQ(blocks.size(), r.map.world.brushes.size()) << e.path();
-        EXPECT_EQ(test::PlaneSet(blocks).size(), test::PlaneSet(r.map.world.brushes).size()) << e.path();
+        ASSERT_EQ(blocks.size(), r.map.world.brushes.size()) << name;
+        int changed = 0;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const auto before = test::PlaneSet({r.map.world.brushes[i]}), after = test::PlaneSet({blocks[i]});
+            std::vector<std::tuple<long, long, long, long>> gone;
+            std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                                std::back_inserter(gone));
+            changed += static_cast<int>(gone.size());
+            // Every face of the imported brush lies on a plane of its block facing the same way.
+            const CKeldoBrush& brush = *level.all()[i];
+            for (int j = 0; j < brush.polyCount; ++j) {
+                const CKeldoPoly& face = brush.polys[j];
+                const Vector3 normal = ComputePlane(face).normal;
+                double nearest = HUGE_VAL;
+                for (const MapFace& f : blocks[i].faces) {
+                    const Plane plane = test::FacePlane(f);
+                    if (Dot(plane.normal, normal) < 0.99)
+                        continue;
+                    double far = 0;
+                    for (int v = 0; v < face.vertexCount; ++v)
+                        far = std::max(far, std::fabs(plane.Distance(face.vertices[v])));
+                    nearest = std::min(nearest, far);
+                }
+                EXPECT_LE(nearest, 1.0) << name << " brush " << i << " face " << j;
+            }
+        }
+        const auto known = rounded.find(name);
+        EXPECT_EQ(changed, known == rounded.end() ? 0 : known->second) << name;
     }
+    EXPECT_EQ(mapsRead, 8);
 }
 
 // Whatever a mutated map holds, importing and exporting it again finishes.
 TEST(ExportMapCorpus, MutatedMapsExportWithoutCrashing) {
     const auto dir = test::CorpusDir();
     if (dir.empty())
-        GTEST_SKIP() << "no corpus";
+        KELDO_SKIP_UNLESS_CI("no corpus");
     const std::string source = *ReadWholeFile((dir / "maps" / "lq_slope.map").string(), nullptr);
     std::mt19937 rng(99);
     const char* inserts[] = {"}", "(", ")", "1e300", "-1e30", "nan", "0 0 0", "\n"};

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "support/TestSupport.h"
 
+#include "CorpusMaps.h"
 #include "SolidChecks.h"
 
 #include <gtest/gtest.h>
@@ -15,64 +16,17 @@
 namespace keldo {
 namespace {
 
-std::vector<std::filesystem::path> CorpusMaps() {
-    std::vector<std::filesystem::path> maps;
-    const std::filesystem::path dir = test::CorpusDir();
-    if (dir.empty())
-        return maps;
-    for (const auto& e : std::filesystem::directory_iterator(dir / "maps"))
-        if (e.path().extension() == ".map")
-            maps.push_back(e.path());
-    std::sort(maps.begin(), maps.end());
-    return maps;
-}
-
-// Counts entities and brushes by brace depth, honouring quotes and "//" comments: a reading
-// of the file independent of the importer's.
-struct BlockCount {
-    int entities = 0; // after the world entity
-    int brushes = 0;
-};
-
-BlockCount CountBlocks(const std::string& text) {
-    BlockCount c;
-    int depth = 0, topLevel = 0;
-    bool quoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (quoted) {
-            quoted = ch != '"';
-        } else if (ch == '"') {
-            quoted = true;
-        } else if (ch == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-            while (i < text.size() && text[i] != '\n')
-                ++i;
-        } else if (ch == '{' && (i == 0 || isspace(static_cast<unsigned char>(text[i - 1]))) &&
-                   (i + 1 == text.size() || isspace(static_cast<unsigned char>(text[i + 1])))) {
-            if (depth == 0)
-                ++topLevel;
-            else if (depth == 1)
-                ++c.brushes;
-            ++depth;
-        } else if (ch == '}' && (i + 1 == text.size() || isspace(static_cast<unsigned char>(text[i + 1])))) {
-            --depth;
-        }
-    }
-    c.entities = topLevel - 1;
-    return c;
-}
-
 TEST(MapCorpus, EveryMapImportsWithItsCountsAndClosedConvexBrushes) {
-    const auto maps = CorpusMaps();
+    const auto maps = test::CorpusMaps();
     if (maps.empty())
-        GTEST_SKIP() << "no corpus";
+        KELDO_SKIP_UNLESS_CI("no corpus");
     for (const auto& path : maps) {
         std::string error;
         const auto text = ReadWholeFile(path.string(), &error);
         ASSERT_TRUE(text) << error;
         const MapParseResult r = ParseMapText(*text);
         ASSERT_TRUE(r.ok) << path;
-        const BlockCount expected = CountBlocks(*text);
+        const test::BlockCount expected = test::CountBlocks(*text);
         int brushes = static_cast<int>(r.map.world.brushes.size());
         for (const MapEntity& e : r.map.entities)
             brushes += static_cast<int>(e.brushes.size());
@@ -102,9 +56,9 @@ TEST(MapCorpus, EveryMapImportsWithItsCountsAndClosedConvexBrushes) {
 
 // Mutations of real maps: whatever the text, the reader and the face cutting finish.
 TEST(MapCorpus, MutatedMapsNeverCrashOrHang) {
-    const auto maps = CorpusMaps();
+    const auto maps = test::CorpusMaps();
     if (maps.empty())
-        GTEST_SKIP() << "no corpus";
+        KELDO_SKIP_UNLESS_CI("no corpus");
     std::vector<std::string> sources;
     for (const auto& path : maps)
         if (std::filesystem::file_size(path) < 60000)

@@ -6,10 +6,11 @@
 #include "entities/Entity.h"
 #include "exchange/MapFile.h"
 #include "platform/Files.h"
+#include "settings/GlobalSettings.h"
 #include "support/Fakes.h"
 #include "support/TestSupport.h"
-#include "settings/GlobalSettings.h"
 
+#include "CorpusMaps.h"
 #include "SolidChecks.h"
 
 #include <gtest/gtest.h>
@@ -117,20 +118,33 @@ TEST(MapDocument, ExportImportExportThroughTheDocumentKeepsPlanesAndPairs) {
 }
 
 TEST(MapDocument, EveryCorpusMapImportsIntoALevel) {
-    const auto dir = test::CorpusDir();
-    if (dir.empty())
-        GTEST_SKIP() << "no corpus";
-    for (const char* name : {"lq_e1m6.map", "id_end.map"}) {
+    const auto maps = test::CorpusMaps();
+    if (maps.empty())
+        KELDO_SKIP_UNLESS_CI("no corpus");
+    EXPECT_EQ(maps.size(), 12u);
+    for (const auto& path : maps) {
+        const std::string name = path.filename().string();
+        const test::BlockCount expected = test::CountBlocks(*ReadWholeFile(path.string(), nullptr));
         CKELDODoc doc;
         test::ScriptedPrompts prompts;
-        ASSERT_TRUE(ImportMap(doc, (dir / "maps" / name).string(), prompts)) << name;
-        EXPECT_TRUE(prompts.messages.empty());
-        EXPECT_GT(doc.CountBrushes(), 0);
-        for (CKeldoBrush* b = doc.brushList; b; b = b->next)
-            if (b->IsEntityBrush()) {
-                EXPECT_GE(b->entity, 0);
-                EXPECT_LT(b->entity, static_cast<int>(doc.entities.size()));
+        ASSERT_TRUE(ImportMap(doc, path.string(), prompts)) << name;
+        EXPECT_TRUE(prompts.messages.empty()) << name;
+        EXPECT_TRUE(doc.IsModified()) << name;
+        EXPECT_EQ(doc.CountBrushes(), expected.brushes) << name;
+        EXPECT_EQ(static_cast<int>(doc.entities.size()), expected.entities) << name;
+        // The world's brushes come first, then each entity's own, linked to it.
+        int world = 0, owned = 0;
+        for (CKeldoBrush* b = doc.brushList; b; b = b->next) {
+            if (!b->IsEntityBrush()) {
+                EXPECT_EQ(owned, 0) << name << ": a world brush after an entity's";
+                ++world;
+                continue;
             }
+            ++owned;
+            EXPECT_GE(doc.EntityOf(*b), 0) << name;
+        }
+        EXPECT_EQ(world, expected.worldBrushes) << name;
+        EXPECT_EQ(owned, expected.brushes - expected.worldBrushes) << name;
     }
 }
 

@@ -203,9 +203,24 @@ TEST(FaceCutting, BrushOfManyFacesGrowsItsStore) {
     BuildBrushFromFaces(r.map.world.brushes[0], brush);
     ASSERT_EQ(brush.polyCount, sides + 2);
     // The caps would need 150 corners; the polygon record keeps 32 of them, so only the sides
-    // are checked for closure against each other's planes.
-    for (int i = 0; i < sides; ++i)
-        EXPECT_EQ(brush.polys[i].vertexCount, 4) << i;
+    // are checked for closure: each is a rectangle standing from height 0 to 64 (the editor's y)
+    // with its corners on the circle of radius 512, and together they close around the axis
+    // (their area vectors cancel) with the area of 150 chords of that circle times 64.
+    std::vector<CKeldoPoly> ring;
+    for (int i = 0; i < sides; ++i) {
+        const CKeldoPoly& side = brush.polys[i];
+        ASSERT_EQ(side.vertexCount, 4) << i;
+        for (int v = 0; v < 4; ++v) {
+            const Vector3& p = side.vertices[v];
+            EXPECT_NEAR(std::hypot(p.x, p.z), 512, 1e-3) << i;
+            EXPECT_TRUE(std::fabs(p.y) < 1e-6 || std::fabs(p.y - 64) < 1e-6) << i << ": " << p.y;
+        }
+        ring.push_back(side);
+    }
+    const test::SurfaceMeasure m = test::MeasureSurface(ring);
+    const double area = sides * 2 * 512 * std::sin(M_PI / sides) * 64;
+    EXPECT_NEAR(m.area, area, 1e-3 * area);
+    EXPECT_LT(Length(m.areaSum), 1e-6 * area);
 }
 
 TEST(ImportOrigin, RealsAreTruncatedTowardZero) {

@@ -56,17 +56,22 @@ inline std::string ClosedConvexProblem(const std::vector<CKeldoPoly>& polys, dou
     return {};
 }
 
+// The plane through a face line's three points.
+inline Plane FacePlane(const MapFace& f) {
+    CKeldoPoly t;
+    t.vertexCount = 3;
+    for (int i = 0; i < 3; ++i)
+        t.vertices[i] = f.points[i];
+    return ComputePlane(t);
+}
+
 // The set of planes of every block, as integers of the file's points, order-free.
 inline std::multiset<std::tuple<long, long, long, long>> PlaneSet(const std::vector<MapBrush>& blocks) {
     std::multiset<std::tuple<long, long, long, long>> planes;
     for (const MapBrush& b : blocks) {
         std::set<std::tuple<long, long, long, long>> own;
         for (const MapFace& f : b.faces) {
-            CKeldoPoly t;
-            t.vertexCount = 3;
-            for (int i = 0; i < 3; ++i)
-                t.vertices[i] = f.points[i];
-            const Plane p = ComputePlane(t);
+            const Plane p = FacePlane(f);
             own.insert({std::lround(p.normal.x * 1e4), std::lround(p.normal.y * 1e4),
                         std::lround(p.normal.z * 1e4), std::lround(p.d * 10)});
         }

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <set>
+#include <vector>
 
 namespace keldo {
 namespace {
@@ -46,15 +48,21 @@ TEST(ComputePlane, SkipsStraightFirstCorner) {
     EXPECT_NEAR(plane.d, -2, 1e-12);
 }
 
-TEST(ComputePlane, DegeneratePolygonsDoNotCrash) {
-    CKeldoPoly empty;
-    (void)ComputePlane(empty);
-    CKeldoPoly point = Make({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
-    Plane p = ComputePlane(point);
-    EXPECT_EQ(ClassifyPolygon(p, kUnitSquare), ClassifyPolygon(p, kUnitSquare));
-    CKeldoPoly a = kUnitSquare, b;
-    SplitPolygon(p, a, b);
-    EXPECT_LE(a.vertexCount, kMaxPolyVertices);
+TEST(ComputePlane, DegeneratePolygonsGiveAPlaneEveryPointLiesOn) {
+    const Plane none = ComputePlane(CKeldoPoly{});
+    EXPECT_EQ(none.normal, (Vector3{0, 0, 0}));
+    EXPECT_EQ(none.d, 0);
+    // Three equal points have no direction either: whatever the plane holds, it must never put a
+    // point on a side, so nothing is ever cut by it.
+    const Plane point = ComputePlane(Make({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}));
+    for (const Plane& p : {none, point}) {
+        for (const Vector3& v : {Vector3{0, 0, 0}, {1, 1, 1}, {-5000, 3, 9000}})
+            EXPECT_EQ(ClassifyPoint(p, v), SIDE_ON);
+        CKeldoPoly a = kUnitSquare, b;
+        SplitPolygon(p, a, b);
+        ExpectVertices(a, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+        ExpectVertices(b, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    }
 }
 
 TEST(ClassifyPoint, EpsilonIsInclusive) {
@@ -140,17 +148,25 @@ TEST(BaseSquare, ObliquePlanesGiveThemselvesBack) {
     }
 }
 
-TEST(PolygonColour, DeterministicInRange) {
+TEST(PolygonColour, CoversExactly4To253AndRepeatsAfterReseeding) {
     SeedPolygonColours(1);
-    int first[8];
-    for (int& c : first) {
-        c = NextPolygonColour();
-        EXPECT_GE(c, 4);
-        EXPECT_LE(c, 253);
+    std::set<int> seen;
+    std::vector<int> first;
+    for (int i = 0; i < 20000; ++i) {
+        first.push_back(NextPolygonColour());
+        seen.insert(first.back());
     }
+    EXPECT_EQ(seen.size(), 250u);
+    EXPECT_EQ(*seen.begin(), 4);
+    EXPECT_EQ(*seen.rbegin(), 253);
     SeedPolygonColours(1);
     for (int c : first)
-        EXPECT_EQ(NextPolygonColour(), c);
+        ASSERT_EQ(NextPolygonColour(), c);
+    SeedPolygonColours(2);
+    std::vector<int> other(8);
+    for (int& c : other)
+        c = NextPolygonColour();
+    EXPECT_NE(other, std::vector<int>(first.begin(), first.begin() + 8));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <unistd.h>
 
 namespace keldo::test {
@@ -11,6 +12,11 @@ std::filesystem::path CorpusDir() {
     std::filesystem::path dir = KELDO_CORPUS_DIR;
     std::error_code ec;
     return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path();
+}
+
+bool RunningInCi() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string_view(ci) == "true";
 }
 
 std::vector<std::string> Lines(const std::string& text) {

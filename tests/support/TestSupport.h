@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,20 @@ namespace keldo::test {
 
 // The real-world corpus beside the repository, or an empty path when it is absent.
 std::filesystem::path CorpusDir();
+
+// True when the tests run in continuous integration (CI=true), where everything a test needs
+// is installed and every test must run.
+bool RunningInCi();
+
+// Skips the test with the reason given, or fails it in continuous integration, where the skip
+// would hide a test that never ran.
+#define KELDO_SKIP_UNLESS_CI(reason)                                                                         \
+    do {                                                                                                     \
+        if (::keldo::test::RunningInCi())                                                                    \
+            GTEST_FAIL() << (reason) << " (CI=true: this test must run)";                                    \
+        else                                                                                                 \
+            GTEST_SKIP() << (reason);                                                                        \
+    } while (0)
 
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);

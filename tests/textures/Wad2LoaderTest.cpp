@@ -6,6 +6,10 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace keldo {
 namespace {
@@ -170,6 +174,105 @@ TEST(Palette, ShortOrMissingFileKeepsGreyRamp) {
     CTextureSet full(dir.File("full.lmp"), dir.File("none.wad"));
     EXPECT_TRUE(full.paletteLoaded);
     EXPECT_EQ(full.paletteEntries[7], (PaletteEntry{200, 1, 7, 0})); // blue, green, red
+}
+
+// The mip textures of a WAD2 file read with a few lines of byte reading of the format, apart
+// from the loader: each directory entry of type 'D' whose mip header gives a size and pixels
+// inside the file.
+struct RawMip {
+    std::string name;
+    uint32_t width, height;
+    size_t pixels; // offset of the first pixel in the file
+};
+
+std::vector<RawMip> ReadMips(const std::string& b, int& notMips) {
+    auto u32 = [&b](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
+                                     static_cast<uint8_t>(b[at + 2]) << 16 |
+                                     static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24);
+    };
+    std::vector<RawMip> mips;
+    notMips = 0;
+    if (b.size() < 12)
+        return mips;
+    const uint32_t lumps = u32(4), directory = u32(8);
+    for (uint32_t i = 0; i < lumps && directory + 32 * (size_t{i} + 1) <= b.size(); ++i) {
+        const size_t entry = directory + 32 * size_t{i};
+        if (b[entry + 12] != 'D')
+            continue;
+        const size_t at = u32(entry);
+        if (at + 40 > b.size()) {
+            ++notMips;
+            continue;
+        }
+        RawMip m{std::string(b.c_str() + at, strnlen(b.c_str() + at, 16)), u32(at + 16), u32(at + 20),
+                 at + u32(at + 24)};
+        if (m.width == 0 || m.height == 0 || m.pixels + size_t{m.width} * m.height > b.size())
+            ++notMips;
+        else
+            mips.push_back(m);
+    }
+    return mips;
+}
+
+TEST(Wad2Corpus, RealWadsAndPaletteLoadAsTheirBytesSay) {
+    const auto dir = test::CorpusDir();
+    if (dir.empty())
+        KELDO_SKIP_UNLESS_CI("no corpus");
+    struct Case {
+        const char* file;
+        size_t textures;
+        int notMips; // lumps of type 'D' that hold no mip texture
+    };
+    // gfx.wad holds the game's interface pictures; its one lump of type 'D', the font, is a raw
+    // 128 x 128 picture, not a mip texture.
+    for (const Case& c : {Case{"lq_dev_legacy.wad", 396, 0}, Case{"gfx.wad", 0, 1}}) {
+        const std::string path = (dir / "wads" / c.file).string();
+        const std::string bytes = ReadWholeFile(path, nullptr).value();
+        int notMips = 0;
+        const std::vector<RawMip> mips = ReadMips(bytes, notMips);
+        ASSERT_EQ(mips.size(), c.textures) << c.file;
+        EXPECT_EQ(notMips, c.notMips) << c.file;
+
+        CTextureSet set;
+        ASSERT_TRUE(set.LoadWad(path)) << c.file;
+        ASSERT_EQ(set.textures.size(), mips.size()) << c.file;
+        EXPECT_EQ(set.skippedLumps, c.notMips) << c.file;
+        for (size_t i = 0; i < mips.size(); ++i) {
+            const CTexture& t = set.textures[i];
+            const RawMip& m = mips[i];
+            ASSERT_EQ(t.name, m.name) << c.file;
+            ASSERT_EQ(t.width, static_cast<int>(m.width)) << m.name;
+            ASSERT_EQ(t.height, static_cast<int>(m.height)) << m.name;
+            for (const auto& [x, y] :
+                 {std::pair<int, int>{0, 0}, {t.width / 2, t.height / 3}, {t.width - 1, t.height - 1}})
+                ASSERT_EQ(t.Pixel(x, y), static_cast<uint8_t>(bytes[m.pixels + size_t(y) * m.width + x]))
+                    << m.name << " at " << x << ", " << y;
+        }
+    }
+
+    // Every texture lq_slope.map names is in lq_dev_legacy.wad, in any case.
+    CTextureSet set;
+    ASSERT_TRUE(set.LoadWad((dir / "wads" / "lq_dev_legacy.wad").string()));
+    const std::string map = ReadWholeFile((dir / "maps" / "lq_slope.map").string(), nullptr).value();
+    std::set<std::string> names;
+    for (const std::string& line : test::Lines(map))
+        if (const size_t close = line.rfind(") "); line.rfind("( ", 0) == 0 && close != std::string::npos)
+            names.insert(line.substr(close + 2, line.find(' ', close + 2) - close - 2));
+    EXPECT_EQ(names.size(), 19u);
+    for (const std::string& name : names)
+        EXPECT_NE(set.FindTexture(name), nullptr) << name;
+
+    // The palette: 256 red, green, blue triples, kept as blue, green, red entries.
+    const std::string rgb = ReadWholeFile((dir / "wads" / "palette.lmp").string(), nullptr).value();
+    ASSERT_EQ(rgb.size(), 768u);
+    CTextureSet palette((dir / "wads" / "palette.lmp").string(), "");
+    ASSERT_TRUE(palette.paletteLoaded);
+    for (int i = 0; i < 256; ++i) {
+        const auto byte = [&rgb](int at) { return static_cast<uint8_t>(rgb[at]); };
+        EXPECT_EQ(palette.paletteEntries[i], (PaletteEntry{byte(3 * i + 2), byte(3 * i + 1), byte(3 * i), 0}))
+            << i;
+    }
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 // keldo-tool export-map, import-map and export-3dm, run as a user would.
 
+#include "ToolLevels.h"
 #include "ToolRun.h"
-#include "brushes/Brush.h"
-#include "brushes/PrimitiveValues.h"
 #include "document/Document.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
@@ -11,7 +10,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace keldo {
 namespace {
@@ -19,20 +20,18 @@ namespace {
 using test::Tool;
 using test::ToolRun;
 
-// A level of one box with a notch cut out of it, saved as a .kld file.
+// One 128 cube at the origin with a 128 cube notch cut out of its +X+Y+Z corner.
+void AddNotchedBox(CKELDODoc& doc) {
+    test::AddBox(doc, {0, 0, 0}, {128, 128, 128}, "tech05_1");
+    test::AddBox(doc, {64, 64, 64}, {128, 128, 128}, "tech05_1", BRUSH_SUBTRACT);
+}
+
+// The notched box, saved as a .kld file.
 std::string NotchedBoxLevel(const test::TempDir& dir) {
     CKELDODoc doc;
-    CKeldoBrush box;
-    GenerateBox(BoxValues{}, box);
-    doc.AppendBrush(box);
-    CKeldoBrush notch;
-    GenerateBox(BoxValues{}, notch);
-    notch.operation = BRUSH_SUBTRACT;
-    notch.placement.Translate(64, 64, 64);
-    doc.AppendBrush(notch);
+    AddNotchedBox(doc);
     const std::string path = dir.File("level.kld");
-    std::string error;
-    EXPECT_TRUE(doc.SaveFile(path, &error)) << error;
+    test::SavedLevel(doc, path);
     return path;
 }
 
@@ -87,16 +86,49 @@ TEST(ExchangeCommands, ImportMapMakesOrExtendsALevel) {
     EXPECT_EQ(Tool("import-map " + dir.File("in.map")).status, 2);
 }
 
-TEST(ExchangeCommands, Export3dmWritesTheWorld) {
+// The number of polygons of each texture in a .3DM file: after "POLYGONS" and their count, each
+// polygon is its texture name, its vertex count, its vertex indices and six more lines.
+std::map<std::string, int> PolygonsByTexture(const std::string& text) {
+    const std::vector<std::string> lines = test::Lines(text);
+    std::map<std::string, int> counts;
+    const auto at = std::find(lines.begin(), lines.end(), "POLYGONS");
+    if (at == lines.end() || at + 1 == lines.end())
+        return counts;
+    const int polygons = std::stoi(*(at + 1));
+    const size_t first = static_cast<size_t>(at - lines.begin()) + 2;
+    for (int i = 0; i < polygons && first + 9 * i < lines.size(); ++i)
+        ++counts[lines[first + 9 * i]];
+    return counts;
+}
+
+TEST(ExchangeCommands, Export3dmWritesTheWorldBuiltAsAsked) {
+    // The notched box beside a water cube far away. Counted by hand, the box shows its 3 faces
+    // away from the notch whole, the 3 faces the notch reaches in 2 pieces each around it, and
+    // the notch's 3 walls: 12 polygons, however it is rebuilt. The water cube adds its 6 faces
+    // only with --water; --optimal builds the world anew, into other pieces in another order.
     test::TempDir dir;
-    const std::string level = NotchedBoxLevel(dir);
-    for (const char* options : {"", " --optimal", " --water"}) {
-        ToolRun r = Tool("export-3dm " + level + " " + dir.File("w.3dm") + options);
+    CKELDODoc doc;
+    AddNotchedBox(doc);
+    test::AddBox(doc, {1000, 1000, 1000}, {128, 128, 128}, "*water0");
+    const std::string level = test::SavedLevel(doc, dir.File("pool.kld"));
+    using Counts = std::map<std::string, int>;
+    const std::pair<const char*, Counts> cases[] = {
+        {"", {{"tech05_1", 12}}},
+        {" --water", {{"tech05_1", 12}, {"*water0", 6}}},
+        {" --optimal", {{"tech05_1", 12}}},
+        {" --optimal --water", {{"tech05_1", 12}, {"*water0", 6}}},
+    };
+    std::map<std::string, std::string> texts;
+    for (const auto& [options, counts] : cases) {
+        const ToolRun r = Tool("export-3dm " + level + " " + dir.File("w.3dm") + options);
         ASSERT_EQ(r.status, 0) << options << r.err;
         const std::string text = ReadWholeFile(dir.File("w.3dm"), nullptr).value_or("");
-        EXPECT_EQ(text.rfind("; 3DM Export from KELDO\nVERTICES\n", 0), 0u);
-        EXPECT_EQ(text.find("POLYGONS\n0\n"), std::string::npos) << options; // the world is not empty
+        EXPECT_EQ(text.rfind("; 3DM Export from KELDO\nVERTICES\n", 0), 0u) << options;
+        EXPECT_EQ(PolygonsByTexture(text), counts) << options;
+        texts[options] = text;
     }
+    EXPECT_NE(texts[""], texts[" --optimal"]);
+
     EXPECT_EQ(Tool("export-3dm " + level + " /nonexistent-folder/w.3dm").status, 1);
 }
 

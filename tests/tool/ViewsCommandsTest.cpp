@@ -1,11 +1,15 @@
 #include "platform/Files.h"
 #include "textures/Texture.h"
+#include "textures/Wad2Writer.h"
 
+#include "ToolLevels.h"
 #include "ToolRun.h"
 #include "support/TestSupport.h"
 
+#include <QImage>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace keldo {
 namespace {
@@ -13,6 +17,26 @@ namespace {
 using test::Quoted;
 using test::Tool;
 using test::ToolRun;
+
+// A picture keldo-tool wrote, decoded; a null image when it is no PNG.
+QImage Picture(const std::string& path) {
+    QImage image;
+    image.load(QString::fromStdString(path), "PNG");
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
+// A colour as ColoursIn reports it: red, green and blue, no alpha.
+QRgb Rgb(Colour c) {
+    return qRgb(RedOf(c), GreenOf(c), BlueOf(c)) & 0xFFFFFF;
+}
+
+std::set<QRgb> ColoursIn(const QImage& image, const QRect& area) {
+    std::set<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            colours.insert(image.pixel(x, y) & 0xFFFFFF);
+    return colours;
+}
 
 TEST(SampleData, PaletteAndWadOfPowerOfTwoTextures) {
     test::TempDir dir;
@@ -52,20 +76,157 @@ TEST(Render, EveryViewTypeOfTheSampleLevel) {
         const std::string png = dir.File(std::string(view) + ".png");
         ASSERT_EQ(Tool("render " + level + " --view " + view + " --size 64x48 -o " + Quoted(png)).status, 0)
             << view;
-        const auto bytes = ReadWholeFile(png, nullptr);
-        ASSERT_TRUE(bytes) << view;
-        EXPECT_EQ(bytes->substr(1, 3), "PNG") << view;
+        const QImage picture = Picture(png);
+        ASSERT_FALSE(picture.isNull()) << view;
+        EXPECT_EQ(picture.size(), QSize(64, 48)) << view;
+        // Every view of this level shows lines or faces on its black background.
+        EXPECT_GT(ColoursIn(picture, picture.rect()).size(), 2u) << view;
     }
     const ToolRun timed =
         Tool("render " + level + " --view texture --size 32x32 --frames 3 -o " + Quoted(dir.File("t.png")));
     EXPECT_EQ(timed.status, 0);
-    EXPECT_NE(timed.out.find("best"), std::string::npos) << timed.out;
+    EXPECT_NE(timed.out.find("3 frames of 32x32: best"), std::string::npos) << timed.out;
+    EXPECT_EQ(Picture(dir.File("t.png")).size(), QSize(32, 32));
 
     EXPECT_EQ(Tool("render " + Quoted(folder + "/MYWAD.WAD") + " -o " + Quoted(dir.File("x.png"))).status, 1);
     EXPECT_FALSE(std::filesystem::exists(dir.File("x.png")));
     EXPECT_EQ(Tool("render " + level + " --view sideways -o " + Quoted(dir.File("x.png"))).status, 2);
     EXPECT_EQ(Tool("render " + level + " --size 0x10 -o " + Quoted(dir.File("x.png"))).status, 2);
     EXPECT_EQ(Tool("render " + level).status, 2);
+}
+
+// Two boxes side by side, their fronts at z = 1000 facing the origin: L (x -2048..0, back at
+// z 2024) in a red group with the texture "left", R (x 0..2048, back at z 1512) ungrouped, so
+// white, with "right"; both 2048 high about y = 0. Each texture is of one palette index. The
+// palette and the WAD lie beside the level, where render looks for them; the current brush
+// waits far outside every view.
+class KnownLevel : public ::testing::Test {
+protected:
+    static constexpr int kLeftIndex = 40, kRightIndex = 200;
+
+    KnownLevel() {
+        CKELDODoc doc;
+        CBGroup red;
+        red.gName = "red";
+        red.gCol = kRed;
+        const int group = doc.AppendGroup(red);
+        test::AddBox(doc, {-1024, 0, 1512}, {2048, 2048, 1024}, "left", BRUSH_ADD, group);
+        test::AddBox(doc, {1024, 0, 1256}, {2048, 2048, 512}, "right");
+        doc.scratchBrush.placement.Translate(8000, 8000, -8000);
+        level = test::SavedLevel(doc, dir.File("known.kld"));
+
+        std::string rgb;
+        for (int i = 0; i < 256; ++i) // all different, so shading level 15 shows each colour itself
+            rgb += {static_cast<char>(i), static_cast<char>(i / 2), static_cast<char>(255 - i)};
+        EXPECT_TRUE(WriteFileAtomically(dir.File("PALETTE.LMP"), rgb, nullptr));
+        const CTexture left{"left", 0, 0, 16, 16, std::vector<uint8_t>(256, kLeftIndex)};
+        const CTexture right{"right", 0, 0, 16, 16, std::vector<uint8_t>(256, kRightIndex)};
+        EXPECT_TRUE(WriteFileAtomically(dir.File("MYWAD.WAD"),
+                                        BuildWad2({{'D', "", {}, &left}, {'D', "", {}, &right}}), nullptr));
+    }
+
+    static QRgb PaletteColour(int i) { return Rgb(MakeColour(i, i / 2, 255 - i)); }
+
+    // The view rendered at 128 x 96, so centred on pixel (64, 48), with the given camera options.
+    QImage Render(const std::string& view, const std::string& camera) {
+        const std::string png = dir.File(view + ".png");
+        const ToolRun r =
+            Tool("render " + level + " --view " + view + " --size 128x96 " + camera + " -o " + Quoted(png));
+        EXPECT_EQ(r.status, 0) << view << r.err;
+        const QImage picture = Picture(png);
+        EXPECT_EQ(picture.size(), QSize(128, 96)) << view;
+        return picture.size() == QSize(128, 96) ? picture : QImage(128, 96, QImage::Format_RGB32);
+    }
+
+    test::TempDir dir;
+    std::string level;
+};
+
+TEST_F(KnownLevel, PlanViewsAndWireframeDrawTheOutlinesWhereTheGeometryIs) {
+    // The plan views look at (0, 0, 1512) with 1/64 pixel per unit, where no grid line is drawn,
+    // only the axes through the world origin in their own near-white: L spans columns 32..64 in
+    // the top and front views, R 64..96; in the side view the fronts are at column 56, R's back
+    // at 64, L's at 72, and the tops and bottoms at rows 32 and 64. Every corner has a marker a
+    // few pixels wide, so the spots are taken along the edges between them.
+    const std::string plan = "--eye 0,0,1512 --zoom 0.015625";
+    // The wireframe looks from the origin along +Z with a focal length of 64 pixels: the top
+    // edge of L's back face (z 2024) lies on row 48 - 64 x 1024 / 2024 = 15.6, R's (z 1512) on 4.7.
+    struct Spot {
+        int x, y;
+        QRgb colour;
+        const char* what;
+    };
+    struct Case {
+        const char* view;
+        std::string camera;
+        std::vector<Spot> spots;
+    };
+    const QRgb red = Rgb(kRed), white = Rgb(kWhite), black = Rgb(0);
+    const Case cases[] = {
+        {"top",
+         plan, // x to the right, z up
+         {{32, 48, red, "L's left side, x -2048"},
+          {48, 40, red, "L's back, z 2024"},
+          {48, 56, red, "L's front, z 1000"},
+          {96, 52, white, "R's right side, x 2048"},
+          {80, 56, white, "R's front"},
+          {80, 48, white, "R's back, z 1512"},
+          {48, 48, black, "inside L"},
+          {80, 44, black, "behind R"}}},
+        {"side",
+         plan, // z to the right, y up
+         {{68, 32, red, "L's top behind R"},
+          {72, 40, red, "L's back"},
+          {60, 32, white, "R's top, over L's"},
+          {56, 40, white, "the fronts, R drawn last"},
+          {64, 40, white, "R's back"},
+          {68, 40, black, "inside L"}}},
+        {"front",
+         plan, // x to the right, y up
+         {{32, 40, red, "L's left side"},
+          {48, 32, red, "L's top"},
+          {96, 40, white, "R's right side"},
+          {80, 64, white, "R's bottom"},
+          {48, 40, black, "inside L"},
+          {80, 56, black, "inside R"}}},
+        {"wireframe",
+         "--eye 0,0,0",
+         {{32, 16, red, "L's back top edge"},
+          {96, 5, white, "R's back top edge"},
+          {32, 48, black, "nothing"},
+          {96, 48, black, "nothing"}}},
+    };
+    for (const Case& c : cases) {
+        const QImage picture = Render(c.view, c.camera);
+        for (const Spot& s : c.spots) {
+            // A line may fall on either pixel its position rounds to; empty space is empty.
+            const int margin = s.colour == black ? 0 : 1;
+            const std::set<QRgb> seen =
+                ColoursIn(picture, QRect(s.x - margin, s.y - margin, 2 * margin + 1, 2 * margin + 1));
+            EXPECT_TRUE(seen.count(s.colour)) << c.view << ": " << s.what << " at " << s.x << ", " << s.y;
+        }
+    }
+}
+
+TEST_F(KnownLevel, SolidAndTexturedViewsFillTheFrameWithTheTwoFronts) {
+    // From the origin along +Z the two fronts fill the frame, L left of column 64 and R from
+    // there on (the two columns at the seam may go either way). Their depth, 1000, is shading
+    // level 31 - 1000 / 64 = 15, which shows a texture's own palette colours; the solid view
+    // shows one flat colour per front.
+    const QRect leftPart(0, 0, 63, 96), rightPart(65, 0, 63, 96);
+    const QImage textured = Render("texture", "--eye 0,0,0");
+    EXPECT_EQ(ColoursIn(textured, textured.rect()),
+              (std::set<QRgb>{PaletteColour(kLeftIndex), PaletteColour(kRightIndex)}));
+    EXPECT_EQ(ColoursIn(textured, leftPart), std::set<QRgb>{PaletteColour(kLeftIndex)});
+    EXPECT_EQ(ColoursIn(textured, rightPart), std::set<QRgb>{PaletteColour(kRightIndex)});
+
+    const QImage solid = Render("solid", "--eye 0,0,0");
+    const std::set<QRgb> left = ColoursIn(solid, leftPart), right = ColoursIn(solid, rightPart);
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_EQ(right.size(), 1u);
+    EXPECT_NE(*left.begin(), PaletteColour(0)); // the background
+    EXPECT_NE(*right.begin(), PaletteColour(0));
+    EXPECT_EQ(ColoursIn(solid, solid.rect()), (std::set<QRgb>{*left.begin(), *right.begin()}));
 }
 
 } // namespace

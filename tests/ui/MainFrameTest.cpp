@@ -373,7 +373,7 @@ private slots:
         QVERIFY(CSplashWindow::Instance() == nullptr);
         CSplashWindow::ShowSplash(frame);
         QVERIFY(CSplashWindow::Instance());
-        QTRY_VERIFY_WITH_TIMEOUT(CSplashWindow::Instance() == nullptr, 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(CSplashWindow::Instance() == nullptr, 2 * CSplashWindow::kTimeoutMs);
         // With the flag cleared nothing shows.
         CSplashWindow::EnableSplash(false);
         CSplashWindow::ShowSplash(frame);
@@ -456,9 +456,10 @@ private slots:
         frame.OnCommand(cmd::kFileClose);
         QCOMPARE(asked, QStringList{"Save changes to KELDO3?"});
         QTRY_COMPARE(frame.mdiArea()->subWindowList().size(), 1);
-        QTest::qWait(50); // every closed window's clean-up has run
+        // The closed level goes once every closed window's clean-up has run.
+        QTRY_COMPARE(frame.findChildren<CLevel*>().size(), 1);
+        QCOMPARE(frame.findChildren<CLevel*>().front(), other);
         QCOMPARE(frame.framesOf(other).size(), 1);
-        QCOMPARE(frame.findChildren<CLevel*>().size(), 1);
     }
 };
 
