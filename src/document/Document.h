@@ -18,7 +18,9 @@
 namespace keldo {
 
 class CRenderContext;
+class DefinitionSet;
 class DocumentHost;
+struct LoadedDefinitions;
 class Prompts;
 class TextArchive;
 
@@ -97,6 +99,18 @@ public:
     int CountBrushes() const;
     void DeleteAllBrushes();
     CKeldoBrush* LastBrush() const;
+
+    // Entity definitions. The level's own definition file is saved with it; empty, the global
+    // setting's file is in force, and with neither the built-in table.
+    std::string entityDefinitionsPath;
+    // The file in force: the level's own (a relative path from the level's folder) or the global one.
+    std::string EntityDefinitionsFile() const;
+    // The classes the level is edited with, read when first asked for and whenever the file in
+    // force changes.
+    const DefinitionSet& Definitions() const;
+    // Rereads the definition files when they changed on disk, then shows through the prompts what
+    // is wrong with them, once for each reading.
+    void RefreshDefinitions();
 
     // Colours from the groups, visibility, and the group bar.
     void RefreshGroupState();
@@ -231,6 +245,11 @@ private:
     bool modified_ = false;
     // The entity the last entity drag step moved, -1 when none moved since the last end.
     int draggedEntity_ = -1;
+    // The definitions read for definitionsFile_, and the reading last reported to the user.
+    mutable std::shared_ptr<const LoadedDefinitions> definitions_;
+    mutable std::string definitionsFile_;
+    std::shared_ptr<const LoadedDefinitions> reportedDefinitions_;
+    const LoadedDefinitions& LoadedDefinitionsInForce() const;
 };
 
 } // namespace keldo

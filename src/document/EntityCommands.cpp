@@ -1,4 +1,5 @@
 #include "document/Document.h"
+#include "definitions/ClassLook.h"
 #include "document/EntityDialog.h"
 #include "platform/Prompts.h"
 
@@ -29,7 +30,12 @@ void CKELDODoc::RemoveEntity(int i) {
 Colour CKELDODoc::EntityColour(int i) const {
     if (i < 0 || i >= static_cast<int>(entities.size()))
         return kWhite;
-    return EntityDrawColour(entities[i], i == currentEntity);
+    const CEntity& e = entities[static_cast<size_t>(i)];
+    // An entity in no group shows its class's colour where the definitions give one.
+    if (GroupOf(e) < 0 && !e.IsSelected() && i != currentEntity)
+        if (const auto colour = LookOfClass(Definitions(), e.GetClassname()).colour)
+            return *colour;
+    return EntityDrawColour(e, i == currentEntity);
 }
 
 void CKELDODoc::OnPlaceLight() {
@@ -56,9 +62,11 @@ void CKELDODoc::OnCopyEntity() {
 }
 
 void CKELDODoc::OnEntityEditor() {
+    RefreshDefinitions();
     CEntityDialog dialog;
     dialog.document = this;
     dialog.entities = &entities;
+    dialog.definitions = &Definitions();
     if (currentEntity != -1)
         dialog.currentEntity = currentEntity;
     dialog.Open();

@@ -31,11 +31,16 @@ public:
         QTimer::singleShot(0, [this] {
             auto* chooser = qobject_cast<CClassnameDialogWidget*>(QApplication::activeModalWidget());
             QVERIFY(chooser);
-            const QList<QListWidgetItem*> found = chooser->classList()->findItems(pick, Qt::MatchExactly);
+            QListWidget* list = chooser->classList();
+            QList<QListWidgetItem*> found = list->findItems(pick, Qt::MatchExactly);
+            if (found.empty()) {
+                list = chooser->solidList();
+                found = list->findItems(pick, Qt::MatchExactly);
+            }
             QCOMPARE(found.size(), 1);
-            const QRect r = chooser->classList()->visualItemRect(found[0]);
-            QTest::mouseClick(chooser->classList()->viewport(), Qt::LeftButton, {}, r.center());
-            QTest::mouseDClick(chooser->classList()->viewport(), Qt::LeftButton, {}, r.center());
+            const QRect r = list->visualItemRect(found[0]);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
         });
         return RunClassnameDialogQt(nullptr, d);
     }
@@ -80,7 +85,7 @@ private slots:
         QCOMPARE(TabOrder(&d, d.pairList()),
                  QStringList({"pairs", "key", "value", "newPair", "deletePair", "entities", "newEntity",
                               "newLight", "deleteEntity", "close", "disassociate", "associateGroup",
-                              "associateSelected"}));
+                              "associateSelected", "classKeys"}));
         QVERIFY(d.entityList()->count() == 0 && d.pairList()->count() == 0);
     }
 
@@ -142,12 +147,15 @@ private slots:
 
     void newEntityAndDeleteEntity() {
         Editor e;
+        e.doc.OnAddBrush();
+        e.doc.LastBrush()->flags |= BRUSH_SELECTED; // a solid class is made from brushes
         e.dialog.Open();
         CEntityEditorWidget d(e.dialog, e.prompts);
         e.prompts.pick = "func_door";
         Child<QPushButton>(&d, "newEntity")->click();
         QCOMPARE(Rows(d.entityList()), QStringList({"func_door"}));
         QCOMPARE(d.pairList()->count(), 5);
+        QCOMPARE(e.doc.LastBrush()->entity, 0);
         Child<QPushButton>(&d, "deleteEntity")->click();
         QVERIFY(e.doc.entities.empty());
         QCOMPARE(d.entityList()->count(), 0);
@@ -162,16 +170,25 @@ private slots:
         CClassnameDialogWidget d(chooser);
         QCOMPARE(d.windowTitle(), QString("Select Classname"));
         QVERIFY(Child<QPushButton>(&d, "ok")->isDefault());
-        QCOMPARE(TabOrder(&d, Child<QWidget>(&d, "ok")), QStringList({"ok", "classes"}));
-        QCOMPARE(d.classList()->count(), 71);
+        QCOMPARE(TabOrder(&d, Child<QWidget>(&d, "ok")), QStringList({"ok", "classes", "solidClasses"}));
+        QCOMPARE(d.classList()->count() + d.solidList()->count(), 71);
         QCOMPARE(d.classList()->item(0)->text(), QString("air_bubbles"));
+        QCOMPARE(d.solidList()->item(0)->text(), QString("func_button"));
         QCOMPARE(d.classList()->currentRow(), -1);
-        QStringList rows = Rows(d.classList());
-        QStringList sorted = rows;
-        sorted.sort(Qt::CaseInsensitive);
-        QCOMPARE(rows, sorted);
+        for (QListWidget* list : {d.classList(), d.solidList()}) {
+            QStringList rows = Rows(list);
+            QStringList sorted = rows;
+            sorted.sort(Qt::CaseInsensitive);
+            QCOMPARE(rows, sorted);
+        }
+        const QStringList rows = Rows(d.classList());
         d.classList()->setCurrentRow(3);
-        QCOMPARE(chooser.selected->Classname(), rows[3].toStdString());
+        QCOMPARE(chooser.selected->name, rows[3].toStdString());
+        // A pick in the other list takes the selection from the first.
+        d.solidList()->setCurrentRow(0);
+        QCOMPARE(chooser.selected->name, std::string("func_button"));
+        QCOMPARE(d.classList()->currentRow(), -1);
+        QCOMPARE(Child<QLabel>(&d, "solidNote")->text(), QString("Select the brushes to make a solid entity from first."));
         d.reject(); // Escape keeps the class selected
         QVERIFY(chooser.selected != nullptr);
     }

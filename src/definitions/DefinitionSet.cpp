@@ -1,0 +1,228 @@
+#include "definitions/DefinitionSet.h"
+
+#include "platform/CFormat.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace keldo {
+
+namespace {
+
+// Inherited keys are copied into every class that inherits them; a file whose inheritance
+// would copy more than this many keys in all is refused beyond that point rather than
+// exhausting memory.
+constexpr size_t kInheritedKeyBudget = 2'000'000;
+
+std::string Folded(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Where(const SourceLocation& at) {
+    return at.file + ":" + FormatInt(at.line);
+}
+
+// What a class ends up with once its bases are taken in.
+struct Resolved {
+    std::vector<KeyDefinition> keys;
+    std::optional<ClassSize> size;
+    std::optional<Colour> colour;
+};
+
+// Adds keys after those already there; a key already there is replaced in its place, and flags
+// keys merge their bits.
+class KeyMerger {
+public:
+    explicit KeyMerger(Resolved& into) : into_(into) {
+        for (size_t i = 0; i < into_.keys.size(); ++i)
+            index_.emplace(Folded(into_.keys[i].name), i);
+    }
+    void Add(const KeyDefinition& key) {
+        auto [it, added] = index_.emplace(Folded(key.name), into_.keys.size());
+        if (added) {
+            into_.keys.push_back(key);
+            return;
+        }
+        KeyDefinition& old = into_.keys[it->second];
+        if (old.type == KeyType::Flags && key.type == KeyType::Flags) {
+            std::vector<KeyFlag> flags = std::move(old.flags);
+            for (const KeyFlag& f : key.flags) {
+                auto same = std::find_if(flags.begin(), flags.end(), [&](const KeyFlag& g) { return g.bit == f.bit; });
+                if (same != flags.end())
+                    *same = f;
+                else
+                    flags.push_back(f);
+            }
+            old = key;
+            old.flags = std::move(flags);
+        } else {
+            old = key;
+        }
+    }
+
+private:
+    Resolved& into_;
+    std::unordered_map<std::string, size_t> index_;
+};
+
+// The pairs a new entity starts with: its class name, an origin for point classes, and every
+// flags key whose flags are on by default.
+ClassRow NewEntityRow(const ClassDefinition& cls) {
+    ClassRow row;
+    row.pairs.emplace_back("classname", cls.name);
+    if (cls.kind == ClassKind::Point) {
+        const KeyDefinition* origin = cls.FindKey("origin");
+        row.pairs.emplace_back("origin", origin && !origin->defaultValue.empty() ? origin->defaultValue : "1 1 1");
+    }
+    for (const KeyDefinition& key : cls.keys) {
+        if (key.type != KeyType::Flags)
+            continue;
+        int bits = 0;
+        for (const KeyFlag& f : key.flags)
+            if (f.onByDefault)
+                bits |= f.bit;
+        if (bits != 0)
+            row.pairs.emplace_back(key.name, FormatInt(bits));
+    }
+    return row;
+}
+
+} // namespace
+
+DefinitionSet DefinitionSet::Resolve(std::vector<ClassDefinition> declared, FgdMessages& messages) {
+    // One class per name, the later replacing the earlier in its place.
+    std::vector<ClassDefinition> all;
+    std::unordered_map<std::string, size_t> byName;
+    for (ClassDefinition& cls : declared) {
+        auto [it, added] = byName.emplace(cls.name, all.size());
+        if (added) {
+            all.push_back(std::move(cls));
+            continue;
+        }
+        messages.Warning(cls.where, "class " + cls.name + " is defined again (first at " + Where(all[it->second].where) +
+                                        "); the later definition is used");
+        all[it->second] = std::move(cls);
+    }
+    std::unordered_map<std::string, size_t> byFolded;
+    for (size_t i = 0; i < all.size(); ++i)
+        byFolded.emplace(Folded(all[i].name), i);
+    auto findBase = [&](const std::string& name) -> const size_t* {
+        if (auto it = byName.find(name); it != byName.end())
+            return &it->second;
+        if (auto it = byFolded.find(Folded(name)); it != byFolded.end())
+            return &it->second;
+        return nullptr;
+    };
+
+    // Depth first over the bases, without recursion: a class is resolved once all its bases are.
+    enum class State { Unvisited, Active, Done };
+    std::vector<State> state(all.size(), State::Unvisited);
+    std::vector<Resolved> resolved(all.size());
+    size_t inheritedKeys = 0;
+    bool overBudget = false;
+    struct Frame {
+        size_t cls;
+        size_t nextBase;
+    };
+    std::vector<Frame> stack;
+    for (size_t start = 0; start < all.size(); ++start) {
+        if (state[start] != State::Unvisited)
+            continue;
+        state[start] = State::Active;
+        stack.push_back({start, 0});
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            const ClassDefinition& cls = all[top.cls];
+            if (top.nextBase < cls.bases.size()) {
+                const std::string& baseName = cls.bases[top.nextBase++];
+                const size_t* base = findBase(baseName);
+                if (!base)
+                    messages.Warning(cls.where, "class " + cls.name + ": base class " + baseName + " is not defined");
+                else if (state[*base] == State::Active)
+                    messages.Warning(cls.where, "class " + cls.name + ": base class " + baseName +
+                                                    " inherits from " + cls.name + " itself; not taken in");
+                else if (state[*base] == State::Unvisited) {
+                    state[*base] = State::Active;
+                    stack.push_back({*base, 0});
+                }
+                continue;
+            }
+            Resolved& r = resolved[top.cls];
+            KeyMerger merge(r);
+            for (const std::string& baseName : cls.bases) {
+                const size_t* base = findBase(baseName);
+                if (!base || state[*base] != State::Done)
+                    continue;
+                const Resolved& from = resolved[*base];
+                if (inheritedKeys + from.keys.size() > kInheritedKeyBudget) {
+                    if (!overBudget)
+                        messages.Error(cls.where, "the classes inherit too many keys; from class " + cls.name +
+                                                      " on, classes keep only their own keys");
+                    overBudget = true;
+                    continue;
+                }
+                inheritedKeys += from.keys.size();
+                for (const KeyDefinition& key : from.keys)
+                    merge.Add(key);
+                if (from.size)
+                    r.size = from.size;
+                if (from.colour)
+                    r.colour = from.colour;
+            }
+            for (const KeyDefinition& key : cls.keys)
+                merge.Add(key);
+            if (cls.size)
+                r.size = cls.size;
+            if (cls.colour)
+                r.colour = cls.colour;
+            state[top.cls] = State::Done;
+            stack.pop_back();
+        }
+    }
+
+    DefinitionSet set;
+    for (size_t i = 0; i < all.size(); ++i) {
+        set.declaredKeys_ += static_cast<int>(all[i].keys.size());
+        if (all[i].kind == ClassKind::Base) {
+            ++set.baseCount_;
+            continue;
+        }
+        ClassDefinition cls = std::move(all[i]);
+        cls.keys = std::move(resolved[i].keys);
+        // Bits gathered from several bases are shown in the order of their values.
+        for (KeyDefinition& key : cls.keys)
+            std::stable_sort(key.flags.begin(), key.flags.end(),
+                             [](const KeyFlag& a, const KeyFlag& b) { return a.bit < b.bit; });
+        cls.size = resolved[i].size;
+        cls.colour = resolved[i].colour;
+        cls.newEntity = NewEntityRow(cls);
+        set.classes_.push_back(std::move(cls));
+    }
+    set.Index();
+    return set;
+}
+
+void DefinitionSet::Index() {
+    exact_.clear();
+    folded_.clear();
+    pointCount_ = 0;
+    for (size_t i = 0; i < classes_.size(); ++i) {
+        exact_.emplace(classes_[i].name, i);
+        folded_.emplace(Folded(classes_[i].name), i);
+        pointCount_ += classes_[i].kind == ClassKind::Point;
+    }
+}
+
+const ClassDefinition* DefinitionSet::Find(std::string_view classname) const {
+    if (auto it = exact_.find(std::string(classname)); it != exact_.end())
+        return &classes_[it->second];
+    if (auto it = folded_.find(Folded(classname)); it != folded_.end())
+        return &classes_[it->second];
+    return nullptr;
+}
+
+} // namespace keldo
