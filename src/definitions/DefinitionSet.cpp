@@ -4,16 +4,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <utility>
 
 namespace keldo {
 
 namespace {
 
-// Inherited keys are copied into every class that inherits them; a file whose inheritance
-// would copy more than this many keys in all is refused beyond that point rather than
-// exhausting memory.
-constexpr size_t kInheritedKeyBudget = 2'000'000;
+// Inheritance is resolved on pointers to the declared keys; a file whose classes would inherit
+// more than this many keys in all is refused beyond that point rather than exhausting memory.
+constexpr size_t kInheritedKeyBudget = 200'000;
 
 std::string Folded(std::string_view text) {
     std::string out(text);
@@ -28,44 +28,42 @@ std::string Where(const SourceLocation& at) {
 
 // What a class ends up with once its bases are taken in.
 struct Resolved {
-    std::vector<KeyDefinition> keys;
+    std::vector<const KeyDefinition*> keys;
     std::optional<ClassSize> size;
     std::optional<Colour> colour;
 };
 
 // Adds keys after those already there; a key already there is replaced in its place, and flags
-// keys merge their bits.
+// keys merge their bits into a new key kept in merged.
 class KeyMerger {
 public:
-    explicit KeyMerger(Resolved& into) : into_(into) {
-        for (size_t i = 0; i < into_.keys.size(); ++i)
-            index_.emplace(Folded(into_.keys[i].name), i);
-    }
-    void Add(const KeyDefinition& key) {
-        auto [it, added] = index_.emplace(Folded(key.name), into_.keys.size());
+    KeyMerger(Resolved& into, std::deque<KeyDefinition>& merged) : into_(into), merged_(merged) {}
+    void Add(const KeyDefinition* key) {
+        auto [it, added] = index_.emplace(Folded(key->name), into_.keys.size());
         if (added) {
             into_.keys.push_back(key);
             return;
         }
-        KeyDefinition& old = into_.keys[it->second];
-        if (old.type == KeyType::Flags && key.type == KeyType::Flags) {
-            std::vector<KeyFlag> flags = std::move(old.flags);
-            for (const KeyFlag& f : key.flags) {
-                auto same = std::find_if(flags.begin(), flags.end(), [&](const KeyFlag& g) { return g.bit == f.bit; });
-                if (same != flags.end())
-                    *same = f;
-                else
-                    flags.push_back(f);
-            }
-            old = key;
-            old.flags = std::move(flags);
-        } else {
-            old = key;
+        const KeyDefinition* old = into_.keys[it->second];
+        if (old->type != KeyType::Flags || key->type != KeyType::Flags) {
+            into_.keys[it->second] = key;
+            return;
         }
+        KeyDefinition& both = merged_.emplace_back(*key);
+        both.flags = old->flags;
+        for (const KeyFlag& f : key->flags) {
+            auto same = std::find_if(both.flags.begin(), both.flags.end(), [&](const KeyFlag& g) { return g.bit == f.bit; });
+            if (same != both.flags.end())
+                *same = f;
+            else
+                both.flags.push_back(f);
+        }
+        into_.keys[it->second] = &both;
     }
 
 private:
     Resolved& into_;
+    std::deque<KeyDefinition>& merged_;
     std::unordered_map<std::string, size_t> index_;
 };
 
@@ -122,6 +120,7 @@ DefinitionSet DefinitionSet::Resolve(std::vector<ClassDefinition> declared, FgdM
     enum class State { Unvisited, Active, Done };
     std::vector<State> state(all.size(), State::Unvisited);
     std::vector<Resolved> resolved(all.size());
+    std::deque<KeyDefinition> merged;
     size_t inheritedKeys = 0;
     bool overBudget = false;
     struct Frame {
@@ -152,7 +151,7 @@ DefinitionSet DefinitionSet::Resolve(std::vector<ClassDefinition> declared, FgdM
                 continue;
             }
             Resolved& r = resolved[top.cls];
-            KeyMerger merge(r);
+            KeyMerger merge(r, merged);
             for (const std::string& baseName : cls.bases) {
                 const size_t* base = findBase(baseName);
                 if (!base || state[*base] != State::Done)
@@ -166,7 +165,7 @@ DefinitionSet DefinitionSet::Resolve(std::vector<ClassDefinition> declared, FgdM
                     continue;
                 }
                 inheritedKeys += from.keys.size();
-                for (const KeyDefinition& key : from.keys)
+                for (const KeyDefinition* key : from.keys)
                     merge.Add(key);
                 if (from.size)
                     r.size = from.size;
@@ -174,7 +173,7 @@ DefinitionSet DefinitionSet::Resolve(std::vector<ClassDefinition> declared, FgdM
                     r.colour = from.colour;
             }
             for (const KeyDefinition& key : cls.keys)
-                merge.Add(key);
+                merge.Add(&key);
             if (cls.size)
                 r.size = cls.size;
             if (cls.colour)
@@ -191,8 +190,15 @@ DefinitionSet DefinitionSet::Resolve(std::vector<ClassDefinition> declared, FgdM
             ++set.baseCount_;
             continue;
         }
-        ClassDefinition cls = std::move(all[i]);
-        cls.keys = std::move(resolved[i].keys);
+        ClassDefinition cls;
+        cls.kind = all[i].kind;
+        cls.name = all[i].name;
+        cls.description = all[i].description;
+        cls.bases = all[i].bases;
+        cls.properties = all[i].properties;
+        cls.where = all[i].where;
+        for (const KeyDefinition* key : resolved[i].keys)
+            cls.keys.push_back(*key);
         // Bits gathered from several bases are shown in the order of their values.
         for (KeyDefinition& key : cls.keys)
             std::stable_sort(key.flags.begin(), key.flags.end(),
@@ -215,6 +221,10 @@ void DefinitionSet::Index() {
         folded_.emplace(Folded(classes_[i].name), i);
         pointCount_ += classes_[i].kind == ClassKind::Point;
     }
+}
+
+bool DefinitionSet::IsBuiltIn() const {
+    return this == &BuiltInDefinitions();
 }
 
 const ClassDefinition* DefinitionSet::Find(std::string_view classname) const {

@@ -34,7 +34,7 @@ public:
 
     // The file the classes come from; empty for the built-in table.
     std::string source;
-    bool IsBuiltIn() const { return source.empty(); }
+    bool IsBuiltIn() const;
 
 private:
     friend const DefinitionSet& BuiltInDefinitions();
