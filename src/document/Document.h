@@ -3,6 +3,7 @@
 #include "brushes/Brush.h"
 #include "brushes/PrimitiveValues.h"
 #include "csg/BspTree.h"
+#include "definitions/ClassLook.h"
 #include "document/CommandIds.h"
 #include "document/CommandTable.h"
 #include "document/Group.h"
@@ -18,7 +19,6 @@
 namespace keldo {
 
 class CRenderContext;
-class DefinitionSet;
 class DocumentHost;
 struct LoadedDefinitions;
 class Prompts;
@@ -161,7 +161,9 @@ public:
     int AppendEntity(const CEntity& entity);
     // Removes entity i; brushes of i become world brushes, those of later entities are renumbered.
     void RemoveEntity(int i);
-    // The colour entity i is drawn in by DrawEntities.
+    // How the views draw entity i: its class's box about its origin, in editor axes, and the
+    // colour it is drawn in (always set).
+    PointEntityLook EntityLook(int i) const;
     Colour EntityColour(int i) const;
 
     // Groups.

@@ -86,9 +86,9 @@ TEST_F(LevelDefinitionsTest, ProblemsAreShownOnceForEachReading) {
     EXPECT_TRUE(doc.Definitions().IsBuiltIn());
 }
 
-TEST_F(LevelDefinitionsTest, UngroupedEntitiesShowTheirClassColour) {
+TEST_F(LevelDefinitionsTest, UngroupedEntitiesShowTheirClassColourAndEveryOneItsSize) {
     const auto file = dir.path() / "colours.fgd";
-    Write(file, "@PointClass color(0 255 0) = light []\n@PointClass = plain []\n");
+    Write(file, "@PointClass color(0 255 0) size(-16 -16 -24, 16 16 32) = light []\n@PointClass = plain []\n");
     Globals().entityDefinitionsPath = file.string();
     for (const char* name : {"light", "light", "plain", "light"}) {
         CEntity e;
@@ -103,6 +103,9 @@ TEST_F(LevelDefinitionsTest, UngroupedEntitiesShowTheirClassColour) {
     doc.currentEntity = -1;
     doc.RefreshGroupState();
     EXPECT_EQ(doc.EntityColour(0), MakeColour(0, 255, 0));
+    // The box the views draw, in editor axes (y up).
+    EXPECT_EQ(doc.EntityLook(0).mins, (Vector3{-16, -24, -16}));
+    EXPECT_EQ(doc.EntityLook(2).maxs, (Vector3{8, 8, 8}));
     EXPECT_EQ(doc.EntityColour(1), doc.groups[0].gCol); // a group's colour comes first
     EXPECT_EQ(doc.EntityColour(2), kWhite);             // no colour in the class
     EXPECT_EQ(doc.EntityColour(3), kCyan);              // selected

@@ -49,11 +49,18 @@ QString Placeholder(const KeyField& field) {
     return Q(key.defaultValue);
 }
 
-// The label of the choice whose value is text, or text itself.
-QString ChoiceLabel(const KeyDefinition& key, const std::string& text) {
+// A choice as the drop-down shows it: its label and the value written.
+QString ChoiceText(const KeyChoice& c) {
+    if (c.label.empty() || c.label == c.value)
+        return Q(c.value);
+    return Q(c.label) + " (" + Q(c.value) + ")";
+}
+
+// The choice whose value is text, or text itself.
+QString ChoiceText(const KeyDefinition& key, const std::string& text) {
     for (const KeyChoice& c : key.choices)
         if (c.value == text)
-            return Q(c.label.empty() ? c.value : c.label);
+            return ChoiceText(c);
     return Q(text);
 }
 
@@ -89,7 +96,7 @@ CEntityClassPane::CEntityClassPane(CEntityDialog& dialog, Prompts& prompts, QWid
     keyHelp_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     keyHelp_->setMinimumHeight(fontMetrics().lineSpacing() * 3);
 
-    flagsBox_ = new QGroupBox(this);
+    flagsBox_ = new QGroupBox(parent);
     flagsBox_->setObjectName(QStringLiteral("flags"));
     new QGridLayout(flagsBox_);
 
@@ -98,7 +105,6 @@ CEntityClassPane::CEntityClassPane(CEntityDialog& dialog, Prompts& prompts, QWid
     column->addWidget(classHelp_);
     column->addWidget(table_, 1);
     column->addWidget(keyHelp_);
-    column->addWidget(flagsBox_);
 
     connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) {
         ShowKeyHelp(row);
@@ -178,9 +184,9 @@ QWidget* CEntityClassPane::NewEditor(int f) {
         auto* box = new QComboBox;
         // The first entry stands for no value: the default applies.
         box->addItem(key.defaultValue.empty() ? tr("(not set)")
-                                              : tr("(default: %1)").arg(ChoiceLabel(key, key.defaultValue)));
+                                              : tr("Default: %1").arg(ChoiceText(key, key.defaultValue)));
         for (const KeyChoice& c : key.choices)
-            box->addItem(Q(c.label.empty() ? c.value : c.label), Q(c.value));
+            box->addItem(ChoiceText(c), Q(c.value));
         connect(box, &QComboBox::activated, this, [this, f, box](int i) {
             Commit(f, i <= 0 ? QString() : box->itemData(i).toString());
         });
@@ -293,7 +299,8 @@ void CEntityClassPane::ShowFlags() {
     const KeyDefinition& key = *dialog_.keyFields[static_cast<size_t>(flagsField_)].definition;
     flagsBox_->setTitle(Q(key.Shown()));
     auto* grid = static_cast<QGridLayout*>(flagsBox_->layout());
-    const int rows = (static_cast<int>(key.flags.size()) + 1) / 2;
+    constexpr int kColumns = 3;
+    const int rows = (static_cast<int>(key.flags.size()) + kColumns - 1) / kColumns;
     for (size_t i = 0; i < key.flags.size(); ++i) {
         const KeyFlag& flag = key.flags[i];
         auto* box = new QCheckBox(Q(flag.label.empty() ? std::to_string(flag.bit) : flag.label), flagsBox_);

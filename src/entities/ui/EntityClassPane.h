@@ -18,13 +18,14 @@ class Prompts;
 
 // The entity editor's class pane: the current entity's class and its description, a row for
 // each key the class defines (its label, with the description as tooltip and in the help line
-// when the row is picked) with an editor fitting its type, and check boxes for a flags key.
-// A key the entity has no value for shows the default greyed. Every change goes through the
-// dialog's key actions; onChanged then lets the editor show the new pairs.
+// when the row is picked) with an editor fitting its type, and check boxes for a flags key in
+// a box of their own, which the pane's owner places (a child of the pane's parent). A key the
+// entity has no value for shows the default greyed. Every change goes through the dialog's
+// key actions; onChanged then lets the editor show the new pairs.
 class CEntityClassPane : public QWidget {
     Q_OBJECT
 public:
-    CEntityClassPane(CEntityDialog& dialog, Prompts& prompts, QWidget* parent = nullptr);
+    CEntityClassPane(CEntityDialog& dialog, Prompts& prompts, QWidget* parent);
 
     // Shows the dialog's current class and key fields.
     void Show();

@@ -22,8 +22,8 @@ CEntityEditorWidget::CEntityEditorWidget(CEntityDialog& dialog, Prompts& prompts
     setWindowTitle(QString()); // the editor has no caption
     setObjectName(QStringLiteral("EntityEditor"));
     const DialogUnits du(this);
-    // The class pane lies to the right of the editor's own controls.
-    setFixedSize(du.Size(kClassPaneX + kClassPaneWidth, 239));
+    // The class pane lies to the right of the editor's own controls, its flags under them.
+    setFixedSize(du.Size(kClassPaneX + kClassPaneWidth, kHeight));
 
     // The frames and texts first, so the controls lie over them.
     NewFrame(this, tr("Key Value Pairs"), du, 0, 4, 210, 144);
@@ -63,9 +63,10 @@ CEntityEditorWidget::CEntityEditorWidget(CEntityDialog& dialog, Prompts& prompts
     key_->installEventFilter(this);
     value_->installEventFilter(this);
 
-    NewFrame(this, tr("Class"), du, kClassPaneX, 4, kClassPaneWidth - 4, 228);
+    NewFrame(this, tr("Class"), du, kClassPaneX, 4, kClassPaneWidth - 4, kHeight - 8);
     classPane_ = new CEntityClassPane(dialog_, prompts_, this);
-    du.Place(classPane_, kClassPaneX + 6, 14, kClassPaneWidth - 16, 214);
+    du.Place(classPane_, kClassPaneX + 6, 14, kClassPaneWidth - 16, kHeight - 22);
+    du.PlaceFrame(classPane_->flagsBox(), 0, 242, 439, kHeight - 246);
     classPane_->onChanged = [this] { ShowAll(); };
 
     connect(entities_, &QListWidget::currentRowChanged, this, [this](int row) {

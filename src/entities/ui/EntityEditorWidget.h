@@ -37,6 +37,7 @@ private:
     // Where the class pane stands, in dialog units.
     static constexpr int kClassPaneX = 444;
     static constexpr int kClassPaneWidth = 250;
+    static constexpr int kHeight = 335;
 
     void ShowAll();
 
