@@ -16,6 +16,11 @@ bool IsBlank(char c) {
 
 } // namespace
 
+FgdTokenizer::FgdTokenizer(std::string_view text) : text_(text) {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF")
+        pos_ = 3;
+}
+
 void FgdTokenizer::SkipBlanksAndComments() {
     while (pos_ < text_.size()) {
         const char c = text_[pos_];

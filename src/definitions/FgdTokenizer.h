@@ -23,10 +23,11 @@ struct FgdToken {
 
 // Splits a definition file into tokens, skipping blanks and // comments. Strings may span lines;
 // inside them \" is a quote, \n a line break and \\ a backslash. Never fails: an unterminated
-// string runs to the end of the text and is reported through unterminatedLine.
+// string runs to the end of the text and is reported through unterminatedLine. A UTF-8 byte
+// order mark at the start, as Windows editors write one, is skipped.
 class FgdTokenizer {
 public:
-    explicit FgdTokenizer(std::string_view text) : text_(text) {}
+    explicit FgdTokenizer(std::string_view text);
 
     // The next token; End from the end of the text on.
     FgdToken Next();

@@ -2,8 +2,13 @@
 #include "definitions/DefinitionSet.h"
 #include "definitions/FgdParser.h"
 
+#include "platform/Files.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -129,7 +134,7 @@ TEST(FgdParse, ChoicesAndFlagsWithDefaultsAndInheritedBits) {
 
 TEST(FgdParse, DescriptionsSpanLinesJoinWithPlusAndSkipComments) {
     const Read r = ReadText(
-        "// A comment, and one that hides a class: @PointClass = hidden []\n"
+        "\xEF\xBB\xBF// A byte order mark, a comment, and one that hides a class: @PointClass = hidden []\r\n"
         "@PointClass size(16 16 16) halfgridsnap model({ \"path\": \"progs/x.mdl\", \"skin\": 1 }) "
         "studio(\"a.mdl\") = thing : \"First line\n"
         "second line with a \\\"quote\\\"\" + \" and more\" // trailing comment\n"
@@ -282,6 +287,45 @@ TEST(FgdParse, GarbageAndHugeInheritanceEndQuicklyWithErrors) {
     EXPECT_NE(deep.messages.All()[0].text.find("inherit too many keys"), std::string::npos);
     ASSERT_TRUE(deep.set.Find("last"));
     EXPECT_EQ(deep.set.BaseCount(), 5'000);
+}
+
+// The fixture, damaged at random places, read again and again: every reading ends, with errors
+// on lines of the text. KELDO_FGD_FUZZ=N runs N damaged texts.
+TEST(FgdParse, DamagedDefinitionFilesNeverCrashOrHang) {
+    std::string text;
+    for (const char* name : {"keldo_base.fgd", "keldo_mod.fgd"})
+        text += ReadWholeFile((test::FgdFixtureDir() / name).string(), nullptr).value_or("");
+    ASSERT_GT(text.size(), 10'000u);
+    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const char* env = std::getenv("KELDO_FGD_FUZZ");
+    const int runs = env ? std::max(1, std::atoi(env)) : 60;
+    std::mt19937 random(2022);
+    const std::string specials = "[]():=@+,\"\n/\\ ";
+    for (int run = 0; run < runs; ++run) {
+        std::string damaged = text;
+        const int damages = 1 + static_cast<int>(random() % 8);
+        for (int i = 0; i < damages; ++i) {
+            const size_t at = random() % damaged.size();
+            switch (random() % 4) {
+            case 0:
+                damaged.erase(at, 1 + random() % 40);
+                break;
+            case 1:
+                damaged.insert(at, 1, specials[random() % specials.size()]);
+                break;
+            case 2:
+                damaged[at] = static_cast<char>(random());
+                break;
+            default:
+                damaged.insert(at, damaged.substr(random() % damaged.size(), random() % 200));
+            }
+        }
+        const Read r = ReadText(damaged);
+        for (const FgdMessage& m : r.messages.All())
+            ASSERT_TRUE(m.where.line >= 1 && m.where.line <= lines + 200) << m.ToString();
+        for (const ClassDefinition& cls : r.set.Classes())
+            ASSERT_TRUE(r.set.Find(cls.name));
+    }
 }
 
 TEST(DefinitionSet, BuiltInTableHasPointClassesWithSizesAndSolidClasses) {
