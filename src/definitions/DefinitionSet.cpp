@@ -3,7 +3,6 @@
 #include "platform/CFormat.h"
 
 #include <algorithm>
-#include <cctype>
 #include <deque>
 #include <utility>
 
@@ -14,13 +13,6 @@ namespace {
 // Inheritance is resolved on pointers to the declared keys; a file whose classes would inherit
 // more than this many keys in all is refused beyond that point rather than exhausting memory.
 constexpr size_t kInheritedKeyBudget = 200'000;
-
-std::string Folded(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::string Where(const SourceLocation& at) {
     return at.file + ":" + FormatInt(at.line);
@@ -39,7 +31,7 @@ class KeyMerger {
 public:
     KeyMerger(Resolved& into, std::deque<KeyDefinition>& merged) : into_(into), merged_(merged) {}
     void Add(const KeyDefinition* key) {
-        auto [it, added] = index_.emplace(Folded(key->name), into_.keys.size());
+        auto [it, added] = index_.emplace(LowerCase(key->name), into_.keys.size());
         if (added) {
             into_.keys.push_back(key);
             return;
@@ -107,11 +99,11 @@ DefinitionSet DefinitionSet::Resolve(std::vector<ClassDefinition> declared, FgdM
     }
     std::unordered_map<std::string, size_t> byFolded;
     for (size_t i = 0; i < all.size(); ++i)
-        byFolded.emplace(Folded(all[i].name), i);
+        byFolded.emplace(LowerCase(all[i].name), i);
     auto findBase = [&](const std::string& name) -> const size_t* {
         if (auto it = byName.find(name); it != byName.end())
             return &it->second;
-        if (auto it = byFolded.find(Folded(name)); it != byFolded.end())
+        if (auto it = byFolded.find(LowerCase(name)); it != byFolded.end())
             return &it->second;
         return nullptr;
     };
@@ -218,7 +210,7 @@ void DefinitionSet::Index() {
     pointCount_ = 0;
     for (size_t i = 0; i < classes_.size(); ++i) {
         exact_.emplace(classes_[i].name, i);
-        folded_.emplace(Folded(classes_[i].name), i);
+        folded_.emplace(LowerCase(classes_[i].name), i);
         pointCount_ += classes_[i].kind == ClassKind::Point;
     }
 }
@@ -230,7 +222,7 @@ bool DefinitionSet::IsBuiltIn() const {
 const ClassDefinition* DefinitionSet::Find(std::string_view classname) const {
     if (auto it = exact_.find(std::string(classname)); it != exact_.end())
         return &classes_[it->second];
-    if (auto it = folded_.find(Folded(classname)); it != folded_.end())
+    if (auto it = folded_.find(LowerCase(classname)); it != folded_.end())
         return &classes_[it->second];
     return nullptr;
 }

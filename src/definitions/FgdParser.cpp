@@ -4,7 +4,6 @@
 #include "platform/CFormat.h"
 
 #include <algorithm>
-#include <cctype>
 #include <deque>
 #include <set>
 
@@ -16,13 +15,6 @@ namespace {
 constexpr int kMaxErrorsPerFile = 100;
 
 using Kind = FgdToken::Kind;
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // A token as a message names it.
 std::string Describe(const FgdToken& t) {
@@ -131,7 +123,7 @@ private:
 
     void ParseDeclaration() {
         const FgdToken d = Take();
-        const std::string what = Lower(d.text);
+        const std::string what = LowerCase(d.text);
         if (what == "include") {
             if (Look().kind != Kind::String) {
                 Error(d.line, "expected a quoted file name after @include, found " + Describe(Look()));
@@ -227,7 +219,7 @@ private:
         std::vector<FgdToken> args;
         if (Look().Is('('))
             args = ReadArguments(property);
-        const std::string name = Lower(property.text);
+        const std::string name = LowerCase(property.text);
         std::vector<std::vector<double>> groups;
         if (name == "base") {
             for (const FgdToken& t : args)
@@ -306,7 +298,7 @@ private:
             SkipKey();
             return false;
         }
-        key.typeName = Lower(Take().text);
+        key.typeName = LowerCase(Take().text);
         Take(); // ")"
         key.type = KeyTypeFromName(key.typeName);
         if (key.type == KeyType::Other && unknownTypes_.insert(key.typeName).second)

@@ -1,5 +1,4 @@
 #include "document/Document.h"
-#include "definitions/ClassLook.h"
 #include "document/EntityDialog.h"
 #include "platform/Prompts.h"
 

@@ -11,47 +11,25 @@
 #include "platform/Files.h"
 #include "support/TestSupport.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QToolBar>
 #include <QtTest>
 
+#include "MainFrameTestSupport.h"
 #include "UiTestSupport.h"
 
 using namespace keldo;
 using test::Child;
+using test::ClickButton;
 using test::InNextModal;
+using test::SendMouse;
+using test::WindowTitled;
 
 namespace {
-
-void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint local) {
-    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-QMdiSubWindow* WindowTitled(CMainFrame* frame, const QString& title) {
-    for (QMdiSubWindow* w : frame->mdiArea()->subWindowList())
-        if (w->windowTitle() == title && !w->isMinimized())
-            return w;
-    return nullptr;
-}
-
-void ClickButton(CMainFrame* frame, int id) {
-    QAction* a = frame->action(id);
-    QWidget* button = frame->groupBar()->widgetForAction(a);
-    if (!button)
-        button = frame->toolBar()->widgetForAction(a);
-    QVERIFY2(button, "no tool-bar button");
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 void DoubleClickRow(QListWidget* list, const QString& text) {
     const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
