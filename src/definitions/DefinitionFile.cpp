@@ -56,7 +56,8 @@ public:
         }
         const uintmax_t size = fs::file_size(path, ec);
         if (!ec && size > kMaxFileBytes) {
-            why = "too large (" + FormatInt(static_cast<long long>(size >> 20)) + " MB; a definition file has at most " +
+            why = "too large (" + FormatInt(static_cast<long long>(size >> 20)) +
+                  " MB; a definition file has at most " +
                   FormatInt(static_cast<long long>(kMaxFileBytes >> 20)) + " MB)";
             return false;
         }
@@ -80,12 +81,15 @@ public:
             const std::string key = Canonical(included);
             std::string includeWhy;
             if (std::find(active_.begin(), active_.end(), key) != active_.end())
-                out_.messages.Error(d.where, "@include \"" + d.includeName + "\" includes a file that is already being read (an include cycle); skipped");
+                out_.messages.Error(
+                    d.where, "@include \"" + d.includeName +
+                                 "\" includes a file that is already being read (an include cycle); skipped");
             else if (depth + 1 > kMaxIncludeDepth)
                 out_.messages.Error(d.where, "@include \"" + d.includeName + "\" is nested more than " +
                                                  FormatInt(kMaxIncludeDepth) + " files deep; skipped");
             else if (!Read(includedShown, included, depth + 1, includeWhy))
-                out_.messages.Error(d.where, "cannot read included file " + includedShown + ": " + includeWhy);
+                out_.messages.Error(d.where,
+                                    "cannot read included file " + includedShown + ": " + includeWhy);
         }
         active_.pop_back();
         return true;
@@ -119,7 +123,8 @@ LoadedDefinitions ReadDefinitionFile(const std::string& path) {
         out.files.push_back(StampOf(Canonical(path)));
         return out;
     }
-    auto set = std::make_shared<DefinitionSet>(DefinitionSet::Resolve(std::move(reader.classes), out.messages));
+    auto set =
+        std::make_shared<DefinitionSet>(DefinitionSet::Resolve(std::move(reader.classes), out.messages));
     set->source = path;
     if (set->Classes().empty()) {
         out.problem = path + " defines no point or solid class";

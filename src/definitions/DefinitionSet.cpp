@@ -44,7 +44,8 @@ public:
         KeyDefinition& both = merged_.emplace_back(*key);
         both.flags = old->flags;
         for (const KeyFlag& f : key->flags) {
-            auto same = std::find_if(both.flags.begin(), both.flags.end(), [&](const KeyFlag& g) { return g.bit == f.bit; });
+            auto same = std::find_if(both.flags.begin(), both.flags.end(),
+                                     [&](const KeyFlag& g) { return g.bit == f.bit; });
             if (same != both.flags.end())
                 *same = f;
             else
@@ -66,7 +67,8 @@ ClassRow NewEntityRow(const ClassDefinition& cls) {
     row.pairs.emplace_back("classname", cls.name);
     if (cls.kind == ClassKind::Point) {
         const KeyDefinition* origin = cls.FindKey("origin");
-        row.pairs.emplace_back("origin", origin && !origin->defaultValue.empty() ? origin->defaultValue : "1 1 1");
+        row.pairs.emplace_back("origin",
+                               origin && !origin->defaultValue.empty() ? origin->defaultValue : "1 1 1");
     }
     for (const KeyDefinition& key : cls.keys) {
         if (key.type != KeyType::Flags)
@@ -93,8 +95,8 @@ DefinitionSet DefinitionSet::Resolve(std::vector<ClassDefinition> declared, FgdM
             all.push_back(std::move(cls));
             continue;
         }
-        messages.Warning(cls.where, "class " + cls.name + " is defined again (first at " + Where(all[it->second].where) +
-                                        "); the later definition is used");
+        messages.Warning(cls.where, "class " + cls.name + " is defined again (first at " +
+                                        Where(all[it->second].where) + "); the later definition is used");
         all[it->second] = std::move(cls);
     }
     std::unordered_map<std::string, size_t> byFolded;
@@ -132,7 +134,8 @@ DefinitionSet DefinitionSet::Resolve(std::vector<ClassDefinition> declared, FgdM
                 const std::string& baseName = cls.bases[top.nextBase++];
                 const size_t* base = findBase(baseName);
                 if (!base)
-                    messages.Warning(cls.where, "class " + cls.name + ": base class " + baseName + " is not defined");
+                    messages.Warning(cls.where,
+                                     "class " + cls.name + ": base class " + baseName + " is not defined");
                 else if (state[*base] == State::Active)
                     messages.Warning(cls.where, "class " + cls.name + ": base class " + baseName +
                                                     " inherits from " + cls.name + " itself; not taken in");
@@ -151,8 +154,8 @@ DefinitionSet DefinitionSet::Resolve(std::vector<ClassDefinition> declared, FgdM
                 const Resolved& from = resolved[*base];
                 if (inheritedKeys + from.keys.size() > kInheritedKeyBudget) {
                     if (!overBudget)
-                        messages.Error(cls.where, "the classes inherit too many keys; from class " + cls.name +
-                                                      " on, classes keep only their own keys");
+                        messages.Error(cls.where, "the classes inherit too many keys; from class " +
+                                                      cls.name + " on, classes keep only their own keys");
                     overBudget = true;
                     continue;
                 }

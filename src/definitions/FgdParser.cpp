@@ -107,7 +107,8 @@ private:
     }
     // Skips the rest of a broken key: to the next key, the list's end or the next declaration.
     void SkipKey() {
-        while (Look().kind != Kind::End && Look().kind != Kind::Declaration && !Look().Is(']') && !AtKeyStart())
+        while (Look().kind != Kind::End && Look().kind != Kind::Declaration && !Look().Is(']') &&
+               !AtKeyStart())
             Take();
     }
 
@@ -136,7 +137,9 @@ private:
             inc.where = At(d.line);
             out_.push_back(std::move(inc));
         } else if (what == "baseclass" || what == "pointclass" || what == "solidclass") {
-            ParseClass(what == "baseclass" ? ClassKind::Base : what == "pointclass" ? ClassKind::Point : ClassKind::Solid,
+            ParseClass(what == "baseclass"    ? ClassKind::Base
+                       : what == "pointclass" ? ClassKind::Point
+                                              : ClassKind::Solid,
                        d);
         } else {
             Warning(d.line, "@" + d.text + " is not an entity class; skipped");
@@ -151,7 +154,8 @@ private:
         cls.where = decl.where = At(d.line);
         while (!TakeIf('=')) {
             if (Look().kind != Kind::Word) {
-                Error(Look().line, "expected '=' and the class name after @" + d.text + ", found " + Describe(Look()));
+                Error(Look().line,
+                      "expected '=' and the class name after @" + d.text + ", found " + Describe(Look()));
                 SkipToDeclaration();
                 return;
             }
@@ -168,8 +172,8 @@ private:
             if (Look().kind == Kind::String)
                 cls.description = ReadText();
             else
-                Error(Look().line, "expected the quoted description of class " + cls.name + ", found " +
-                                       Describe(Look()));
+                Error(Look().line,
+                      "expected the quoted description of class " + cls.name + ", found " + Describe(Look()));
         }
         if (Look().Is('['))
             ParseKeys(cls);
@@ -236,7 +240,8 @@ private:
                 cls.size = ClassSize{{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)},
                                      {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}};
             } else {
-                Error(property.line, "size(...) takes three numbers or two groups of three separated by a comma");
+                Error(property.line,
+                      "size(...) takes three numbers or two groups of three separated by a comma");
             }
         } else if (name == "color") {
             if (NumberGroups(args, groups) && groups.size() == 1 && groups[0].size() == 3) {
@@ -278,7 +283,8 @@ private:
             auto same = std::find_if(cls.keys.begin(), cls.keys.end(),
                                      [&](const KeyDefinition& k) { return EqualsNoCase(k.name, key.name); });
             if (same != cls.keys.end()) {
-                Warning(key.where.line, "key " + key.name + " of class " + cls.name + " is declared again (first on line " +
+                Warning(key.where.line, "key " + key.name + " of class " + cls.name +
+                                            " is declared again (first on line " +
                                             FormatInt(same->where.line) + "); the later one is used");
                 *same = std::move(key);
             } else {
@@ -302,7 +308,8 @@ private:
         Take(); // ")"
         key.type = KeyTypeFromName(key.typeName);
         if (key.type == KeyType::Other && unknownTypes_.insert(key.typeName).second)
-            Warning(name.line, "key type " + key.typeName + " is not known to the editor; its keys are edited as text");
+            Warning(name.line,
+                    "key type " + key.typeName + " is not known to the editor; its keys are edited as text");
         // Modifiers such as readonly or report stand before the label.
         while (Look().kind == Kind::Word && !AtKeyStart() && Look().line == name.line)
             Take();
@@ -321,7 +328,8 @@ private:
         }
         if (TakeIf('=')) {
             if (!Look().Is('[')) {
-                Error(Look().line, "expected '[' and the list of key " + key.name + ", found " + Describe(Look()));
+                Error(Look().line,
+                      "expected '[' and the list of key " + key.name + ", found " + Describe(Look()));
                 SkipKey();
                 return true;
             }
@@ -330,7 +338,8 @@ private:
             Warning(name.line, "key " + key.name + " of class " + cls.name + " has no list of " +
                                    (key.type == KeyType::Flags ? "flags" : "choices"));
         }
-        if (Look().kind != Kind::End && Look().kind != Kind::Declaration && !Look().Is(']') && !AtKeyStart()) {
+        if (Look().kind != Kind::End && Look().kind != Kind::Declaration && !Look().Is(']') &&
+            !AtKeyStart()) {
             Error(Look().line, "unexpected " + Describe(Look()) + " after key " + key.name);
             SkipKey();
         }
@@ -372,11 +381,13 @@ private:
             }
             int bit = 0;
             if (!ParseWholeNumber(value.text, bit) || bit <= 0) {
-                Error(value.line, "flag value " + value.text + " of key " + key.name + " is not a positive number");
+                Error(value.line,
+                      "flag value " + value.text + " of key " + key.name + " is not a positive number");
                 continue;
             }
             if ((bit & (bit - 1)) != 0)
-                Warning(value.line, "flag value " + value.text + " of key " + key.name + " is more than one bit");
+                Warning(value.line,
+                        "flag value " + value.text + " of key " + key.name + " is more than one bit");
             int on = 0;
             ParseWholeNumber(onByDefault, on);
             key.flags.push_back({bit, label, on != 0, description});

@@ -219,10 +219,9 @@ CClassnameDialog::CClassnameDialog(const DefinitionSet& set, int selectedBrushes
     for (auto* list : {&pointItems, &solidItems})
         std::stable_sort(list->begin(), list->end(),
                          [](const ClassItem& a, const ClassItem& b) { return LessNoCase(a.text, b.text); });
-    solidNote = selectedBrushes == 0 ? "Select the brushes to make a solid entity from first."
-                : selectedBrushes == 1
-                    ? "Made from the selected brush."
-                    : "Made from the " + FormatInt(selectedBrushes) + " selected brushes.";
+    solidNote = selectedBrushes == 0   ? "Select the brushes to make a solid entity from first."
+                : selectedBrushes == 1 ? "Made from the selected brush."
+                                       : "Made from the " + FormatInt(selectedBrushes) + " selected brushes.";
 }
 
 void CClassnameDialog::SelectPointItem(int item) {

@@ -128,11 +128,13 @@ std::vector<std::string> CEntityDialog::TargetChoices(int f) const {
     if (type != KeyType::TargetSource && type != KeyType::TargetDestination)
         return names;
     // A target is offered the names entities have; a name, the names entities target.
-    const KeyType wanted = type == KeyType::TargetDestination ? KeyType::TargetSource : KeyType::TargetDestination;
+    const KeyType wanted =
+        type == KeyType::TargetDestination ? KeyType::TargetSource : KeyType::TargetDestination;
     for (const CEntity& e : *entities) {
         const ClassDefinition* cls = Definitions().Find(e.GetClassname());
         for (int i = 0; i < e.PairCount(); ++i)
-            if (!e.values[static_cast<size_t>(i)].empty() && TypeOfKey(cls, e.keys[static_cast<size_t>(i)]) == wanted)
+            if (!e.values[static_cast<size_t>(i)].empty() &&
+                TypeOfKey(cls, e.keys[static_cast<size_t>(i)]) == wanted)
                 names.push_back(e.values[static_cast<size_t>(i)]);
     }
     std::sort(names.begin(), names.end());

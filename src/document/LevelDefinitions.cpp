@@ -17,7 +17,8 @@ constexpr int kErrorsShown = 8;
 std::string ProblemText(const LoadedDefinitions& loaded) {
     std::string text;
     if (!loaded.problem.empty())
-        text = "The entity definitions cannot be used: " + loaded.problem + ".\nThe built-in classes are used.";
+        text =
+            "The entity definitions cannot be used: " + loaded.problem + ".\nThe built-in classes are used.";
     else
         text = "The entity definition file " + loaded.set->source +
                " has errors; the classes that could be read are used.";

@@ -20,8 +20,9 @@ int RunFgdCheck(const std::vector<std::string>& args) {
     if (!loaded.problem.empty() || loaded.messages.ErrorCount() > 0)
         return kExitBadInput;
     const DefinitionSet& set = *loaded.set;
-    std::printf("%d classes (%d point, %d solid), %d base classes, %d keys\n", set.PointCount() + set.SolidCount(),
-                set.PointCount(), set.SolidCount(), set.BaseCount(), set.DeclaredKeyCount());
+    std::printf("%d classes (%d point, %d solid), %d base classes, %d keys\n",
+                set.PointCount() + set.SolidCount(), set.PointCount(), set.SolidCount(), set.BaseCount(),
+                set.DeclaredKeyCount());
     return kExitOk;
 }
 

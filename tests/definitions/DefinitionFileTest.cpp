@@ -49,8 +49,9 @@ TEST(DefinitionFile, TheModFixtureReadsWithoutErrors) {
     // Three levels: monster_ogre < MonsterLarge < Monster < Appearflags, Target, Targetname, Angle.
     const ClassDefinition* ogre = set.Find("monster_ogre");
     ASSERT_TRUE(ogre);
-    EXPECT_EQ(KeyNames(*ogre), (std::vector<std::string>{"spawnflags", "target", "killtarget", "delay", "message",
-                                                         "targetname", "angle", "health", "skin"}));
+    EXPECT_EQ(KeyNames(*ogre),
+              (std::vector<std::string>{"spawnflags", "target", "killtarget", "delay", "message",
+                                        "targetname", "angle", "health", "skin"}));
     EXPECT_EQ(Bits(ogre->keys[0]), (std::vector<int>{1, 256, 512, 1024, 2048}));
     EXPECT_EQ(ogre->size->mins, (Vector3{-32, -32, -24}));
     EXPECT_EQ(ogre->colour, MakeColour(220, 0, 0));
@@ -71,8 +72,10 @@ TEST(DefinitionFile, TheModFixtureReadsWithoutErrors) {
 
     const ClassDefinition* light = set.Find("light");
     ASSERT_TRUE(light);
-    EXPECT_EQ(light->description, "Invisible light source. Switchable when it has a targetname: triggering it toggles it.");
-    EXPECT_EQ(light->FindKey("wait")->description, "Scales the distance the light reaches; smaller values reach further.");
+    EXPECT_EQ(light->description,
+              "Invisible light source. Switchable when it has a targetname: triggering it toggles it.");
+    EXPECT_EQ(light->FindKey("wait")->description,
+              "Scales the distance the light reaches; smaller values reach further.");
     EXPECT_EQ(light->FindKey("style")->choices.size(), 12u);
     EXPECT_EQ(light->FindKey("_color")->type, KeyType::Color1);
     EXPECT_EQ(set.Find("worldspawn")->FindKey("_sunlight_color")->type, KeyType::Color255);
@@ -82,23 +85,27 @@ TEST(DefinitionFile, TheModFixtureReadsWithoutErrors) {
 TEST(DefinitionFile, IncludesAreRelativeReadOnceAndCyclesAndMissingFilesAreErrors) {
     test::TempDir dir;
     const fs::path main = dir.path() / "main.fgd";
-    Write(main, "@include \"sub/a.fgd\"\n@include \"missing.fgd\"\n@include \"sub/b.fgd\"\n@PointClass = main_thing []\n");
-    Write(dir.path() / "sub" / "a.fgd", "@include \"b.fgd\"\n@include \"../main.fgd\"\n@PointClass = a_thing []\n");
-    Write(dir.path() / "sub" / "b.fgd", "// b\n@include \"a.fgd\"\n@BaseClass = Shared []\n@PointClass = b_thing []\n");
+    Write(main, "@include \"sub/a.fgd\"\n@include \"missing.fgd\"\n@include \"sub/b.fgd\"\n@PointClass = "
+                "main_thing []\n");
+    Write(dir.path() / "sub" / "a.fgd",
+          "@include \"b.fgd\"\n@include \"../main.fgd\"\n@PointClass = a_thing []\n");
+    Write(dir.path() / "sub" / "b.fgd",
+          "// b\n@include \"a.fgd\"\n@BaseClass = Shared []\n@PointClass = b_thing []\n");
     const LoadedDefinitions loaded = ReadDefinitionFile(main.string());
     EXPECT_EQ(loaded.problem, "");
     std::vector<std::string> messages;
     for (const FgdMessage& m : loaded.messages.All())
         messages.push_back(m.ToString());
     const std::string sub = (dir.path() / "sub").string();
-    EXPECT_EQ(messages, (std::vector<std::string>{
-                            sub + "/b.fgd:2: error: @include \"a.fgd\" includes a file that is already being read "
-                                  "(an include cycle); skipped",
-                            sub + "/a.fgd:2: error: @include \"../main.fgd\" includes a file that is already being "
-                                  "read (an include cycle); skipped",
-                            main.string() + ":2: error: cannot read included file " + dir.path().string() +
-                                "/missing.fgd: no such file",
-                        }));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{
+                  sub + "/b.fgd:2: error: @include \"a.fgd\" includes a file that is already being read "
+                        "(an include cycle); skipped",
+                  sub + "/a.fgd:2: error: @include \"../main.fgd\" includes a file that is already being "
+                        "read (an include cycle); skipped",
+                  main.string() + ":2: error: cannot read included file " + dir.path().string() +
+                      "/missing.fgd: no such file",
+              }));
     // b.fgd, included twice, is read once: its classes come once, without duplicate warnings.
     EXPECT_EQ(loaded.set->Classes().size(), 3u);
     EXPECT_EQ(loaded.set->BaseCount(), 1);

@@ -70,8 +70,8 @@ TEST(FgdParse, InheritanceTakesBasesInOrderOverSeveralLevelsThenTheClassOwnKeys)
     EXPECT_EQ(thing->size->mins, (Vector3{-8, -8, -8}));
     EXPECT_EQ(*thing->colour, MakeColour(1, 2, 3));
     EXPECT_EQ(thing->description, "A thing");
-    EXPECT_EQ(thing->newEntity.pairs, (std::vector<std::pair<std::string, std::string>>{{"classname", "thing"},
-                                                                                       {"origin", "1 1 1"}}));
+    EXPECT_EQ(thing->newEntity.pairs, (std::vector<std::pair<std::string, std::string>>{
+                                          {"classname", "thing"}, {"origin", "1 1 1"}}));
     const ClassDefinition* brushy = r.set.Find("BRUSHY"); // case does not matter when nothing matches exactly
     ASSERT_TRUE(brushy);
     EXPECT_EQ(brushy->kind, ClassKind::Solid);
@@ -129,7 +129,7 @@ TEST(FgdParse, ChoicesAndFlagsWithDefaultsAndInheritedBits) {
     EXPECT_EQ(style->choices[2].value, "a b");
     // A new entity starts with the flags that are on by default.
     EXPECT_EQ(x->newEntity.pairs, (std::vector<std::pair<std::string, std::string>>{{"classname", "func_x"},
-                                                                                   {"spawnflags", "1"}}));
+                                                                                    {"spawnflags", "1"}}));
 }
 
 TEST(FgdParse, DescriptionsSpanLinesJoinWithPlusAndSkipComments) {
@@ -169,10 +169,10 @@ TEST(FgdParse, KeyTypesAndUnknownTypesKeptAsText) {
     a(string) b(integer) c(float) d(choices) = [] e(flags) = [] f(color255) g(color1)
     h(target_source) i(target_destination) j(sound) k(Sound) l(studio)
 ])");
-    const KeyType expected[] = {KeyType::String,       KeyType::Integer,           KeyType::Float,
-                                KeyType::Choices,      KeyType::Flags,             KeyType::Color255,
-                                KeyType::Color1,       KeyType::TargetSource,      KeyType::TargetDestination,
-                                KeyType::Other,        KeyType::Other,             KeyType::Other};
+    const KeyType expected[] = {KeyType::String,  KeyType::Integer,      KeyType::Float,
+                                KeyType::Choices, KeyType::Flags,        KeyType::Color255,
+                                KeyType::Color1,  KeyType::TargetSource, KeyType::TargetDestination,
+                                KeyType::Other,   KeyType::Other,        KeyType::Other};
     const ClassDefinition* t = r.set.Find("t");
     ASSERT_TRUE(t);
     ASSERT_EQ(t->keys.size(), std::size(expected));
@@ -181,39 +181,62 @@ TEST(FgdParse, KeyTypesAndUnknownTypesKeptAsText) {
     EXPECT_EQ(t->keys[9].typeName, "sound");
     EXPECT_EQ(t->keys[10].typeName, "sound");
     // One warning for each unknown type, however many keys use it.
-    EXPECT_EQ(Texts(r.messages),
-              (std::vector<std::string>{
-                  "test.fgd:3: warning: key type sound is not known to the editor; its keys are edited as text",
-                  "test.fgd:3: warning: key type studio is not known to the editor; its keys are edited as text"}));
+    EXPECT_EQ(
+        Texts(r.messages),
+        (std::vector<std::string>{
+            "test.fgd:3: warning: key type sound is not known to the editor; its keys are edited as text",
+            "test.fgd:3: warning: key type studio is not known to the editor; its keys are edited as text"}));
 }
 
 struct BrokenCase {
     const char* text;
-    int line;          // of the first error
-    const char* error; // part of its text
+    int line;                         // of the first error
+    const char* error;                // part of its text
     std::vector<std::string> classes; // still read
 };
 
 TEST(FgdParse, BrokenSyntaxIsReportedOnItsLineAndTheRestIsRead) {
     const BrokenCase cases[] = {
-        {"@PointClass = a [\n  x(string) : \"X\"\n\n@PointClass = b []\n", 1, "'[' of class a is not closed", {"a", "b"}},
-        {"@PointClass = a [\n  x(choices) : \"X\" = [\n    0 : \"zero\"\n@PointClass = b []\n", 2,
-         "list of key x in class a is not closed", {"a", "b"}},
-        {"@PointClass = a [\n  x(string : \"X\"\n  y(string)\n]\n@PointClass = b []", 2,
-         "expected the type of key x and ')'", {"a", "b"}},
+        {"@PointClass = a [\n  x(string) : \"X\"\n\n@PointClass = b []\n",
+         1,
+         "'[' of class a is not closed",
+         {"a", "b"}},
+        {"@PointClass = a [\n  x(choices) : \"X\" = [\n    0 : \"zero\"\n@PointClass = b []\n",
+         2,
+         "list of key x in class a is not closed",
+         {"a", "b"}},
+        {"@PointClass = a [\n  x(string : \"X\"\n  y(string)\n]\n@PointClass = b []",
+         2,
+         "expected the type of key x and ')'",
+         {"a", "b"}},
         {"@PointClass color(1 2 3 = a []\n@PointClass = b []\n", 1, "'(' of color(...) is not closed", {"b"}},
         {"@PointClass = a : \"open\n[]\n", 1, "string opened on this line is not closed", {"a"}},
-        {"junk here\n@PointClass = b []", 1, "expected a declaration such as @PointClass, found 'junk'", {"b"}},
-        {"@PointClass = b []\n@PointClass size(1 2) = a []\n", 2, "size(...) takes three numbers", {"a", "b"}},
-        {"@PointClass = b []\n\n@PointClass color(1 2) = a []\n", 3, "color(...) takes three numbers", {"a", "b"}},
-        {"@SolidClass = a [\n spawnflags(flags) = [\n  x : \"bad\"\n  2 : \"two\"\n ]\n]", 3,
-         "flag value x of key spawnflags is not a positive number", {"a"}},
+        {"junk here\n@PointClass = b []",
+         1,
+         "expected a declaration such as @PointClass, found 'junk'",
+         {"b"}},
+        {"@PointClass = b []\n@PointClass size(1 2) = a []\n",
+         2,
+         "size(...) takes three numbers",
+         {"a", "b"}},
+        {"@PointClass = b []\n\n@PointClass color(1 2) = a []\n",
+         3,
+         "color(...) takes three numbers",
+         {"a", "b"}},
+        {"@SolidClass = a [\n spawnflags(flags) = [\n  x : \"bad\"\n  2 : \"two\"\n ]\n]",
+         3,
+         "flag value x of key spawnflags is not a positive number",
+         {"a"}},
         {"@PointClass base(X) a []\n@PointClass = b []", 1, "expected '=' and the class name", {"b"}},
         {"@PointClass =\n[]\n@PointClass = b []", 2, "expected the class name after '='", {"b"}},
-        {"@PointClass = a [\n  x(string) : \"X\"\n  ]]\n  y(string)\n]\n@PointClass = b []", 3,
-         "unexpected ']' after class a", {"a", "b"}},
+        {"@PointClass = a [\n  x(string) : \"X\"\n  ]]\n  y(string)\n]\n@PointClass = b []",
+         3,
+         "unexpected ']' after class a",
+         {"a", "b"}},
         {"@include\n@PointClass = b []", 1, "expected a quoted file name after @include", {"b"}},
-        {"@PointClass = a [\n  : \"X\"\n  y(string)\n]", 2, "expected a key such as name(string) in class a",
+        {"@PointClass = a [\n  : \"X\"\n  y(string)\n]",
+         2,
+         "expected a key such as name(string) in class a",
          {"a"}},
     };
     for (const BrokenCase& c : cases) {
@@ -244,7 +267,8 @@ TEST(FgdParse, DuplicatesUnknownBasesAndBaseCyclesAreWarnings) {
     EXPECT_EQ(r.messages.ErrorCount(), 0);
     EXPECT_EQ(Texts(r.messages),
               (std::vector<std::string>{
-                  "test.fgd:5: warning: class light is defined again (first at test.fgd:1); the later definition is "
+                  "test.fgd:5: warning: class light is defined again (first at test.fgd:1); the later "
+                  "definition is "
                   "used",
                   "test.fgd:3: warning: class B: base class A inherits from B itself; not taken in",
                   "test.fgd:4: warning: class p: base class Missing is not defined",

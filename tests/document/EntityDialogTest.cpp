@@ -225,7 +225,8 @@ TEST_F(EntityDialogTest, NewEntityTakesTheClassChosenLast) {
     d.NewEntity(chooserPrompts);
     EXPECT_TRUE(doc.entities.empty());
     ASSERT_EQ(chooserPrompts.messages.size(), 1u);
-    EXPECT_EQ(chooserPrompts.messages[0], "A func_door is made from brushes: select them, then make the entity.");
+    EXPECT_EQ(chooserPrompts.messages[0],
+              "A func_door is made from brushes: select them, then make the entity.");
 
     CKeldoBrush* door = Place(64, 0, 0);
     CKeldoBrush* wall = Place(0, 0, 0);

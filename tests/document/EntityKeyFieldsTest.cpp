@@ -66,8 +66,8 @@ TEST_F(EntityKeyFieldsTest, FieldsFollowTheClassWithValuesOrDefaults) {
     for (const KeyField& f : d.keyFields)
         names.push_back(f.Name());
     EXPECT_EQ(names, (std::vector<std::string>{"spawnflags", "targetname", "_minlight", "_phong", "target",
-                                               "killtarget", "delay", "message", "angle", "speed", "wait", "lip",
-                                               "dmg", "health", "sounds"}));
+                                               "killtarget", "delay", "message", "angle", "speed", "wait",
+                                               "lip", "dmg", "health", "sounds"}));
     const KeyField& speed = d.keyFields[static_cast<size_t>(FieldOf(d, "speed"))];
     EXPECT_TRUE(speed.hasValue);
     EXPECT_EQ(speed.Shown(), "250");
@@ -135,7 +135,8 @@ TEST_F(EntityKeyFieldsTest, FlagsReadAndWriteTheNumber) {
 
 TEST_F(EntityKeyFieldsTest, ColoursFromTheChooserKeepTheirForm) {
     const int light = Add({{"classname", "light"}, {"origin", "0 0 0"}});
-    const int candle = Add({{"classname", "light_candle"}, {"origin", "0 0 0"}, {"_color", "255 200 128 300"}});
+    const int candle =
+        Add({{"classname", "light_candle"}, {"origin", "0 0 0"}, {"_color", "255 200 128 300"}});
     ColourPrompts colours;
     colours.colours = {MakeColour(255, 128, 0), MakeColour(10, 20, 30), std::nullopt};
     CEntityDialog d = Opened(light);
@@ -148,7 +149,8 @@ TEST_F(EntityKeyFieldsTest, ColoursFromTheChooserKeepTheirForm) {
     EXPECT_EQ(doc.entities[static_cast<size_t>(candle)].GetValue("_color"), "10 20 30 300");
     d.ChooseKeyColour(FieldOf(d, "_color"), colours); // cancelled
     EXPECT_EQ(doc.entities[static_cast<size_t>(candle)].GetValue("_color"), "10 20 30 300");
-    EXPECT_EQ(colours.initial, (std::vector<Colour>{kWhite, MakeColour(255, 200, 128), MakeColour(10, 20, 30)}));
+    EXPECT_EQ(colours.initial,
+              (std::vector<Colour>{kWhite, MakeColour(255, 200, 128), MakeColour(10, 20, 30)}));
 }
 
 TEST_F(EntityKeyFieldsTest, TargetsOfferTheLevelsNamesAndNamesOfferTheTargets) {

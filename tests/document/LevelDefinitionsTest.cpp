@@ -69,8 +69,8 @@ TEST_F(LevelDefinitionsTest, ProblemsAreShownOnceForEachReading) {
     EXPECT_EQ(settingsPrompts.messages[0],
               "The entity definition file " + file.string() +
                   " has errors; the classes that could be read are used.\n" + file.string() +
-                  ":2: error: expected the type of key x and ')', found the end of the file\n" + file.string() +
-                  ":2: error: the '[' of class bad is not closed with ']'");
+                  ":2: error: expected the type of key x and ')', found the end of the file\n" +
+                  file.string() + ":2: error: the '[' of class bad is not closed with ']'");
     doc.RefreshDefinitions();
     EXPECT_EQ(settingsPrompts.messages.size(), 1u);
 
@@ -81,14 +81,16 @@ TEST_F(LevelDefinitionsTest, ProblemsAreShownOnceForEachReading) {
     std::filesystem::remove(file);
     doc.RefreshDefinitions();
     ASSERT_EQ(settingsPrompts.messages.size(), 2u);
-    EXPECT_EQ(settingsPrompts.messages[1], "The entity definitions cannot be used: cannot read " + file.string() +
+    EXPECT_EQ(settingsPrompts.messages[1], "The entity definitions cannot be used: cannot read " +
+                                               file.string() +
                                                ": no such file.\nThe built-in classes are used.");
     EXPECT_TRUE(doc.Definitions().IsBuiltIn());
 }
 
 TEST_F(LevelDefinitionsTest, UngroupedEntitiesShowTheirClassColourAndEveryOneItsSize) {
     const auto file = dir.path() / "colours.fgd";
-    Write(file, "@PointClass color(0 255 0) size(-16 -16 -24, 16 16 32) = light []\n@PointClass = plain []\n");
+    Write(file,
+          "@PointClass color(0 255 0) size(-16 -16 -24, 16 16 32) = light []\n@PointClass = plain []\n");
     Globals().entityDefinitionsPath = file.string();
     for (const char* name : {"light", "light", "plain", "light"}) {
         CEntity e;
@@ -121,7 +123,7 @@ TEST_F(LevelDefinitionsTest, MapSettingsSetsBothFilesAndMarksTheLevelForItsOwn) 
     };
     doc.OnCommand(cmd::kMapSettings);
     EXPECT_EQ(Globals().entityDefinitionsPath, "/mods/all.fgd");
-    EXPECT_FALSE(doc.IsModified()); // a program setting, not the level's
+    EXPECT_FALSE(doc.IsModified());                 // a program setting, not the level's
     EXPECT_EQ(settingsPrompts.messages.size(), 1u); // the file cannot be read: said at once
 
     settingsPrompts.settings = [](CGlobalSettingsDialog& d) {

@@ -201,18 +201,19 @@ private slots:
         d.solidList()->setCurrentRow(0);
         QCOMPARE(chooser.selected->name, std::string("func_button"));
         QCOMPARE(d.classList()->currentRow(), -1);
-        QCOMPARE(Child<QLabel>(&d, "solidNote")->text(), QString("Select the brushes to make a solid entity from first."));
+        QCOMPARE(Child<QLabel>(&d, "solidNote")->text(),
+                 QString("Select the brushes to make a solid entity from first."));
         d.reject(); // Escape keeps the class selected
         QVERIFY(chooser.selected != nullptr);
     }
-
 
     void classPaneEditsTheKeysOfTheEntitysClass() {
         const LoadedDefinitions mod = ReadDefinitionFile((test::FgdFixtureDir() / "keldo_mod.fgd").string());
         Editor e;
         e.dialog.definitions = mod.set.get();
         e.Add({{"classname", "info_null"}, {"origin", "0 0 0"}, {"targetname", "spot"}});
-        const int door = e.Add({{"classname", "func_door"}, {"speed", "250"}, {"sounds", "2"}, {"spawnflags", "1"}});
+        const int door =
+            e.Add({{"classname", "func_door"}, {"speed", "250"}, {"sounds", "2"}, {"spawnflags", "1"}});
         e.dialog.currentEntity = door;
         e.dialog.Open();
         CEntityEditorWidget d(e.dialog, e.prompts);

@@ -187,9 +187,8 @@ QWidget* CEntityClassPane::NewEditor(int f) {
                                               : tr("Default: %1").arg(ChoiceText(key, key.defaultValue)));
         for (const KeyChoice& c : key.choices)
             box->addItem(ChoiceText(c), Q(c.value));
-        connect(box, &QComboBox::activated, this, [this, f, box](int i) {
-            Commit(f, i <= 0 ? QString() : box->itemData(i).toString());
-        });
+        connect(box, &QComboBox::activated, this,
+                [this, f, box](int i) { Commit(f, i <= 0 ? QString() : box->itemData(i).toString()); });
         editor = box;
     } else if (key.type == KeyType::TargetSource || key.type == KeyType::TargetDestination) {
         auto* box = new QComboBox;
@@ -305,7 +304,8 @@ void CEntityClassPane::ShowFlags() {
         const KeyFlag& flag = key.flags[i];
         auto* box = new QCheckBox(Q(flag.label.empty() ? std::to_string(flag.bit) : flag.label), flagsBox_);
         box->setObjectName(QStringLiteral("flag%1").arg(flag.bit));
-        box->setToolTip(tr("Bit %1").arg(flag.bit) + (flag.description.empty() ? QString() : "\n" + Q(flag.description)));
+        box->setToolTip(tr("Bit %1").arg(flag.bit) +
+                        (flag.description.empty() ? QString() : "\n" + Q(flag.description)));
         box->setChecked(dialog_.FlagIsSet(flagsField_, static_cast<int>(i)));
         const int index = static_cast<int>(i);
         grid->addWidget(box, index % rows, index / rows);
