@@ -1,5 +1,5 @@
-#include "archive/TextArchive.h"
 #include "document/Document.h"
+#include "archive/TextArchive.h"
 #include "platform/Files.h"
 
 namespace keldo {
