@@ -3,6 +3,7 @@
 #include "brushes/Brush.h"
 #include "brushes/PrimitiveValues.h"
 #include "csg/BspTree.h"
+#include "definitions/ClassLook.h"
 #include "document/CommandIds.h"
 #include "document/CommandTable.h"
 #include "document/Group.h"
@@ -19,6 +20,7 @@ namespace keldo {
 
 class CRenderContext;
 class DocumentHost;
+struct LoadedDefinitions;
 class Prompts;
 class TextArchive;
 
@@ -98,6 +100,18 @@ public:
     void DeleteAllBrushes();
     CKeldoBrush* LastBrush() const;
 
+    // Entity definitions. The level's own definition file is saved with it; empty, the global
+    // setting's file is in force, and with neither the built-in table.
+    std::string entityDefinitionsPath;
+    // The file in force: the level's own (a relative path from the level's folder) or the global one.
+    std::string EntityDefinitionsFile() const;
+    // The classes the level is edited with, read when first asked for and whenever the file in
+    // force changes.
+    const DefinitionSet& Definitions() const;
+    // Rereads the definition files when they changed on disk, then shows through the prompts what
+    // is wrong with them, once for each reading.
+    void RefreshDefinitions();
+
     // Colours from the groups, visibility, and the group bar.
     void RefreshGroupState();
     void ApplyVisibility();
@@ -147,7 +161,9 @@ public:
     int AppendEntity(const CEntity& entity);
     // Removes entity i; brushes of i become world brushes, those of later entities are renumbered.
     void RemoveEntity(int i);
-    // The colour entity i is drawn in by DrawEntities.
+    // How the views draw entity i: its class's box about its origin, in editor axes, and the
+    // colour it is drawn in (always set).
+    PointEntityLook EntityLook(int i) const;
     Colour EntityColour(int i) const;
 
     // Groups.
@@ -231,6 +247,11 @@ private:
     bool modified_ = false;
     // The entity the last entity drag step moved, -1 when none moved since the last end.
     int draggedEntity_ = -1;
+    // The definitions read for definitionsFile_, and the reading last reported to the user.
+    mutable std::shared_ptr<const LoadedDefinitions> definitions_;
+    mutable std::string definitionsFile_;
+    std::shared_ptr<const LoadedDefinitions> reportedDefinitions_;
+    const LoadedDefinitions& LoadedDefinitionsInForce() const;
 };
 
 } // namespace keldo

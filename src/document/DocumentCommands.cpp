@@ -123,7 +123,14 @@ void CKELDODoc::OnImportMap() {
 }
 
 void CKELDODoc::OnMapSettings() {
-    EditGlobalSettings(Globals(), prompts());
+    const std::string levelDefinitions = entityDefinitionsPath;
+    if (!EditGlobalSettings(Globals(), prompts(), &entityDefinitionsPath))
+        return;
+    if (entityDefinitionsPath != levelDefinitions)
+        SetModifiedFlag();
+    // Other levels take a new global file when they next draw or open the entity editor.
+    RefreshDefinitions();
+    Redraw();
 }
 
 void CKELDODoc::OnUseGrid() {

@@ -64,6 +64,10 @@ void CKELDODoc::Write(TextArchive& ar) const {
     for (const CBGroup& g : groups)
         g.Write(ar);
     ar.WriteKey("End CGroupList");
+
+    // Optional, after everything an older reader looks for.
+    if (!entityDefinitionsPath.empty())
+        ar.WriteKey("EntityDefinitions", entityDefinitionsPath);
 }
 
 std::string CKELDODoc::SaveText() const {
@@ -137,6 +141,10 @@ void CKELDODoc::Read(TextArchive& ar) {
             }
         }
     }
+
+    ar.endLine.clear();
+    if (ar.FindKey("EntityDefinitions"))
+        entityDefinitionsPath = ar.TextValue();
 
     // Current indices from the file must name something.
     if (currentEntity < -1 || currentEntity >= static_cast<int>(entities.size()))

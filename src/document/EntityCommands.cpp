@@ -26,10 +26,19 @@ void CKELDODoc::RemoveEntity(int i) {
     draggedEntity_ = -1;
 }
 
-Colour CKELDODoc::EntityColour(int i) const {
+PointEntityLook CKELDODoc::EntityLook(int i) const {
     if (i < 0 || i >= static_cast<int>(entities.size()))
-        return kWhite;
-    return EntityDrawColour(entities[i], i == currentEntity);
+        return {{-8, -8, -8}, {8, 8, 8}, kWhite};
+    const CEntity& e = entities[static_cast<size_t>(i)];
+    PointEntityLook look = LookOfClass(Definitions(), e.GetClassname());
+    // An entity in no group shows its class's colour where the definitions give one.
+    if (GroupOf(e) >= 0 || e.IsSelected() || i == currentEntity || !look.colour)
+        look.colour = EntityDrawColour(e, i == currentEntity);
+    return look;
+}
+
+Colour CKELDODoc::EntityColour(int i) const {
+    return *EntityLook(i).colour;
 }
 
 void CKELDODoc::OnPlaceLight() {
@@ -56,9 +65,11 @@ void CKELDODoc::OnCopyEntity() {
 }
 
 void CKELDODoc::OnEntityEditor() {
+    RefreshDefinitions();
     CEntityDialog dialog;
     dialog.document = this;
     dialog.entities = &entities;
+    dialog.definitions = &Definitions();
     if (currentEntity != -1)
         dialog.currentEntity = currentEntity;
     dialog.Open();

@@ -1,7 +1,6 @@
 #include "document/EntityDialog.h"
 
 #include "document/Document.h"
-#include "entities/ClassTable.h"
 #include "platform/CFormat.h"
 #include "platform/Prompts.h"
 
@@ -35,6 +34,7 @@ void CEntityDialog::FillPairList(int p) {
     pairItems.clear();
     selectedPairItem = -1;
     const CEntity* e = Current();
+    FillKeyFields();
     // An index that names no entity (one read from a file) shows no pairs, like none.
     if (!e) {
         currentPair = -1;
@@ -113,11 +113,30 @@ void CEntityDialog::DeletePair() {
     FillPairList(0);
 }
 
+int CEntityDialog::SelectedBrushCount() const {
+    int n = 0;
+    if (document)
+        for (const CKeldoBrush* b = document->brushList; b; b = b->next)
+            n += b->IsSelected();
+    return n;
+}
+
 void CEntityDialog::NewEntity(Prompts& prompts) {
-    CClassnameDialog chooser;
+    const int brushes = SelectedBrushCount();
+    CClassnameDialog chooser(Definitions(), brushes);
     // Closed either way, the chooser's result is the class selected last.
     prompts.RunClassnameDialog(chooser);
-    CreateFromRow(chooser.selected);
+    const ClassDefinition* cls = chooser.selected;
+    if (!cls || !document)
+        return;
+    const bool solid = cls->kind == ClassKind::Solid;
+    if (solid && brushes == 0) {
+        prompts.MessageBox("A " + cls->name + " is made from brushes: select them, then make the entity.");
+        return;
+    }
+    CreateFromRow(&cls->newEntity);
+    if (solid)
+        AssociateSelectedBrushes();
 }
 
 void CEntityDialog::NewLight() {
@@ -190,20 +209,43 @@ void CEntityDialog::CreateFromRow(const ClassRow* row) {
     FillEntityList();
 }
 
-CClassnameDialog::CClassnameDialog() {
-    for (const ClassRow& row : ClassTable())
-        items.push_back({row.Classname(), &row});
-    std::stable_sort(items.begin(), items.end(),
-                     [](const ClassItem& a, const ClassItem& b) { return LessNoCase(a.text, b.text); });
+CClassnameDialog::CClassnameDialog(const DefinitionSet& set, int selectedBrushes) {
+    for (const ClassDefinition& cls : set.Classes()) {
+        if (cls.kind == ClassKind::Point)
+            pointItems.push_back({cls.name, &cls});
+        else if (cls.name != "worldspawn") // the level is the world's one entity
+            solidItems.push_back({cls.name, &cls});
+    }
+    for (auto* list : {&pointItems, &solidItems})
+        std::stable_sort(list->begin(), list->end(),
+                         [](const ClassItem& a, const ClassItem& b) { return LessNoCase(a.text, b.text); });
+    solidNote = selectedBrushes == 0   ? "Select the brushes to make a solid entity from first."
+                : selectedBrushes == 1 ? "Made from the selected brush."
+                                       : "Made from the " + FormatInt(selectedBrushes) + " selected brushes.";
 }
 
-void CClassnameDialog::SelectItem(int item) {
-    if (item < 0 || item >= static_cast<int>(items.size())) {
-        selectedItem = -1; // the result stays the class selected last
+void CClassnameDialog::SelectPointItem(int item) {
+    if (item < 0 || item >= static_cast<int>(pointItems.size())) {
+        selectedPointItem = -1; // the result stays the class selected last
         return;
     }
-    selectedItem = item;
-    selected = items[static_cast<size_t>(item)].row;
+    selectedPointItem = item;
+    selectedSolidItem = -1;
+    selected = pointItems[static_cast<size_t>(item)].cls;
+}
+
+void CClassnameDialog::SelectSolidItem(int item) {
+    if (item < 0 || item >= static_cast<int>(solidItems.size())) {
+        selectedSolidItem = -1;
+        return;
+    }
+    selectedSolidItem = item;
+    selectedPointItem = -1;
+    selected = solidItems[static_cast<size_t>(item)].cls;
+}
+
+std::string CClassnameDialog::Description() const {
+    return selected ? selected->description : std::string();
 }
 
 } // namespace keldo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace keldo {
 
 class CConstructiveBsp;
@@ -9,8 +11,9 @@ struct GlobalSettings;
 // Dialog commands of the level whose dialog logic lives with another subsystem; the document's
 // command handlers call these.
 
-// Map Settings: the palette and WAD paths of the program-wide settings (changed on OK only).
-void EditGlobalSettings(GlobalSettings& settings, Prompts& prompts);
+// Map Settings: the palette, WAD and entity definition paths of the program-wide settings and
+// the level's own definition file (changed on OK only, which it answers).
+bool EditGlobalSettings(GlobalSettings& settings, Prompts& prompts, std::string* levelDefinitions);
 // Bsp Manager: the world's statistics and its quick or optimal rebuild.
 void RunBspManager(CConstructiveBsp& world, Prompts& prompts);
 

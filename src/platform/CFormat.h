@@ -44,6 +44,8 @@ private:
 };
 
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// The text with A to Z in lower case, as EqualsNoCase compares it (for keys of lookups).
+std::string LowerCase(std::string_view text);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 // The order of a sorted list box: case does not matter (stable sorts keep equal texts in
 // insertion order).

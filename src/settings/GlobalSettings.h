@@ -5,12 +5,14 @@
 namespace keldo {
 
 // The program-wide settings: the process-wide axis mask (1 X, 2 Y, 4 Z) that the drag
-// operations read, and the palette and WAD2 paths new levels load their textures from.
-// In memory only: every start begins with these defaults.
+// operations read, the palette and WAD2 paths new levels load their textures from, and the
+// entity definition file (.fgd) levels are edited with unless they name their own (empty: the
+// built-in classes). In memory only: every start begins with these defaults.
 struct GlobalSettings {
     int activeAxisMask = 0;
     std::string wadPath = "MYWAD.WAD";
     std::string palettePath = "PALETTE.LMP";
+    std::string entityDefinitionsPath;
 };
 
 // The single program-wide object.

@@ -16,6 +16,13 @@ FileDialogOptions CGlobalSettingsDialog::WadFileOptions() {
     return o;
 }
 
+FileDialogOptions CGlobalSettingsDialog::DefinitionFileOptions() {
+    FileDialogOptions o;
+    o.defaultExtension = "fgd";
+    o.filter = "Entity Definitions (*.fgd)|*.fgd|All Files (*.*)|*.*||";
+    return o;
+}
+
 void CGlobalSettingsDialog::BrowsePalette(Prompts& prompts) {
     if (auto path = prompts.OpenFile(PaletteFileOptions()))
         palettePath = *path;
@@ -26,14 +33,32 @@ void CGlobalSettingsDialog::BrowseWad(Prompts& prompts) {
         wadPath = *path;
 }
 
-void EditGlobalSettings(GlobalSettings& settings, Prompts& prompts) {
+void CGlobalSettingsDialog::BrowseDefinitions(Prompts& prompts) {
+    if (auto path = prompts.OpenFile(DefinitionFileOptions()))
+        definitionsPath = *path;
+}
+
+void CGlobalSettingsDialog::BrowseLevelDefinitions(Prompts& prompts) {
+    if (auto path = prompts.OpenFile(DefinitionFileOptions()))
+        levelDefinitionsPath = *path;
+}
+
+bool EditGlobalSettings(GlobalSettings& settings, Prompts& prompts, std::string* levelDefinitions) {
     CGlobalSettingsDialog dialog;
     dialog.palettePath = settings.palettePath;
     dialog.wadPath = settings.wadPath;
+    dialog.definitionsPath = settings.entityDefinitionsPath;
+    dialog.forLevel = levelDefinitions != nullptr;
+    if (levelDefinitions)
+        dialog.levelDefinitionsPath = *levelDefinitions;
     if (!prompts.RunGlobalSettingsDialog(dialog))
-        return;
+        return false;
     settings.wadPath = dialog.wadPath;
     settings.palettePath = dialog.palettePath;
+    settings.entityDefinitionsPath = dialog.definitionsPath;
+    if (levelDefinitions)
+        *levelDefinitions = dialog.levelDefinitionsPath;
+    return true;
 }
 
 } // namespace keldo

@@ -21,6 +21,9 @@ const std::vector<ToolCommand>& Commands() {
          "[--yaw A] [--pitch A] [--zoom Z] [--palette FILE] [--wad FILE] [--optimal] [--water] [--frames N]",
          "draw a view of a level into a PNG image, as the editor draws it", RunRender},
         {"wad-list", "FILE.wad", "name, width and height of every texture of a WAD2 file", RunWadList},
+        {"fgd-check", "FILE.fgd",
+         "read an entity definition file with its includes; print its classes and keys, or its errors",
+         RunFgdCheck},
         {"make-sample-data", "DIR", "write PALETTE.LMP, MYWAD.WAD and example levels into DIR",
          RunMakeSampleData},
     };

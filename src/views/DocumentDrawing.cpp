@@ -25,7 +25,7 @@ void CKELDODoc::DrawTextured(CRenderContext& view) {
 
 void CKELDODoc::DrawEntities(CRenderContext& view) {
     for (size_t i = 0; i < entities.size(); ++i)
-        DrawEntity(view, entities[i], EntityDrawColour(entities[i], static_cast<int>(i) == currentEntity));
+        DrawEntity(view, entities[i], EntityColour(static_cast<int>(i)));
 }
 
 void CKELDODoc::DrawCurrentBrush(CRenderContext& view) {

@@ -207,16 +207,30 @@ TEST_F(EntityDialogTest, NewEntityTakesTheClassChosenLast) {
     d.NewEntity(chooserPrompts); // chooser closed with nothing selected
     EXPECT_TRUE(doc.entities.empty());
 
-    chooserPrompts.chooser = [](CClassnameDialog& c) {
-        EXPECT_EQ(c.items.size(), 71u);
-        EXPECT_EQ(c.items.front().text, "air_bubbles");
-        EXPECT_EQ(c.items.back().text, "weapon_supershotgun");
-        for (size_t i = 0; i < c.items.size(); ++i)
-            if (c.items[i].text == "func_door")
-                c.SelectItem(static_cast<int>(i));
-        c.SelectItem(-1); // the class selected last stays the result
-        return false;     // Escape
+    // The built-in table: classes with an origin are point classes, the rest solid.
+    auto chooseDoor = [](CClassnameDialog& c) {
+        EXPECT_EQ(c.pointItems.size() + c.solidItems.size(), 71u);
+        EXPECT_EQ(c.pointItems.front().text, "air_bubbles");
+        EXPECT_EQ(c.pointItems.back().text, "weapon_supershotgun");
+        EXPECT_EQ(c.solidItems.front().text, "func_button");
+        for (size_t i = 0; i < c.solidItems.size(); ++i)
+            if (c.solidItems[i].text == "func_door")
+                c.SelectSolidItem(static_cast<int>(i));
+        c.SelectSolidItem(-1); // the class selected last stays the result
+        EXPECT_EQ(c.Description(), "");
+        return false; // Escape
     };
+    chooserPrompts.chooser = chooseDoor;
+    // A solid class is made from brushes: with none selected, a message and nothing made.
+    d.NewEntity(chooserPrompts);
+    EXPECT_TRUE(doc.entities.empty());
+    ASSERT_EQ(chooserPrompts.messages.size(), 1u);
+    EXPECT_EQ(chooserPrompts.messages[0],
+              "A func_door is made from brushes: select them, then make the entity.");
+
+    CKeldoBrush* door = Place(64, 0, 0);
+    CKeldoBrush* wall = Place(0, 0, 0);
+    door->flags |= BRUSH_SELECTED;
     d.NewEntity(chooserPrompts);
     ASSERT_EQ(doc.entities.size(), 1u);
     EXPECT_EQ(doc.entities[0].GetClassname(), "func_door");
@@ -224,6 +238,23 @@ TEST_F(EntityDialogTest, NewEntityTakesTheClassChosenLast) {
     EXPECT_EQ(doc.entities[0].PairCount(), 5);
     EXPECT_EQ(d.currentEntity, 0);
     EXPECT_EQ(d.selectedEntityItem, 0);
+    EXPECT_TRUE(door->IsEntityBrush());
+    EXPECT_EQ(door->entity, 0);
+    EXPECT_FALSE(door->IsSelected());
+    EXPECT_FALSE(wall->IsEntityBrush());
+
+    // A point class with brushes selected is still only a point.
+    wall->flags |= BRUSH_SELECTED;
+    chooserPrompts.chooser = [](CClassnameDialog& c) {
+        EXPECT_EQ(c.solidNote, "Made from the selected brush.");
+        c.SelectPointItem(0);
+        return true;
+    };
+    d.NewEntity(chooserPrompts);
+    ASSERT_EQ(doc.entities.size(), 2u);
+    EXPECT_EQ(doc.entities[1].GetClassname(), "air_bubbles");
+    EXPECT_EQ(doc.entities[1].eStyle, ENTITY_POINT);
+    EXPECT_FALSE(wall->IsEntityBrush());
 }
 
 TEST_F(EntityDialogTest, AnIndexNamingNoEntityShowsNoPairsAndChangesNothing) {

@@ -19,6 +19,10 @@ bool RunningInCi() {
     return ci && std::string_view(ci) == "true";
 }
 
+std::filesystem::path FgdFixtureDir() {
+    return KELDO_FGD_FIXTURES;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);

@@ -24,6 +24,9 @@ bool RunningInCi();
             GTEST_SKIP() << (reason);                                                                        \
     } while (0)
 
+// The entity definition files written for the tests (tests/definitions/data).
+std::filesystem::path FgdFixtureDir();
+
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 

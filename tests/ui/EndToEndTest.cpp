@@ -14,32 +14,12 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "MainFrameTestSupport.h"
+
 using namespace keldo;
-
-namespace {
-
-void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint local) {
-    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-QMdiSubWindow* WindowTitled(CMainFrame* frame, const QString& title) {
-    for (QMdiSubWindow* w : frame->mdiArea()->subWindowList())
-        if (w->windowTitle() == title && !w->isMinimized())
-            return w;
-    return nullptr;
-}
-
-void ClickButton(CMainFrame* frame, int id) {
-    QAction* a = frame->action(id);
-    QWidget* button = frame->groupBar()->widgetForAction(a);
-    if (!button)
-        button = frame->toolBar()->widgetForAction(a);
-    QVERIFY2(button, "no tool-bar button");
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-} // namespace
+using test::ClickButton;
+using test::SendMouse;
+using test::WindowTitled;
 
 class EndToEndTest : public QObject {
     Q_OBJECT

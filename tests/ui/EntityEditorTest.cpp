@@ -1,14 +1,20 @@
 #include "entities/ui/EntityEditorWidget.h"
 
+#include "definitions/DefinitionFile.h"
 #include "document/Document.h"
 #include "entities/ClassTable.h"
+#include "entities/ui/EntityClassPane.h"
 #include "support/Fakes.h"
+#include "support/TestSupport.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -31,11 +37,16 @@ public:
         QTimer::singleShot(0, [this] {
             auto* chooser = qobject_cast<CClassnameDialogWidget*>(QApplication::activeModalWidget());
             QVERIFY(chooser);
-            const QList<QListWidgetItem*> found = chooser->classList()->findItems(pick, Qt::MatchExactly);
+            QListWidget* list = chooser->classList();
+            QList<QListWidgetItem*> found = list->findItems(pick, Qt::MatchExactly);
+            if (found.empty()) {
+                list = chooser->solidList();
+                found = list->findItems(pick, Qt::MatchExactly);
+            }
             QCOMPARE(found.size(), 1);
-            const QRect r = chooser->classList()->visualItemRect(found[0]);
-            QTest::mouseClick(chooser->classList()->viewport(), Qt::LeftButton, {}, r.center());
-            QTest::mouseDClick(chooser->classList()->viewport(), Qt::LeftButton, {}, r.center());
+            const QRect r = list->visualItemRect(found[0]);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
         });
         return RunClassnameDialogQt(nullptr, d);
     }
@@ -48,12 +59,19 @@ public:
         dialog.document = &doc;
         dialog.entities = &doc.entities;
     }
-    void AddEntity(const std::string& classname) {
+    void AddEntity(const std::string& classname) { Add({{"classname", classname}, {"origin", "0 0 0"}}); }
+    int Add(const std::vector<std::pair<std::string, std::string>>& pairs) {
         CEntity e;
-        e.AddPair("classname", classname);
-        e.AddPair("origin", "0 0 0");
+        for (const auto& [k, v] : pairs)
+            e.AddPair(k, v);
         e.ReadOrigin();
-        doc.AppendEntity(e);
+        return doc.AppendEntity(e);
+    }
+    int Field(const std::string& key) const {
+        for (size_t i = 0; i < dialog.keyFields.size(); ++i)
+            if (dialog.keyFields[i].Name() == key)
+                return static_cast<int>(i);
+        return -1;
     }
     ChooserPrompts prompts;
     CKELDODoc doc;
@@ -80,7 +98,7 @@ private slots:
         QCOMPARE(TabOrder(&d, d.pairList()),
                  QStringList({"pairs", "key", "value", "newPair", "deletePair", "entities", "newEntity",
                               "newLight", "deleteEntity", "close", "disassociate", "associateGroup",
-                              "associateSelected"}));
+                              "associateSelected", "classKeys"}));
         QVERIFY(d.entityList()->count() == 0 && d.pairList()->count() == 0);
     }
 
@@ -142,12 +160,15 @@ private slots:
 
     void newEntityAndDeleteEntity() {
         Editor e;
+        e.doc.OnAddBrush();
+        e.doc.LastBrush()->flags |= BRUSH_SELECTED; // a solid class is made from brushes
         e.dialog.Open();
         CEntityEditorWidget d(e.dialog, e.prompts);
         e.prompts.pick = "func_door";
         Child<QPushButton>(&d, "newEntity")->click();
         QCOMPARE(Rows(d.entityList()), QStringList({"func_door"}));
         QCOMPARE(d.pairList()->count(), 5);
+        QCOMPARE(e.doc.LastBrush()->entity, 0);
         Child<QPushButton>(&d, "deleteEntity")->click();
         QVERIFY(e.doc.entities.empty());
         QCOMPARE(d.entityList()->count(), 0);
@@ -162,18 +183,111 @@ private slots:
         CClassnameDialogWidget d(chooser);
         QCOMPARE(d.windowTitle(), QString("Select Classname"));
         QVERIFY(Child<QPushButton>(&d, "ok")->isDefault());
-        QCOMPARE(TabOrder(&d, Child<QWidget>(&d, "ok")), QStringList({"ok", "classes"}));
-        QCOMPARE(d.classList()->count(), 71);
+        QCOMPARE(TabOrder(&d, Child<QWidget>(&d, "ok")), QStringList({"ok", "classes", "solidClasses"}));
+        QCOMPARE(d.classList()->count() + d.solidList()->count(), 71);
         QCOMPARE(d.classList()->item(0)->text(), QString("air_bubbles"));
+        QCOMPARE(d.solidList()->item(0)->text(), QString("func_button"));
         QCOMPARE(d.classList()->currentRow(), -1);
-        QStringList rows = Rows(d.classList());
-        QStringList sorted = rows;
-        sorted.sort(Qt::CaseInsensitive);
-        QCOMPARE(rows, sorted);
+        for (QListWidget* list : {d.classList(), d.solidList()}) {
+            QStringList rows = Rows(list);
+            QStringList sorted = rows;
+            sorted.sort(Qt::CaseInsensitive);
+            QCOMPARE(rows, sorted);
+        }
+        const QStringList rows = Rows(d.classList());
         d.classList()->setCurrentRow(3);
-        QCOMPARE(chooser.selected->Classname(), rows[3].toStdString());
+        QCOMPARE(chooser.selected->name, rows[3].toStdString());
+        // A pick in the other list takes the selection from the first.
+        d.solidList()->setCurrentRow(0);
+        QCOMPARE(chooser.selected->name, std::string("func_button"));
+        QCOMPARE(d.classList()->currentRow(), -1);
+        QCOMPARE(Child<QLabel>(&d, "solidNote")->text(),
+                 QString("Select the brushes to make a solid entity from first."));
         d.reject(); // Escape keeps the class selected
         QVERIFY(chooser.selected != nullptr);
+    }
+
+    void classPaneEditsTheKeysOfTheEntitysClass() {
+        const LoadedDefinitions mod = ReadDefinitionFile((test::FgdFixtureDir() / "keldo_mod.fgd").string());
+        Editor e;
+        e.dialog.definitions = mod.set.get();
+        e.Add({{"classname", "info_null"}, {"origin", "0 0 0"}, {"targetname", "spot"}});
+        const int door =
+            e.Add({{"classname", "func_door"}, {"speed", "250"}, {"sounds", "2"}, {"spawnflags", "1"}});
+        e.dialog.currentEntity = door;
+        e.dialog.Open();
+        CEntityEditorWidget d(e.dialog, e.prompts);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        CEntityClassPane* pane = d.classPane();
+        const CEntity& entity = e.doc.entities[static_cast<size_t>(door)];
+
+        QVERIFY(pane->classHelp()->text().contains("func_door"));
+        QVERIFY(pane->classHelp()->text().contains("A door that slides open."));
+        QTableWidget* table = pane->keyTable();
+        QCOMPARE(table->rowCount(), 15);
+        QCOMPARE(table->item(e.Field("speed"), 0)->text(), QString("Speed"));
+        QVERIFY(table->item(e.Field("wait"), 0)->toolTip().contains("Seconds; -1 keeps the door open."));
+
+        // Values as text, the default greyed where there is none.
+        auto* speed = qobject_cast<QLineEdit*>(pane->ValueEditor(e.Field("speed")));
+        auto* wait = qobject_cast<QLineEdit*>(pane->ValueEditor(e.Field("wait")));
+        QVERIFY(speed && wait);
+        QCOMPARE(speed->text(), QString("250"));
+        QCOMPARE(wait->text(), QString());
+        QCOMPARE(wait->placeholderText(), QString("3"));
+        wait->setFocus();
+        QVERIFY(pane->keyHelp()->text().contains("Wait before closing"));
+        wait->setText("7");
+        speed->setFocus(); // the value is taken when the box loses the focus
+        QCOMPARE(entity.GetValue("wait"), std::string("7"));
+        QCOMPARE(d.pairList()->count(), 5);
+        speed->setText("");
+        wait->setFocus(); // an emptied box removes the pair: the default applies again
+        QCOMPARE(entity.PairCount(), 4);
+        QCOMPARE(speed->placeholderText(), QString("100"));
+
+        // Choices in a drop-down; its first entry is the default.
+        auto* sounds = qobject_cast<QComboBox*>(pane->ValueEditor(e.Field("sounds")));
+        QVERIFY(sounds);
+        QCOMPARE(sounds->currentText(), QString("Machine (2)"));
+        QCOMPARE(sounds->itemText(0), QString("Default: Silent (0)"));
+        const int stone = sounds->findText("Stone (1)");
+        sounds->setCurrentIndex(stone);
+        emit sounds->activated(stone);
+        QCOMPARE(entity.GetValue("sounds"), std::string("1"));
+        sounds->setCurrentIndex(0);
+        emit sounds->activated(0);
+        QCOMPARE(entity.GetValue("sounds"), std::string());
+        QCOMPARE(entity.PairCount(), 3);
+
+        // Flags as check boxes that read and write the number.
+        QVERIFY(Child<QCheckBox>(&d, "flag1")->isChecked());
+        QVERIFY(!Child<QCheckBox>(&d, "flag4")->isChecked());
+        Child<QCheckBox>(&d, "flag4")->click();
+        Child<QCheckBox>(&d, "flag2048")->click();
+        QCOMPARE(entity.GetValue("spawnflags"), std::string("2053"));
+        QCOMPARE(qobject_cast<QLineEdit*>(pane->ValueEditor(e.Field("spawnflags")))->text(), QString("2053"));
+
+        // Targets are offered the level's names.
+        auto* target = qobject_cast<QComboBox*>(pane->ValueEditor(e.Field("target")));
+        QVERIFY(target && target->isEditable());
+        QCOMPARE(target->count(), 1);
+        QCOMPARE(target->itemText(0), QString("spot"));
+        emit target->textActivated("spot");
+        QCOMPARE(entity.GetValue("target"), std::string("spot"));
+
+        // Another entity shows its own class; one the definitions lack says so.
+        d.entityList()->setCurrentRow(1); // info_null, sorted after func_door
+        QVERIFY(pane->classHelp()->text().contains("info_null"));
+        QCOMPARE(table->rowCount(), 1);
+        QVERIFY(!pane->flagsBox()->isVisibleTo(&d));
+        d.pairList()->setCurrentRow(0);
+        d.valueBox()->setFocus();
+        d.valueBox()->setText("mod_mystery");
+        d.pairList()->setFocus();
+        QVERIFY(pane->classHelp()->text().contains("no class <b>mod_mystery</b>"));
+        QCOMPARE(table->rowCount(), 0);
     }
 };
 

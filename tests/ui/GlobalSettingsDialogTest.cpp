@@ -54,8 +54,19 @@ private slots:
         QVERIFY(Child<QPushButton>(&d, "ok")->isDefault());
         QCOMPARE(Child<QPushButton>(&d, "cancel")->text(), QString("Cancel"));
 
-        QCOMPARE(TabOrder(Child<QLineEdit>(&d, "palettePath")),
-                 QStringList({"palettePath", "browsePalette", "wadPath", "browseWad", "ok", "cancel"}));
+        QCOMPARE(TabOrder(&d, Child<QLineEdit>(&d, "palettePath")),
+                 QStringList({"palettePath", "browsePalette", "wadPath", "browseWad", "definitionsPath",
+                              "browseDefinitions", "ok", "cancel"}));
+
+        // Opened for a level, the level's own definition file has a row of its own.
+        dialog.forLevel = true;
+        dialog.levelDefinitionsPath = "mod/own.fgd";
+        CGlobalSettingsDialogWidget forLevel(dialog, prompts);
+        QCOMPARE(Child<QLineEdit>(&forLevel, "levelDefinitionsPath")->text(), QString("mod/own.fgd"));
+        QCOMPARE(TabOrder(&forLevel, Child<QLineEdit>(&forLevel, "palettePath")),
+                 QStringList({"palettePath", "browsePalette", "wadPath", "browseWad", "definitionsPath",
+                              "browseDefinitions", "levelDefinitionsPath", "browseLevelDefinitions", "ok",
+                              "cancel"}));
     }
 
     void browseKeepsTheOtherTypedPathAndAsksWithTheFilter() {
@@ -91,11 +102,16 @@ private slots:
         prompts.user = [](QWidget* modal) {
             Child<QLineEdit>(modal, "palettePath")->setText("/maps/pal.lmp");
             Child<QLineEdit>(modal, "wadPath")->setText("no such file.wad");
+            Child<QLineEdit>(modal, "definitionsPath")->setText("/mods/ad/ad.fgd");
+            Child<QLineEdit>(modal, "levelDefinitionsPath")->setText("");
             Child<QPushButton>(modal, "ok")->click();
         };
-        EditGlobalSettings(settings, prompts);
+        std::string level = "own.fgd";
+        QVERIFY(EditGlobalSettings(settings, prompts, &level));
         QCOMPARE(QString::fromStdString(settings.palettePath), QString("/maps/pal.lmp"));
         QCOMPARE(QString::fromStdString(settings.wadPath), QString("no such file.wad"));
+        QCOMPARE(QString::fromStdString(settings.entityDefinitionsPath), QString("/mods/ad/ad.fgd"));
+        QCOMPARE(QString::fromStdString(level), QString(""));
     }
 };
 

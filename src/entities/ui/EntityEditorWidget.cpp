@@ -2,6 +2,7 @@
 
 #include "document/ui/DialogControls.h"
 #include "document/ui/DialogUnits.h"
+#include "entities/ui/EntityClassPane.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -21,7 +22,8 @@ CEntityEditorWidget::CEntityEditorWidget(CEntityDialog& dialog, Prompts& prompts
     setWindowTitle(QString()); // the editor has no caption
     setObjectName(QStringLiteral("EntityEditor"));
     const DialogUnits du(this);
-    setFixedSize(du.Size(439, 239));
+    // The class pane lies to the right of the editor's own controls, its flags under them.
+    setFixedSize(du.Size(kClassPaneX + kClassPaneWidth, kHeight));
 
     // The frames and texts first, so the controls lie over them.
     NewFrame(this, tr("Key Value Pairs"), du, 0, 4, 210, 144);
@@ -60,6 +62,12 @@ CEntityEditorWidget::CEntityEditorWidget(CEntityDialog& dialog, Prompts& prompts
 
     key_->installEventFilter(this);
     value_->installEventFilter(this);
+
+    NewFrame(this, tr("Class"), du, kClassPaneX, 4, kClassPaneWidth - 4, kHeight - 8);
+    classPane_ = new CEntityClassPane(dialog_, prompts_, this);
+    du.Place(classPane_, kClassPaneX + 6, 14, kClassPaneWidth - 16, kHeight - 22);
+    du.PlaceFrame(classPane_->flagsBox(), 0, 242, 439, kHeight - 246);
+    classPane_->onChanged = [this] { ShowAll(); };
 
     connect(entities_, &QListWidget::currentRowChanged, this, [this](int row) {
         dialog_.SelectEntityItem(row);
@@ -110,6 +118,7 @@ void CEntityEditorWidget::ShowAll() {
     ShowList(pairs_, pairTexts, dialog_.selectedPairItem);
     key_->setText(QString::fromStdString(dialog_.keyText));
     value_->setText(QString::fromStdString(dialog_.valueText));
+    classPane_->Show();
 }
 
 bool CEntityEditorWidget::eventFilter(QObject* watched, QEvent* event) {
@@ -130,43 +139,15 @@ bool CEntityEditorWidget::eventFilter(QObject* watched, QEvent* event) {
 
 void CEntityEditorWidget::done(int result) {
     // Closing with Enter or Escape while a box has the focus still commits what it holds.
-    if (QWidget* f = focusWidget(); f == key_ || f == value_)
+    if (QWidget* f = focusWidget())
         f->clearFocus();
     QDialog::done(result);
-}
-
-CClassnameDialogWidget::CClassnameDialogWidget(CClassnameDialog& dialog, QWidget* parent)
-    : QDialog(parent), dialog_(dialog) {
-    setWindowTitle(tr("Select Classname"));
-    setObjectName(QStringLiteral("SelectClassname"));
-    const DialogUnits du(this);
-    setFixedSize(du.Size(222, 202));
-
-    auto* ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    du.Place(ok, 160, 12, 50, 14);
-    list_ = NewList(this, "classes", du, 10, 12, 130, 180);
-
-    QStringList texts;
-    for (const CClassnameDialog::ClassItem& item : dialog_.items)
-        texts << QString::fromStdString(item.text);
-    ShowList(list_, texts, dialog_.selectedItem);
-
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { dialog_.SelectItem(row); });
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 bool RunEntityEditorQt(QWidget* parent, CEntityDialog& dialog, Prompts& prompts) {
     CEntityEditorWidget widget(dialog, prompts, parent);
     widget.exec();
     return true;
-}
-
-bool RunClassnameDialogQt(QWidget* parent, CClassnameDialog& dialog) {
-    CClassnameDialogWidget widget(dialog, parent);
-    return widget.exec() == QDialog::Accepted;
 }
 
 } // namespace keldo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/EntityDialog.h"
+#include "entities/ui/ClassnameDialogWidget.h"
 
 #include <QDialog>
 
@@ -9,11 +10,13 @@ class QListWidget;
 
 namespace keldo {
 
+class CEntityClassPane;
 class Prompts;
 
 // The entity editor's window: the pairs of the current entity with the Key and Value boxes,
-// the entity list by class name, the entity buttons and the associations. A box's text takes
-// effect when the box loses the focus; the dialog edits the level as it goes and only closes.
+// the entity list by class name, the entity buttons and the associations, and to their right
+// the class pane with the keys the entity's class defines. A box's text takes effect when the
+// box loses the focus; the dialog edits the level as it goes and only closes.
 class CEntityEditorWidget : public QDialog {
     Q_OBJECT
 public:
@@ -23,6 +26,7 @@ public:
     QListWidget* entityList() const { return entities_; }
     QLineEdit* keyBox() const { return key_; }
     QLineEdit* valueBox() const { return value_; }
+    CEntityClassPane* classPane() const { return classPane_; }
 
     void done(int result) override;
 
@@ -30,6 +34,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Where the class pane stands, in dialog units.
+    static constexpr int kClassPaneX = 444;
+    static constexpr int kClassPaneWidth = 250;
+    static constexpr int kHeight = 335;
+
     void ShowAll();
 
     CEntityDialog& dialog_;
@@ -38,25 +47,11 @@ private:
     QLineEdit* key_;
     QLineEdit* value_;
     QListWidget* entities_;
-};
-
-// "Select Classname": the sorted list of classes and OK; a double click accepts.
-class CClassnameDialogWidget : public QDialog {
-    Q_OBJECT
-public:
-    CClassnameDialogWidget(CClassnameDialog& dialog, QWidget* parent = nullptr);
-
-    QListWidget* classList() const { return list_; }
-
-private:
-    CClassnameDialog& dialog_;
-    QListWidget* list_;
+    CEntityClassPane* classPane_;
 };
 
 // Runs the entity editor modally on an opened CEntityDialog; the class chooser of New Entity
 // runs through prompts. Answers true: the editor has only a Close.
 bool RunEntityEditorQt(QWidget* parent, CEntityDialog& dialog, Prompts& prompts);
-// Runs the class chooser; true for OK or a double click. The result is dialog.selected either way.
-bool RunClassnameDialogQt(QWidget* parent, CClassnameDialog& dialog);
 
 } // namespace keldo

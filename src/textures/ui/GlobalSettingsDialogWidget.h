@@ -10,7 +10,8 @@ namespace keldo {
 
 class Prompts;
 
-// "Global Settings": the palette and WAD paths with their Browse buttons. The file choosers are
+// "Global Settings": the palette, WAD and entity definition paths with their Browse buttons
+// (the level's own definition file only when opened for a level). The file choosers are
 // asked through the prompts so the dialog behaves the same under a test's scripted answers.
 class CGlobalSettingsDialogWidget : public QDialog {
     Q_OBJECT
@@ -25,9 +26,11 @@ private:
     Prompts& prompts_;
     QLineEdit* palette_;
     QLineEdit* wad_;
+    QLineEdit* definitions_;
+    QLineEdit* levelDefinitions_;
 };
 
-// Runs the dialog modally; true for OK, the dialog's strings then hold the two edited paths.
+// Runs the dialog modally; true for OK, the dialog's strings then hold the edited paths.
 bool RunGlobalSettingsDialogQt(QWidget* parent, CGlobalSettingsDialog& dialog, Prompts& prompts);
 
 } // namespace keldo
