@@ -12,5 +12,6 @@ int RunRebuild(const std::vector<std::string>& args);
 int RunExportMap(const std::vector<std::string>& args);
 int RunImportMap(const std::vector<std::string>& args);
 int RunExport3dm(const std::vector<std::string>& args);
+int RunCompile(const std::vector<std::string>& args);
 
 } // namespace keldo::tool

@@ -1,0 +1,18 @@
+#include "support/StandInPrograms.h"
+
+#include "platform/Files.h"
+
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace keldo::test {
+
+std::string WriteStandIn(const TempDir& dir, const std::string& name, const std::string& body) {
+    const std::string path = dir.File(name);
+    std::string error;
+    if (!WriteFileAtomically(path, "#!/bin/sh\n" + body + "\n", &error) || ::chmod(path.c_str(), 0755) != 0)
+        throw std::runtime_error("cannot write the stand-in " + path + ": " + error);
+    return path;
+}
+
+} // namespace keldo::test
