@@ -46,8 +46,16 @@ std::string ProfileNameProblem(const ProfileSet& set, const std::string& name, i
 }
 
 std::string CopyName(const ProfileSet& set, const std::string& name) {
+    // A copy of a copy is another copy of the same profile, not "X (copy) (copy)".
+    std::string base = name;
+    if (const size_t open = base.rfind(" (copy"); open != std::string::npos && base.back() == ')') {
+        const std::string number = base.substr(open + 6, base.size() - open - 7);
+        if (number.empty() || (number[0] == ' ' && number.size() > 1 &&
+                               number.find_first_not_of("0123456789", 1) == std::string::npos))
+            base.erase(open);
+    }
     for (int n = 1;; ++n) {
-        std::string candidate = name + (n == 1 ? " (copy)" : " (copy " + std::to_string(n) + ")");
+        std::string candidate = base + (n == 1 ? " (copy)" : " (copy " + std::to_string(n) + ")");
         if (!set.Find(candidate))
             return candidate;
     }

@@ -51,7 +51,8 @@ inline constexpr const char* kDefaultProfileName = "Quake";
 // no "]" (which ends a name in the file), no blanks around them, and each used once.
 // Answers the reason a name cannot be given to the profile at index (-1 for a new one), or "".
 std::string ProfileNameProblem(const ProfileSet& set, const std::string& name, int index);
-// "NAME (copy)", "NAME (copy 2)", ... : the first such name not yet used.
+// "NAME (copy)", "NAME (copy 2)", ... : the first such name not yet used (a copy's name
+// counts on from the name it was copied from).
 std::string CopyName(const ProfileSet& set, const std::string& name);
 
 // Edits of the dialog. Each answers the reason it was refused, or "" when done.

@@ -3,19 +3,17 @@
 #include "compile/Variables.h"
 #include "platform/Files.h"
 
-#include <cstdio>
 
 namespace keldo {
 
 std::string DescribeDuration(CompileRun::Clock::duration d) {
-    const double seconds = std::chrono::duration<double>(d).count();
-    char text[64];
-    if (seconds < 60)
-        std::snprintf(text, sizeof text, "%.1f s", seconds);
-    else
-        std::snprintf(text, sizeof text, "%d min %02d s", static_cast<int>(seconds) / 60,
-                      static_cast<int>(seconds) % 60);
-    return text;
+    // Tenths of a second, written without the process locale.
+    const long long tenths = std::chrono::duration_cast<std::chrono::milliseconds>(d).count() / 100;
+    if (tenths < 600)
+        return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
+    const long long seconds = tenths / 10;
+    const std::string s = std::to_string(seconds % 60);
+    return std::to_string(seconds / 60) + " min " + (s.size() < 2 ? "0" : "") + s + " s";
 }
 
 CompileRun::CompileRun(CompilePlan plan, CompileEvents& events) : plan_(std::move(plan)), events_(events) {}
@@ -82,14 +80,15 @@ void CompileRun::StartStep(int index) {
     }
 }
 
-bool CompileRun::Poll(int timeoutMs) {
+bool CompileRun::Poll(int timeoutMs, size_t maxBytes) {
     if (state_ != RunState::Running)
         return false;
     if (!child_ || child_->Finished()) {
         FinishStep();
         return state_ == RunState::Running;
     }
-    child_->Poll(timeoutMs, [this](OutputStream stream, std::string_view text) { events_.Output(stream, text); });
+    child_->Poll(
+        timeoutMs, [this](OutputStream stream, std::string_view text) { events_.Output(stream, text); }, maxBytes);
     if (child_->Finished())
         FinishStep();
     return state_ == RunState::Running;

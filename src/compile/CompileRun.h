@@ -34,10 +34,11 @@ public:
     CompileRun(CompilePlan plan, CompileEvents& events);
     ~CompileRun();
 
+    // Starts the first step; the level was exported (ExportForCompile) before.
     void Start();
-    // Waits at most timeoutMs for the running step, handles what happened, and moves on.
-    // Answers whether the run is still going.
-    bool Poll(int timeoutMs);
+    // Waits at most timeoutMs for the running step, takes at most maxBytes of its output,
+    // and moves on when it has ended. Answers whether the run is still going.
+    bool Poll(int timeoutMs, size_t maxBytes = 1 << 20);
     // Ends the running step and skips the rest; the run is Cancelled once the step has ended.
     void Cancel();
 

@@ -14,6 +14,9 @@ namespace keldo {
 
 namespace {
 
+// How far behind a corner a perspective camera stands.
+constexpr double kLeakCameraBack = 48.0;
+
 struct ScreenPoint {
     double x, y;
 };
@@ -135,14 +138,22 @@ void ShowLeakPoint(ViewState& view, const LeakPath& path) {
     if (path.current < 0 || path.current >= n)
         return;
     const auto i = static_cast<size_t>(path.current);
+    const Vector3 corner = path.corners[i];
     CRenderContext& rc = view.renderer;
-    rc.eye = path.corners[i];
-    if (!IsPerspectiveView(view.viewType))
+    rc.eye = corner;
+    if (!IsPerspectiveView(view.viewType) || n < 2)
         return;
-    if (path.current + 1 < n)
-        AimCamera(rc, path.corners[i + 1] - path.corners[i]);
-    else if (path.current > 0)
-        AimCamera(rc, path.corners[i] - path.corners[i - 1]);
+    const Vector3 along = i + 1 < path.corners.size() ? path.corners[i + 1] - corner : corner - path.corners[i - 1];
+    const double length = Length(along);
+    if (!(length > 0))
+        return;
+    AimCamera(rc, along);
+    // A step back along the path, so the corner and its marker stand in view ahead; never back
+    // past the corner before, the way the path came through open space.
+    double back = kLeakCameraBack;
+    if (i > 0)
+        back = std::min(back, Length(corner - path.corners[i - 1]));
+    rc.eye = corner - along * (back / length);
 }
 
 } // namespace keldo

@@ -13,7 +13,8 @@ struct ViewState;
 void DrawLeakPath(CRenderContext& view, const LeakPath& path);
 
 // Moves a view's camera to the path's current corner: a plan view centres on it, a perspective
-// view stands on it looking along the path (towards the next corner, or on from the last one).
+// view looks along the path (towards the next corner, or on from the last one) from a step
+// behind the corner, so the corner is in view just ahead.
 void ShowLeakPoint(ViewState& view, const LeakPath& path);
 
 // Turns a perspective camera to look along direction (no roll); a zero direction changes nothing.

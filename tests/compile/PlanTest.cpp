@@ -7,31 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace keldo {
 namespace {
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnvironment;
 
 struct PlanFixture : ::testing::Test {
     test::TempDir dir;
@@ -54,7 +35,7 @@ struct PlanFixture : ::testing::Test {
 TEST_F(PlanFixture, TheDefaultProfileFindsItsProgramsOnThePathAndNamesFilesAfterTheLevel) {
     for (const char* name : {"qbsp", "light", "vis"})
         StandIn(name);
-    ScopedEnv path("PATH", "/nonexistent:" + bin + ":/usr/bin");
+    ScopedEnvironment path("PATH", "/nonexistent:" + bin + ":/usr/bin");
     std::vector<std::string> problems;
     const auto plan = PlanCompile(DefaultProfile(), request, problems);
     ASSERT_TRUE(plan) << (problems.empty() ? "" : problems[0]);
@@ -135,7 +116,7 @@ TEST_F(PlanFixture, EveryProblemIsReportedAtOnceAndNothingRuns) {
         {ok, "", dir.File("gone"), true},
         {ok, "+map ${GAME_DIR}", "", true},
     };
-    ScopedEnv path("PATH", bin);
+    ScopedEnvironment path("PATH", bin);
     const std::vector<std::string> expected = {
         "the folder to copy the .bsp to does not exist: " + dir.File("no-such-folder"),
         "step 1 has no program",

@@ -2,11 +2,10 @@
 
 #include "compile/ProfileFile.h"
 #include "platform/Files.h"
-#include "support/TestSupport.h"
+#include "support/StandInPrograms.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace keldo {
 namespace {
@@ -45,6 +44,10 @@ TEST(CompileProfiles, AddCopyRenameAndDeleteKeepNamesUniqueAndOneProfileLeft) {
     EXPECT_EQ(set.profiles[2].name, "Quake (copy)");
     EXPECT_EQ(set.profiles[3].name, "Quake (copy 2)");
     EXPECT_FALSE(set.profiles[2].steps[1].enabled); // a copy is the whole profile
+    EXPECT_EQ(CopyProfile(set, 3), "");
+    EXPECT_EQ(set.profiles[4].name, "Quake (copy 3)");
+    EXPECT_EQ(CopyName(set, "Odd (copying)"), "Odd (copying) (copy)");
+    set.profiles.pop_back();
     EXPECT_NE(CopyProfile(set, 9), "");
 
     // Renaming the last profile run keeps it the last one; renaming to its own name is fine.
@@ -138,15 +141,16 @@ TEST(CompileProfiles, ADamagedFileKeepsWhatItCanAndSaysWhatItSkipped) {
 
 TEST(CompileProfiles, LoadAndSaveInTheConfigurationFolder) {
     test::TempDir dir;
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = old ? old : "";
-    ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
-    const std::string path = DefaultProfilesPath();
-    if (old)
-        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
+    const std::string path = [&] {
+        test::ScopedEnvironment config("XDG_CONFIG_HOME", dir.path().string());
+        return DefaultProfilesPath();
+    }();
     EXPECT_EQ(path, dir.File("KELDO/compile-profiles"));
+    {
+        test::ScopedEnvironment relative("XDG_CONFIG_HOME", "not/absolute");
+        test::ScopedEnvironment home("HOME", "/home/someone");
+        EXPECT_EQ(DefaultProfilesPath(), "/home/someone/.config/KELDO/compile-profiles");
+    }
 
     std::vector<std::string> problems;
     const ProfileSet fresh = LoadProfiles(path, &problems);
