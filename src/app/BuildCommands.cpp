@@ -45,7 +45,8 @@ std::string Bulleted(const std::vector<std::string>& lines) {
 } // namespace
 
 CBuildCommands::CBuildCommands(CMainFrame& frame)
-    : QObject(&frame), frame_(frame), dock_(new CCompileLogDock(&frame)), profilesPath_(DefaultProfilesPath()) {
+    : QObject(&frame), frame_(frame), dock_(new CCompileLogDock(&frame)),
+      profilesPath_(DefaultProfilesPath()) {
     frame_.addDockWidget(Qt::BottomDockWidgetArea, dock_);
     dock_->hide();
     connect(dock_, &CCompileLogDock::cancelRequested, this, [this] {
@@ -152,7 +153,8 @@ void CBuildCommands::OpenDialog() {
         return;
     ProfileSet edited = dialog.profiles();
     const int chosen = dialog.currentProfile();
-    if (result == CCompileDialog::CompileChosen && chosen >= 0 && chosen < static_cast<int>(edited.profiles.size())) {
+    if (result == CCompileDialog::CompileChosen && chosen >= 0 &&
+        chosen < static_cast<int>(edited.profiles.size())) {
         const std::string name = edited.profiles[static_cast<size_t>(chosen)].name;
         Compile(std::move(edited), name); // saves them with the name as the last run
         return;
@@ -267,9 +269,10 @@ void CBuildCommands::Finish() {
         if (!points) {
             Log(LogLineKind::Error, "The map leaks, but its point file cannot be read: " + error);
         } else {
-            Log(LogLineKind::Error, "The map leaks: " + plan.pointFilePath + " (" + std::to_string(points->size()) +
-                                        " points). The path is drawn in the level's views; Build > Next Leak Point "
-                                        "walks the cameras along it.");
+            Log(LogLineKind::Error,
+                "The map leaks: " + plan.pointFilePath + " (" + std::to_string(points->size()) +
+                    " points). The path is drawn in the level's views; Build > Next Leak Point "
+                    "walks the cameras along it.");
             if (level_)
                 ShowLeak(*level_, *points, plan.pointFilePath);
         }

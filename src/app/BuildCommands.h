@@ -47,7 +47,7 @@ public:
 
     // How often the running compile is looked at, and how much of its output is taken each time.
     static constexpr int kTickMs = 30;
-    static constexpr size_t kBytesPerTick = 256 * 1024;
+    static constexpr size_t kBytesPerTick = 1024 * 1024;
 
 signals:
     void compileFinished();

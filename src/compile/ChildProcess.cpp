@@ -19,7 +19,8 @@ std::string ExitStatus::Describe() const {
     if (exited)
         return "exit status " + std::to_string(code);
     const char* name = ::strsignal(signal);
-    return "ended by signal " + std::to_string(signal) + (name ? std::string(" (") + name + ")" : std::string());
+    return "ended by signal " + std::to_string(signal) +
+           (name ? std::string(" (") + name + ")" : std::string());
 }
 
 namespace {
@@ -93,8 +94,8 @@ bool ChildProcess::Start(const ProcessLaunch& launch, std::string* error) {
     argv.push_back(nullptr);
 
     pid_t pid = -1;
-    const int result = ::posix_spawn(&pid, launch.program.c_str(), &setup.actions, &setup.attributes,
-                                     argv.data(), environ);
+    const int result =
+        ::posix_spawn(&pid, launch.program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
     ::close(outPipe[1]);
     ::close(errPipe[1]);
     if (result != 0) {

@@ -56,8 +56,9 @@ public:
     // The output folder may use the level's and the game's variables; the rest follow from it.
     void SetOutputFolder(const std::string& folder) {
         const std::string expanded = Expand(folder, "the output folder").value_or("");
-        plan.outputFolder =
-            expanded.empty() ? plan.levelFolder : WithoutTrailingSlash(FromLevelFolder(expanded, plan.levelFolder));
+        plan.outputFolder = expanded.empty()
+                                ? plan.levelFolder
+                                : WithoutTrailingSlash(FromLevelFolder(expanded, plan.levelFolder));
         const std::string base = plan.outputFolder + "/" + plan.levelName;
         plan.mapPath = base + ".map";
         plan.bspPath = base + ".bsp";
@@ -111,10 +112,13 @@ public:
         }
         if (const auto folder = Expand(step.workingFolder, what)) {
             planned.launch.workingFolder =
-                folder->empty() ? plan.outputFolder : WithoutTrailingSlash(FromLevelFolder(*folder, plan.levelFolder));
+                folder->empty() ? plan.outputFolder
+                                : WithoutTrailingSlash(FromLevelFolder(*folder, plan.levelFolder));
             // The output folder is made by the export; any other must be there already.
-            if (planned.launch.workingFolder != plan.outputFolder && !IsFolder(planned.launch.workingFolder)) {
-                problems_.push_back(what + ": the working folder does not exist: " + planned.launch.workingFolder);
+            if (planned.launch.workingFolder != plan.outputFolder &&
+                !IsFolder(planned.launch.workingFolder)) {
+                problems_.push_back(what +
+                                    ": the working folder does not exist: " + planned.launch.workingFolder);
                 ok = false;
             }
         } else {

@@ -39,8 +39,8 @@ struct CompileRequest {
 };
 
 // The names a step may use, for the dialog's help.
-inline constexpr const char* kCompileVariableNames[] = {"MAP", "BSP", "LEVEL_DIR", "LEVEL_NAME", "GAME_DIR",
-                                                        "OUT_DIR"};
+inline constexpr const char* kCompileVariableNames[] = {"MAP",        "BSP",      "LEVEL_DIR",
+                                                        "LEVEL_NAME", "GAME_DIR", "OUT_DIR"};
 
 // Works the profile out for the level before anything runs: every variable expanded, every
 // program found, every folder checked. Answers nothing when something is wrong, with every

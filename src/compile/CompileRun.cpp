@@ -3,7 +3,6 @@
 #include "compile/Variables.h"
 #include "platform/Files.h"
 
-
 namespace keldo {
 
 std::string DescribeDuration(CompileRun::Clock::duration d) {
@@ -68,10 +67,10 @@ void CompileRun::StartStep(int index) {
     current_ = index;
     stepStarted_ = stepEnded_ = Clock::now();
     events_.StepStarted(index, stepCount(), *s);
-    events_.Note(LogLineKind::Note, "Step " + std::to_string(index + 1) + " of " + std::to_string(stepCount()) +
-                                        ": " + s->title);
-    events_.Note(LogLineKind::Note, "  " + DisplayCommand(s->launch.program, s->launch.arguments) + "   (in " +
-                                        s->launch.workingFolder + ")");
+    events_.Note(LogLineKind::Note, "Step " + std::to_string(index + 1) + " of " +
+                                        std::to_string(stepCount()) + ": " + s->title);
+    events_.Note(LogLineKind::Note, "  " + DisplayCommand(s->launch.program, s->launch.arguments) +
+                                        "   (in " + s->launch.workingFolder + ")");
     child_ = std::make_unique<ChildProcess>();
     std::string error;
     if (!child_->Start(s->launch, &error)) {
@@ -88,7 +87,8 @@ bool CompileRun::Poll(int timeoutMs, size_t maxBytes) {
         return state_ == RunState::Running;
     }
     child_->Poll(
-        timeoutMs, [this](OutputStream stream, std::string_view text) { events_.Output(stream, text); }, maxBytes);
+        timeoutMs, [this](OutputStream stream, std::string_view text) { events_.Output(stream, text); },
+        maxBytes);
     if (child_->Finished())
         FinishStep();
     return state_ == RunState::Running;
@@ -109,7 +109,8 @@ void CompileRun::FinishStep() {
         Fail(name + " failed: " + status.Describe());
         return;
     }
-    events_.Note(LogLineKind::Note, (s ? s->title : name) + " finished in " + DescribeDuration(StepElapsed()));
+    events_.Note(LogLineKind::Note,
+                 (s ? s->title : name) + " finished in " + DescribeDuration(StepElapsed()));
     StartStep(current_ + 1);
 }
 

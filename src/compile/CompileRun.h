@@ -43,7 +43,9 @@ public:
     void Cancel();
 
     RunState state() const { return state_; }
-    bool Done() const { return state_ == RunState::Succeeded || state_ == RunState::Failed || state_ == RunState::Cancelled; }
+    bool Done() const {
+        return state_ == RunState::Succeeded || state_ == RunState::Failed || state_ == RunState::Cancelled;
+    }
     // The step running now (or last), -1 before the first.
     int currentStep() const { return current_; }
     int stepCount() const;

@@ -98,10 +98,12 @@ ProfileSet ReadProfilesText(std::string_view text, std::vector<std::string>* pro
         if (line.front() == '[') {
             const size_t close = line.rfind(']');
             const std::string name(close == std::string_view::npos ? line.substr(1)
-                                                                    : Trim(line.substr(1, close - 1)));
+                                                                   : Trim(line.substr(1, close - 1)));
             step = nullptr;
-            if (std::string why = ProfileNameProblem(set, name, -1); close == std::string_view::npos || !why.empty()) {
-                problem(lineNumber, close == std::string_view::npos ? "expected \"]\" after the profile name" : why);
+            if (std::string why = ProfileNameProblem(set, name, -1);
+                close == std::string_view::npos || !why.empty()) {
+                problem(lineNumber,
+                        close == std::string_view::npos ? "expected \"]\" after the profile name" : why);
                 profile = nullptr;
                 skipping = true;
                 continue;

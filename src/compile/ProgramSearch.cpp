@@ -51,9 +51,10 @@ std::optional<std::string> FindProgram(const std::string& program, const std::st
         }
         return fail("program not found: " + program + " (not on the PATH)");
     }
-    const std::string path = std::filesystem::path(program.front() == '/' || base.empty() ? program : base + "/" + program)
-                                 .lexically_normal()
-                                 .string();
+    const std::string path =
+        std::filesystem::path(program.front() == '/' || base.empty() ? program : base + "/" + program)
+            .lexically_normal()
+            .string();
     switch (Classify(path)) {
     case FileKind::Missing:
         return fail("program not found: " + path);

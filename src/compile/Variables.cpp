@@ -66,7 +66,8 @@ std::optional<std::vector<std::string>> SplitArguments(std::string_view line, st
         } else if (c == '\'' || c == '"') {
             const size_t start = i;
             for (++i; i < line.size() && line[i] != c; ++i) {
-                if (c == '"' && line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\'))
+                if (c == '"' && line[i] == '\\' && i + 1 < line.size() &&
+                    (line[i + 1] == '"' || line[i + 1] == '\\'))
                     ++i;
                 word += line[i];
             }

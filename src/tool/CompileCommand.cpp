@@ -65,14 +65,16 @@ std::optional<CompileProfile> ProfileFromSettings(const std::string& name) {
         PrintError(kCommand, "warning: " + p);
     if (const CompileProfile* profile = set.Find(name))
         return *profile;
-    PrintError(kCommand, "no compile profile named \"" + name + "\" in " + (path.empty() ? "the settings" : path));
+    PrintError(kCommand,
+               "no compile profile named \"" + name + "\" in " + (path.empty() ? "the settings" : path));
     return std::nullopt;
 }
 
 // Ends the running step when the user interrupts, since the steps run in process groups of
 // their own that the terminal's Ctrl+C does not reach.
 struct InterruptHandlers {
-    struct sigaction oldInt {}, oldTerm {};
+    struct sigaction oldInt {
+    }, oldTerm{};
     InterruptHandlers() {
         struct sigaction action {};
         action.sa_handler = OnInterrupt;
@@ -96,7 +98,8 @@ int RunCompile(const std::vector<std::string>& args) {
     std::optional<CompileProfile> profile;
     if (const std::string* name = parsed.Option("--profile")) {
         if (parsed.Option("--qbsp") || parsed.Option("--light") || parsed.Option("--vis"))
-            throw UsageError{"--qbsp, --light and --vis choose the programs of the default profile, not of --profile"};
+            throw UsageError{
+                "--qbsp, --light and --vis choose the programs of the default profile, not of --profile"};
         profile = ProfileFromSettings(*name);
         if (!profile)
             return kExitBadInput;
@@ -142,8 +145,8 @@ int RunCompile(const std::vector<std::string>& args) {
         if (const auto points = ReadPointFile(plan->pointFilePath, &why))
             std::fprintf(stderr, "leak: %s (%zu points)\n", plan->pointFilePath.c_str(), points->size());
         else
-            std::fprintf(stderr, "leak: %s (the point file cannot be read: %s)\n", plan->pointFilePath.c_str(),
-                         why.c_str());
+            std::fprintf(stderr, "leak: %s (the point file cannot be read: %s)\n",
+                         plan->pointFilePath.c_str(), why.c_str());
         return kExitBadInput;
     }
     return run.state() == RunState::Succeeded ? kExitOk : kExitBadInput;

@@ -111,7 +111,8 @@ void DrawLeakPath(CRenderContext& v, const LeakPath& path) {
     const Pen old = v.dc->SelectPen({kLeakPathColour, kLeakPathPenWidth});
     for (size_t i = 1; i < path.corners.size(); ++i) {
         ScreenPoint a, b;
-        if (!ProjectSegment(v, path.corners[i - 1], path.corners[i], a, b) || !ClipToRect(a, b, x0, y0, x1, y1))
+        if (!ProjectSegment(v, path.corners[i - 1], path.corners[i], a, b) ||
+            !ClipToRect(a, b, x0, y0, x1, y1))
             continue;
         v.dc->MoveTo(Pixel(a.x), Pixel(a.y));
         v.dc->LineTo(Pixel(b.x), Pixel(b.y));
@@ -143,7 +144,8 @@ void ShowLeakPoint(ViewState& view, const LeakPath& path) {
     rc.eye = corner;
     if (!IsPerspectiveView(view.viewType) || n < 2)
         return;
-    const Vector3 along = i + 1 < path.corners.size() ? path.corners[i + 1] - corner : corner - path.corners[i - 1];
+    const Vector3 along =
+        i + 1 < path.corners.size() ? path.corners[i + 1] - corner : corner - path.corners[i - 1];
     const double length = Length(along);
     if (!(length > 0))
         return;

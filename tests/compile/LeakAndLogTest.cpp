@@ -34,7 +34,9 @@ TEST(PointFiles, BadFilesAreRefusedWithTheReason) {
         {"x y z\n", "line 1: expected three numbers"},
         {"1 2 nan\n", "line 1: expected three numbers"},
         {"1 2 inf\n", "line 1: expected three numbers"},
-        {"\x7f" "ELF\x01\x02", "line 1: expected three numbers"},
+        {"\x7f"
+         "ELF\x01\x02",
+         "line 1: expected three numbers"},
         {"0 0 0\n0 0 1e300\n", "line 2: a point far outside any level"},
     };
     for (const Case& c : cases) {
@@ -66,7 +68,7 @@ TEST(LeakPaths, KeepOnlyTheCornersOfTheSampledPath) {
         points.push_back({2.0 * i, 0, 0}); // 0..98 along x
     for (int i = 0; i < 30; ++i)
         points.push_back({100, 0.000001 * (i % 2), 2.0 * i}); // rounding noise along z
-    points.push_back({100, 0, 58}); // repeated
+    points.push_back({100, 0, 58});                           // repeated
     points.push_back({90, 10, 70});
     LeakPath path;
     path.Set(points, "/maps/x.pts");

@@ -66,9 +66,10 @@ TEST_F(PlanFixture, EveryVariableAndFolderOfAFullProfile) {
     p.outputFolder = "build/${LEVEL_NAME}"; // relative: from the level's folder
     p.gameFolder = game;
     p.copyBspTo = "${GAME_DIR}/id1/maps/";
-    p.steps = {{StandIn("tool"), "${MAP} ${BSP} ${LEVEL_DIR} ${LEVEL_NAME} ${GAME_DIR} ${OUT_DIR} $$", "work", true},
-               {"../bin/tool", "", "${LEVEL_DIR}", true}, // relative program: from the level's folder
-               {"no-such-program", "", "", false}};       // off: not even looked for
+    p.steps = {
+        {StandIn("tool"), "${MAP} ${BSP} ${LEVEL_DIR} ${LEVEL_NAME} ${GAME_DIR} ${OUT_DIR} $$", "work", true},
+        {"../bin/tool", "", "${LEVEL_DIR}", true}, // relative program: from the level's folder
+        {"no-such-program", "", "", false}};       // off: not even looked for
     p.runGame = true;
     p.game = {StandIn("quake-engine"), "-basedir ${GAME_DIR} +map ${LEVEL_NAME}", "${GAME_DIR}", true};
     request.levelPath = levels + "/e1m1.kld";
@@ -80,8 +81,8 @@ TEST_F(PlanFixture, EveryVariableAndFolderOfAFullProfile) {
     EXPECT_EQ(plan->mapPath, out + "/e1m1.map");
     EXPECT_EQ(plan->copyBspTo, game + "/id1/maps");
     ASSERT_EQ(plan->steps.size(), 2u);
-    EXPECT_EQ(plan->steps[0].launch.arguments,
-              (std::vector<std::string>{out + "/e1m1.map", out + "/e1m1.bsp", levels, "e1m1", game, out, "$"}));
+    EXPECT_EQ(plan->steps[0].launch.arguments, (std::vector<std::string>{out + "/e1m1.map", out + "/e1m1.bsp",
+                                                                         levels, "e1m1", game, out, "$"}));
     EXPECT_EQ(plan->steps[0].launch.workingFolder, levels + "/work");
     EXPECT_EQ(plan->steps[1].launch.program, bin + "/tool");
     EXPECT_EQ(plan->steps[1].launch.workingFolder, levels);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace keldo {
 namespace {
 
@@ -88,7 +87,8 @@ TEST(CompileProfiles, TheFileGivesBackWhatWasWritten) {
     EXPECT_EQ(ReadProfilesText(text, &problems), set);
     EXPECT_TRUE(problems.empty());
     EXPECT_NE(text.find("\n[Release build]\n"), std::string::npos);
-    EXPECT_NE(text.find("\nstep = qbsp\narguments = -threads 4 \"${MAP}\" = 'odd = value'\n"), std::string::npos);
+    EXPECT_NE(text.find("\nstep = qbsp\narguments = -threads 4 \"${MAP}\" = 'odd = value'\n"),
+              std::string::npos);
 
     // A line break typed into a value cannot start a key of its own.
     ProfileSet broken = set;

@@ -19,8 +19,12 @@ struct Recorder final : CompileEvents {
     std::string out, err;
     std::vector<std::string> notes;
     std::vector<std::pair<int, int>> started; // index, count
-    void StepStarted(int index, int count, const PlannedStep&) override { started.emplace_back(index, count); }
-    void Output(OutputStream s, std::string_view text) override { (s == OutputStream::Out ? out : err) += text; }
+    void StepStarted(int index, int count, const PlannedStep&) override {
+        started.emplace_back(index, count);
+    }
+    void Output(OutputStream s, std::string_view text) override {
+        (s == OutputStream::Out ? out : err) += text;
+    }
     void Note(LogLineKind, const std::string& text) override { notes.push_back(text); }
     bool Noted(const std::string& part) const {
         for (const std::string& n : notes)
@@ -34,7 +38,8 @@ struct RunFixture : ::testing::Test {
     test::TempDir dir;
     Recorder events;
 
-    PlannedStep Step(const std::string& name, const std::string& body, std::vector<std::string> arguments = {}) {
+    PlannedStep Step(const std::string& name, const std::string& body,
+                     std::vector<std::string> arguments = {}) {
         return {name, {test::WriteStandIn(dir, name, body), std::move(arguments), dir.path().string()}};
     }
     CompilePlan Plan(std::vector<PlannedStep> steps) {
@@ -104,14 +109,16 @@ TEST_F(RunFixture, AFailingStepStopsTheRestAndSaysWhichFailed) {
     missing.Start();
     RunToEnd(missing);
     EXPECT_EQ(missing.state(), RunState::Failed);
-    EXPECT_NE(missing.failure().find("step 1 (vanished) could not start: cannot start " + dir.File("vanished")),
-              std::string::npos)
+    EXPECT_NE(
+        missing.failure().find("step 1 (vanished) could not start: cannot start " + dir.File("vanished")),
+        std::string::npos)
         << missing.failure();
 }
 
 TEST_F(RunFixture, OutputArrivesWhileTheStepRunsAndCancelEndsItWithinASecond) {
     // The sleep is a child of the script: ending the step must end it too, or its pipe stays open.
-    CompilePlan plan = Plan({Step("slow", "echo started; sleep 30; echo never"), Step("after", "echo after")});
+    CompilePlan plan =
+        Plan({Step("slow", "echo started; sleep 30; echo never"), Step("after", "echo after")});
     CompileRun run(plan, events);
     run.Start();
     const auto until = Clock::now() + milliseconds(10000);
@@ -154,7 +161,8 @@ TEST_F(RunFixture, AStepThatLeavesSomethingRunningStillEnds) {
 }
 
 TEST_F(RunFixture, MegabytesOfOutputArriveWhole) {
-    CompilePlan plan = Plan({Step("chatty", "yes 'warning: a long line of compiler output' | head -c 12000000")});
+    CompilePlan plan =
+        Plan({Step("chatty", "yes 'warning: a long line of compiler output' | head -c 12000000")});
     CompileRun run(plan, events);
     run.Start();
     RunToEnd(run);

@@ -26,8 +26,10 @@ struct CompileCommand : ::testing::Test {
         level = dir.File("LEVEL.kld");
         out = dir.File("out dir");
         // qbsp writes the .bsp it is given and says what it read; light and vis say what they got.
-        qbsp = test::WriteStandIn(dir, "qbsp", "echo \"qbsp read $(grep -c '^{' \"$1\") blocks\"; printf BSP > \"$2\"");
-        light = test::WriteStandIn(dir, "light", "echo \"light $*\" >&2; echo light >> \"$(dirname \"$1\")/ran\"");
+        qbsp = test::WriteStandIn(dir, "qbsp",
+                                  "echo \"qbsp read $(grep -c '^{' \"$1\") blocks\"; printf BSP > \"$2\"");
+        light = test::WriteStandIn(dir, "light",
+                                   "echo \"light $*\" >&2; echo light >> \"$(dirname \"$1\")/ran\"");
         vis = test::WriteStandIn(dir, "vis", "echo \"vis $*\"; echo vis >> \"$(dirname \"$1\")/ran\"");
     }
     std::string Programs() const {
@@ -50,7 +52,8 @@ TEST_F(CompileCommand, TheSampleLevelCompilesWithTheStepsInOrderAndTheirOutputPa
     EXPECT_EQ(r.err.find("leak"), std::string::npos);
 
     // "none" leaves a step out; without --out the files go beside the level.
-    const ToolRun beside = Tool("compile " + Quoted(level) + " --qbsp " + Quoted(qbsp) + " --light none --vis none");
+    const ToolRun beside =
+        Tool("compile " + Quoted(level) + " --qbsp " + Quoted(qbsp) + " --light none --vis none");
     ASSERT_EQ(beside.status, 0) << beside.err;
     EXPECT_TRUE(std::filesystem::exists(dir.File("LEVEL.bsp")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("ran")));
@@ -63,7 +66,8 @@ TEST_F(CompileCommand, AFailingStepOrAMissingProgramFailsTheCompile) {
     EXPECT_NE(r.err.find("step 2 (light) failed: exit status 2"), std::string::npos) << r.err;
     EXPECT_EQ(Ran(), ""); // vis never ran
 
-    r = Tool("compile " + Quoted(level) + " --qbsp " + Quoted(dir.File("nowhere/qbsp")) + " --light none --vis none");
+    r = Tool("compile " + Quoted(level) + " --qbsp " + Quoted(dir.File("nowhere/qbsp")) +
+             " --light none --vis none");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("program not found: " + dir.File("nowhere/qbsp")), std::string::npos) << r.err;
 
@@ -75,8 +79,9 @@ TEST_F(CompileCommand, AFailingStepOrAMissingProgramFailsTheCompile) {
 
 TEST_F(CompileCommand, ALeakIsReportedWithItsPointFile) {
     // Like the real compiler without -leaktest: the point file, a .bsp all the same, success.
-    test::WriteStandIn(dir, "qbsp",
-                       "printf '0 0 0\\n2 0 0\\n4 0 0\\n' > \"${1%.map}.pts\"; printf BSP > \"$2\"; echo leaked");
+    test::WriteStandIn(
+        dir, "qbsp",
+        "printf '0 0 0\\n2 0 0\\n4 0 0\\n' > \"${1%.map}.pts\"; printf BSP > \"$2\"; echo leaked");
     const ToolRun r = Tool("compile " + Quoted(level) + Programs() + " --out " + Quoted(out));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("leak: " + out + "/LEVEL.pts (3 points)\n"), std::string::npos) << r.err;

@@ -18,14 +18,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
-#include <QTextBlock>
 #include <QtTest>
 
 using namespace keldo;
@@ -85,9 +84,12 @@ struct BuildScene {
         return false;
     }
     QColor LineColour(const QString& part) const {
-        for (QTextBlock b = build->logDock()->log()->document()->begin(); b.isValid(); b = b.next())
-            if (b.text().contains(part))
-                return b.begin().fragment().charFormat().foreground().color();
+        const CCompileLogModel& model = build->logDock()->model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex i = model.index(row);
+            if (i.data().toString().contains(part))
+                return i.data(Qt::ForegroundRole).value<QColor>();
+        }
         return {};
     }
 };
@@ -186,9 +188,10 @@ private slots:
         BuildScene s;
         QVERIFY(s.level);
         QCOMPARE(s.frame.action(cmd::kBuildRunLast)->shortcut(), QKeySequence("F9"));
-        const std::string qbsp = s.StandIn("qbsp", "echo \"map [$1]\"; echo '*** WARNING 06: no deathmatch starts';"
-                                                   "printf '0 0 0\\n640 0 0\\n1280 0 0\\n1280 640 0\\n' > \"${1%.map}.pts\";"
-                                                   "printf BSP > \"$2\"");
+        const std::string qbsp =
+            s.StandIn("qbsp", "echo \"map [$1]\"; echo '*** WARNING 06: no deathmatch starts';"
+                              "printf '0 0 0\\n640 0 0\\n1280 0 0\\n1280 640 0\\n' > \"${1%.map}.pts\";"
+                              "printf BSP > \"$2\"");
         const std::string light = s.StandIn("light", "echo 'ERROR: light stand-in complains' >&2");
         s.UseSteps({{qbsp, "${MAP} ${BSP}", "", true}, {light, "${BSP}", "", true}});
         QVERIFY(s.CompileAndWait());
@@ -231,7 +234,8 @@ private slots:
 
     void aFailingOrUnplannableProfileSaysWhy() {
         BuildScene s;
-        s.UseSteps({{s.StandIn("qbsp", "exit 4"), "", "", true}, {s.StandIn("vis", "echo vis"), "", "", true}});
+        s.UseSteps(
+            {{s.StandIn("qbsp", "exit 4"), "", "", true}, {s.StandIn("vis", "echo vis"), "", "", true}});
         QVERIFY(s.CompileAndWait());
         QCOMPARE(s.build->logDock()->statusLabel()->text(), QString("Step 1 (qbsp) failed: exit status 4"));
         QVERIFY(!s.Logged("Step 2 of 2"));
@@ -248,7 +252,8 @@ private slots:
 
     void cancelEndsASleepingStepAndTheEditorKeepsGoing() {
         BuildScene s;
-        s.UseSteps({{s.StandIn("qbsp", "echo started; sleep 30"), "", "", true}, {s.StandIn("vis", "echo vis"), "", "", true}});
+        s.UseSteps({{s.StandIn("qbsp", "echo started; sleep 30"), "", "", true},
+                    {s.StandIn("vis", "echo vis"), "", "", true}});
         QSignalSpy finished(s.build, &CBuildCommands::compileFinished);
         s.frame.OnCommand(cmd::kBuildRunLast);
         QVERIFY(s.build->Running());
@@ -274,6 +279,13 @@ private slots:
         QCOMPARE(lines.size(), CCompileLogDock::kMaxLines);
         QVERIFY(lines.contains("150000"));
         QVERIFY(!lines.contains("1"));
+        // Lines are copied as text: the chosen ones, or all.
+        CCompileLogDock* dock = s.build->logDock();
+        QCOMPARE(dock->SelectedText(), lines.join('\n'));
+        const CCompileLogModel& model = dock->model();
+        dock->log()->selectionModel()->select(model.index(lines.size() - 2), QItemSelectionModel::Select);
+        dock->log()->selectionModel()->select(model.index(lines.size() - 1), QItemSelectionModel::Select);
+        QCOMPARE(dock->SelectedText(), QString("149999\n150000"));
     }
 
     void aLevelNeverSavedIsSavedFirst() {
@@ -283,7 +295,8 @@ private slots:
         s.prompts->saveFiles.push_back(std::nullopt); // the Save As is cancelled
         s.frame.OnCommand(cmd::kBuildRunLast);
         QCOMPARE(s.prompts->messages.size(), size_t(1));
-        QVERIFY(QString::fromStdString(s.prompts->messages[0]).startsWith("Save the level before compiling it"));
+        QVERIFY(
+            QString::fromStdString(s.prompts->messages[0]).startsWith("Save the level before compiling it"));
         QVERIFY(!s.build->run());
     }
 
@@ -295,7 +308,8 @@ private slots:
         s.prompts->openFiles = {bad, good};
         s.frame.OnCommand(cmd::kBuildLoadPointFile);
         QCOMPARE(s.prompts->messages.size(), size_t(1));
-        QCOMPARE(s.prompts->messages[0], "Cannot load the point file " + bad + ": line 2: expected three numbers \"x y z\"");
+        QCOMPARE(s.prompts->messages[0],
+                 "Cannot load the point file " + bad + ": line 2: expected three numbers \"x y z\"");
         QVERIFY(s.level->doc().leakPath.Empty());
         QVERIFY(!s.frame.action(cmd::kBuildNextLeakPoint)->isEnabled());
         s.frame.OnCommand(cmd::kBuildLoadPointFile);

@@ -44,7 +44,8 @@ struct LeakScene {
     }
     bool Filled(Colour c, Point at) const {
         for (const auto& f : dc.fills)
-            if (f.colour == c && f.rect.left < at.x && at.x < f.rect.right && f.rect.top < at.y && at.y < f.rect.bottom)
+            if (f.colour == c && f.rect.left < at.x && at.x < f.rect.right && f.rect.top < at.y &&
+                at.y < f.rect.bottom)
                 return true;
         return false;
     }

@@ -186,8 +186,10 @@ QWidget* CCompileDialog::BuildProfileEditor() {
     };
     auto* gameForm = new QFormLayout(game_);
     gameForm->addRow("Program:", gameEdit(gameProgram_, "gameProgram", "the game, e.g. quakespasm"));
-    gameForm->addRow("Arguments:", gameEdit(gameArguments_, "gameArguments", "-basedir ${GAME_DIR} +map ${LEVEL_NAME}"));
-    gameForm->addRow("Working folder:", gameEdit(gameFolderOfGame_, "gameWorkingFolder", "the output folder"));
+    gameForm->addRow("Arguments:",
+                     gameEdit(gameArguments_, "gameArguments", "-basedir ${GAME_DIR} +map ${LEVEL_NAME}"));
+    gameForm->addRow("Working folder:",
+                     gameEdit(gameFolderOfGame_, "gameWorkingFolder", "the output folder"));
 
     auto* help = new QLabel(kVariablesHelp, editor);
     help->setWordWrap(true);
@@ -287,7 +289,8 @@ std::optional<QString> CCompileDialog::AskName(const QString& title, const QStri
     if (askName_)
         return askName_(title, suggested);
     bool ok = false;
-    const QString name = QInputDialog::getText(this, title, "Profile name:", QLineEdit::Normal, suggested, &ok);
+    const QString name =
+        QInputDialog::getText(this, title, "Profile name:", QLineEdit::Normal, suggested, &ok);
     if (!ok)
         return std::nullopt;
     return name;
@@ -375,7 +378,8 @@ void CCompileDialog::BrowseProgram() {
     if (row < 0)
         return;
     const QTableWidgetItem* item = steps_->item(row, kProgram);
-    const QString program = QFileDialog::getOpenFileName(this, "Choose the Program", item ? item->text() : "");
+    const QString program =
+        QFileDialog::getOpenFileName(this, "Choose the Program", item ? item->text() : "");
     if (!program.isEmpty())
         steps_->setItem(row, kProgram, new QTableWidgetItem(program)); // stored through itemChanged
 }

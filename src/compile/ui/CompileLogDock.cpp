@@ -1,41 +1,21 @@
 #include "compile/ui/CompileLogDock.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace keldo {
 
-namespace {
-
-QTextCharFormat FormatOf(LogLineKind kind) {
-    QTextCharFormat f;
-    switch (kind) {
-    case LogLineKind::Error:
-        f.setForeground(QColor(200, 0, 0));
-        f.setFontWeight(QFont::Bold);
-        break;
-    case LogLineKind::Warning:
-        f.setForeground(QColor(170, 110, 0));
-        break;
-    case LogLineKind::Note:
-        f.setForeground(QColor(0, 70, 170));
-        break;
-    case LogLineKind::Plain:
-        break;
-    }
-    return f;
-}
-
-} // namespace
-
-CCompileLogDock::CCompileLogDock(QWidget* parent) : QDockWidget("Compile Log", parent) {
+CCompileLogDock::CCompileLogDock(QWidget* parent)
+    : QDockWidget("Compile Log", parent), model_(new CCompileLogModel(kMaxLines, this)) {
     setObjectName("compileLogDock");
     auto* body = new QWidget(this);
     status_ = new QLabel("No compile has run yet.", body);
@@ -44,13 +24,26 @@ CCompileLogDock::CCompileLogDock(QWidget* parent) : QDockWidget("Compile Log", p
     cancel_->setObjectName("cancelCompile");
     cancel_->setEnabled(false);
     connect(cancel_, &QPushButton::clicked, this, &CCompileLogDock::cancelRequested);
-    log_ = new QPlainTextEdit(body);
-    log_->setObjectName("compileLog");
-    log_->setReadOnly(true);
-    log_->setUndoRedoEnabled(false);
-    log_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    log_->setMaximumBlockCount(kMaxLines);
-    log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+    view_ = new QListView(body);
+    view_->setObjectName("compileLog");
+    view_->setModel(model_);
+    view_->setUniformItemSizes(true);
+    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* copy = new QAction("&Copy", view_);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this,
+            [this] { QGuiApplication::clipboard()->setText(SelectedText()); });
+    auto* selectAll = new QAction("Select &All", view_);
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    selectAll->setShortcutContext(Qt::WidgetShortcut);
+    connect(selectAll, &QAction::triggered, view_, &QListView::selectAll);
+    view_->addAction(copy);
+    view_->addAction(selectAll);
 
     auto* top = new QHBoxLayout;
     top->addWidget(status_, 1);
@@ -58,12 +51,12 @@ CCompileLogDock::CCompileLogDock(QWidget* parent) : QDockWidget("Compile Log", p
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(top);
-    layout->addWidget(log_, 1);
+    layout->addWidget(view_, 1);
     setWidget(body);
 }
 
 void CCompileLogDock::Begin(const QString& title) {
-    log_->clear();
+    model_->Clear();
     SetStatus(title);
     SetRunning(true);
 }
@@ -71,23 +64,12 @@ void CCompileLogDock::Begin(const QString& title) {
 void CCompileLogDock::AppendLines(const std::vector<Line>& lines) {
     if (lines.empty())
         return;
-    // Only the last kMaxLines can stay: the rest is never inserted at all.
-    const size_t first = lines.size() > kMaxLines ? lines.size() - kMaxLines : 0;
-    QScrollBar* bar = log_->verticalScrollBar();
-    const bool atEnd = bar->value() >= bar->maximum() - 2;
-    QTextCursor cursor(log_->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    const bool empty = log_->document()->isEmpty();
-    for (size_t i = first; i < lines.size(); ++i) {
-        if (!(empty && i == first))
-            cursor.insertBlock();
-        cursor.insertText(QString::fromUtf8(lines[i].text.data(), static_cast<qsizetype>(lines[i].text.size())),
-                          FormatOf(lines[i].kind));
-    }
-    cursor.endEditBlock();
+    QScrollBar* bar = view_->verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum() - 1;
+    model_->Append(lines);
+    // The log follows the output unless the user has scrolled back to read.
     if (atEnd)
-        bar->setValue(bar->maximum());
+        view_->scrollToBottom();
 }
 
 void CCompileLogDock::SetStatus(const QString& status) {
@@ -100,9 +82,21 @@ void CCompileLogDock::SetRunning(bool running) {
 
 QStringList CCompileLogDock::Lines() const {
     QStringList lines;
-    for (QTextBlock b = log_->document()->begin(); b.isValid(); b = b.next())
-        lines << b.text();
+    for (const Line& l : model_->lines())
+        lines << QString::fromStdString(l.text);
     return lines;
+}
+
+QString CCompileLogDock::SelectedText() const {
+    QModelIndexList rows = view_->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return Lines().join('\n');
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList lines;
+    for (const QModelIndex& i : rows)
+        lines << i.data().toString();
+    return lines.join('\n');
 }
 
 } // namespace keldo
