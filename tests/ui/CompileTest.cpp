@@ -283,8 +283,9 @@ private slots:
         CCompileLogDock* dock = s.build->logDock();
         QCOMPARE(dock->SelectedText(), lines.join('\n'));
         const CCompileLogModel& model = dock->model();
-        dock->log()->selectionModel()->select(model.index(lines.size() - 2), QItemSelectionModel::Select);
-        dock->log()->selectionModel()->select(model.index(lines.size() - 1), QItemSelectionModel::Select);
+        for (const char* line : {"150000", "149999"})
+            dock->log()->selectionModel()->select(model.index(static_cast<int>(lines.indexOf(line))),
+                                                  QItemSelectionModel::Select);
         QCOMPARE(dock->SelectedText(), QString("149999\n150000"));
     }
 
