@@ -9,6 +9,7 @@
 #include "compile/ProfileFile.h"
 #include "compile/ui/CompileDialog.h"
 #include "document/Document.h"
+#include "platform/Files.h"
 #include "platform/Prompts.h"
 #include "views/LeakPathView.h"
 #include "views/ui/KeldoView.h"
@@ -135,17 +136,39 @@ std::optional<ViewCommandState> CBuildCommands::UpdateCommand(int id) const {
 ProfileSet CBuildCommands::LoadProfileSet() {
     std::vector<std::string> problems;
     ProfileSet set = LoadProfiles(profilesPath_, &problems);
+    profileWarnings_.clear();
     for (const std::string& p : problems)
-        Log(LogLineKind::Warning, "Compile profiles: " + p);
-    if (!problems.empty())
-        FlushOutput(true);
+        profileWarnings_.push_back({"Compile profiles: " + p, LogLineKind::Warning});
+    keepDamagedFile_ = !problems.empty();
     return set;
+}
+
+bool CBuildCommands::SaveProfileSet(const ProfileSet& set, std::string* error) {
+    // What could not be read is not written back: the file as it was is kept beside it first.
+    if (keepDamagedFile_) {
+        const std::string kept = profilesPath_ + ".bad";
+        std::string why;
+        const auto old = ReadWholeFile(profilesPath_, &why);
+        if (!old || !WriteFileAtomically(kept, *old, &why)) {
+            if (error)
+                *error = "cannot keep a copy of the profiles file as it was: " + why;
+            return false;
+        }
+        profileWarnings_.push_back(
+            {"The compile profiles file as it was is kept as " + kept, LogLineKind::Warning});
+        keepDamagedFile_ = false;
+    }
+    return SaveProfiles(profilesPath_, set, error);
 }
 
 void CBuildCommands::OpenDialog() {
     if (Running())
         return;
     ProfileSet set = LoadProfileSet();
+    if (!profileWarnings_.empty()) {
+        dock_->AppendLines(profileWarnings_);
+        dock_->show();
+    }
     const CompileProfile* last = set.Last();
     CCompileDialog dialog(set, last ? Q(last->name) : QString(), &frame_);
     const int result = runDialog_ ? runDialog_(dialog) : dialog.exec();
@@ -160,7 +183,7 @@ void CBuildCommands::OpenDialog() {
         return;
     }
     std::string error;
-    if (!SaveProfiles(profilesPath_, edited, &error))
+    if (!SaveProfileSet(edited, &error))
         prompts().MessageBox("Cannot save the compile profiles: " + error);
 }
 
@@ -185,8 +208,8 @@ void CBuildCommands::Compile(ProfileSet set, const std::string& profileName) {
     }
     set.last = profileName;
     std::string error;
-    if (!SaveProfiles(profilesPath_, set, &error))
-        Log(LogLineKind::Warning, "Cannot save the compile profiles: " + error);
+    if (!SaveProfileSet(set, &error))
+        profileWarnings_.push_back({"Cannot save the compile profiles: " + error, LogLineKind::Warning});
 
     CompileRequest request;
     request.levelPath = level->path();
@@ -210,6 +233,8 @@ void CBuildCommands::Compile(ProfileSet set, const std::string& profileName) {
     pending_.clear();
     stepTitle_.clear();
     dock_->Begin(Q("Compiling " + plan->levelName + " with \"" + profileName + "\""));
+    dock_->AppendLines(profileWarnings_);
+    profileWarnings_.clear();
     dock_->show();
     CompileEvents& events = *this;
     run_ = std::make_unique<CompileRun>(*plan, events);

@@ -62,7 +62,10 @@ private:
     void StepAlongLeak(int step);
     void ShowLeak(CLevel& level, const std::vector<Vector3>& points, const std::string& file);
     void RedrawLevel(CLevel& level);
+    // Reads the profiles; what the file held that could not be read waits in profileWarnings_
+    // for the log, and the file is kept as it was before it is next written.
     ProfileSet LoadProfileSet();
+    bool SaveProfileSet(const ProfileSet& set, std::string* error);
     void Log(LogLineKind kind, const std::string& text);
     void FlushOutput(bool all);
     void ShowStatus();
@@ -83,6 +86,8 @@ private:
     LineSplitter outLines_, errLines_;
     std::vector<CCompileLogDock::Line> pending_;
     std::string stepTitle_;
+    std::vector<CCompileLogDock::Line> profileWarnings_;
+    bool keepDamagedFile_ = false;
 };
 
 } // namespace keldo

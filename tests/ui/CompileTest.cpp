@@ -27,6 +27,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <filesystem>
+
 using namespace keldo;
 
 namespace {
@@ -248,6 +250,22 @@ private slots:
         QVERIFY(message.contains(QString::fromStdString("program not found: " + s.dir.File("missing/qbsp"))));
         QVERIFY(message.contains("unknown variable ${NOPE}"));
         QVERIFY(!s.build->Running());
+    }
+
+    void aDamagedProfilesFileIsReadAsFarAsItGoesAndKept() {
+        BuildScene s;
+        const std::string text = "last = Test\n[Test]\nstep = " + s.StandIn("qbsp", "echo compiled") +
+                                 "\nsomething from a newer editor\n";
+        const std::string path = s.build->profilesPath();
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        QVERIFY(WriteFileAtomically(path, text, nullptr));
+        QVERIFY(s.CompileAndWait());
+        QCOMPARE(int(s.build->run()->state()), int(RunState::Succeeded));
+        QVERIFY(s.Logged(
+            QString::fromStdString("Compile profiles: " + path + ": line 4: expected \"key = value\"")));
+        QVERIFY(s.Logged(QString::fromStdString("kept as " + path + ".bad")));
+        QCOMPARE(ReadWholeFile(path + ".bad", nullptr).value_or(""), text);
+        QVERIFY(ReadWholeFile(path, nullptr).value_or("").find("newer editor") == std::string::npos);
     }
 
     void cancelEndsASleepingStepAndTheEditorKeepsGoing() {
