@@ -86,7 +86,7 @@ bool CBuildCommands::OnCommand(int id) {
     case kBuildShowLeak:
         if (CLevel* level = frame_.activeLevel()) {
             level->doc().leakPath.visible = !level->doc().leakPath.visible;
-            RedrawLevel(*level);
+            level->UpdateAllViews();
         }
         return true;
     case kBuildNextLeakPoint:
@@ -225,7 +225,7 @@ void CBuildCommands::Compile(ProfileSet set, const std::string& profileName) {
     }
     // The old leak belonged to the level as it was; this compile tells anew.
     level->doc().leakPath.Clear();
-    RedrawLevel(*level);
+    level->UpdateAllViews();
 
     level_ = level;
     outLines_ = {};
@@ -336,7 +336,7 @@ void CBuildCommands::LoadPointFile() {
 
 void CBuildCommands::ShowLeak(CLevel& level, const std::vector<Vector3>& points, const std::string& file) {
     level.doc().leakPath.Set(points, file);
-    RedrawLevel(level);
+    level.UpdateAllViews();
 }
 
 void CBuildCommands::StepAlongLeak(int step) {
@@ -347,7 +347,7 @@ void CBuildCommands::StepAlongLeak(int step) {
     path.visible = true; // walking a hidden path shows it
     for (CKELDOView* view : frame_.viewsOf(level))
         ShowLeakPoint(view->state(), path);
-    RedrawLevel(*level);
+    level->UpdateAllViews();
     const Vector3& at = path.corners[static_cast<size_t>(path.current)];
     frame_.statusBar()->showMessage(QString("Leak point %1 of %2 at (%3, %4, %5)")
                                         .arg(path.current + 1)
@@ -358,12 +358,18 @@ void CBuildCommands::StepAlongLeak(int step) {
                                     10000);
 }
 
-void CBuildCommands::RedrawLevel(CLevel& level) {
-    level.UpdateAllViews();
-}
-
 void CBuildCommands::Log(LogLineKind kind, const std::string& text) {
     pending_.push_back({text, kind});
+}
+
+void CBuildCommands::AddOutputLines(std::vector<std::string>& lines) {
+    for (std::string& l : lines) {
+        const LogLineKind kind = ClassifyLogLine(l);
+        pending_.push_back({std::move(l), kind});
+    }
+    // A compiler far faster than the log: only the last lines can stay anyway.
+    if (pending_.size() > 2 * CCompileLogDock::kMaxLines)
+        pending_.erase(pending_.begin(), pending_.end() - CCompileLogDock::kMaxLines);
 }
 
 void CBuildCommands::FlushOutput(bool all) {
@@ -371,10 +377,7 @@ void CBuildCommands::FlushOutput(bool all) {
         std::vector<std::string> lines;
         outLines_.Flush(lines);
         errLines_.Flush(lines);
-        for (std::string& l : lines) {
-            const LogLineKind kind = ClassifyLogLine(l);
-            pending_.push_back({std::move(l), kind});
-        }
+        AddOutputLines(lines);
     }
     dock_->AppendLines(pending_);
     pending_.clear();
@@ -390,13 +393,7 @@ void CBuildCommands::StepStarted(int, int, const PlannedStep& step) {
 void CBuildCommands::Output(OutputStream stream, std::string_view text) {
     std::vector<std::string> lines;
     (stream == OutputStream::Out ? outLines_ : errLines_).Feed(text, lines);
-    for (std::string& l : lines) {
-        const LogLineKind kind = ClassifyLogLine(l);
-        pending_.push_back({std::move(l), kind});
-    }
-    // A compiler far faster than the log: only the last lines can stay anyway.
-    if (pending_.size() > 2 * CCompileLogDock::kMaxLines)
-        pending_.erase(pending_.begin(), pending_.end() - CCompileLogDock::kMaxLines);
+    AddOutputLines(lines);
 }
 
 void CBuildCommands::Note(LogLineKind kind, const std::string& text) {

@@ -61,12 +61,14 @@ private:
     void LoadPointFile();
     void StepAlongLeak(int step);
     void ShowLeak(CLevel& level, const std::vector<Vector3>& points, const std::string& file);
-    void RedrawLevel(CLevel& level);
     // Reads the profiles; what the file held that could not be read waits in profileWarnings_
     // for the log, and the file is kept as it was before it is next written.
     ProfileSet LoadProfileSet();
     bool SaveProfileSet(const ProfileSet& set, std::string* error);
     void Log(LogLineKind kind, const std::string& text);
+    // Output lines, marked, wait in pending_ until the next flush to the log; all also takes
+    // the unfinished last lines.
+    void AddOutputLines(std::vector<std::string>& lines);
     void FlushOutput(bool all);
     void ShowStatus();
     Prompts& prompts() const;

@@ -171,8 +171,10 @@ void ChildProcess::Poll(int timeoutMs, const OutputSink& sink, size_t maxBytes) 
     // Without pipes to wait on, wait for the end in short slices instead.
     const int wait = std::max(0, timeoutMs);
     if (n > 0) {
-        if (::poll(fds, static_cast<nfds_t>(n), wait) < 0 && errno != EINTR)
-            CloseFd(out_), CloseFd(err_);
+        if (::poll(fds, static_cast<nfds_t>(n), wait) < 0 && errno != EINTR) {
+            CloseFd(out_);
+            CloseFd(err_);
+        }
     } else if (wait > 0 && !reaped_) {
         for (auto until = start + std::chrono::milliseconds(wait); Clock::now() < until;) {
             Reap(false);

@@ -1,12 +1,15 @@
 // keldo-tool compile on the sample level, with stand-in compilers written for the tests.
 
 #include "ToolRun.h"
+#include "compile/PointFile.h"
 #include "compile/ProfileFile.h"
+#include "compile/ProgramSearch.h"
 #include "platform/Files.h"
 #include "support/StandInPrograms.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace keldo {
@@ -110,6 +113,70 @@ TEST_F(CompileCommand, ANamedProfileComesFromTheEditorsSettings) {
     r = Tool("compile " + Quoted(level) + " --profile Nope");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("no compile profile named \"Nope\""), std::string::npos) << r.err;
+}
+
+// The real compiler, when there is one: KELDO_QBSP, or qbsp on the PATH.
+std::string RealQbsp() {
+    if (const char* given = std::getenv("KELDO_QBSP"); given && *given)
+        return given;
+    std::string error;
+    return FindProgram("qbsp", "", &error).value_or("");
+}
+
+// A box room of six slabs around a player start, in Quake's axes; leaking, one wall has a gap.
+std::string RoomMap(bool leaking) {
+    auto box = [](int x0, int y0, int z0, int x1, int y1, int z1) {
+        auto face = [](int ax, int ay, int az, int bx, int by, int bz, int cx, int cy, int cz) {
+            return "( " + std::to_string(ax) + " " + std::to_string(ay) + " " + std::to_string(az) + " ) ( " +
+                   std::to_string(bx) + " " + std::to_string(by) + " " + std::to_string(bz) + " ) ( " +
+                   std::to_string(cx) + " " + std::to_string(cy) + " " + std::to_string(cz) +
+                   " ) brick1 0 0 0 1 1\n";
+        };
+        return "{\n" + face(x0, y0, z0, x0, y0 + 1, z0, x0, y0, z0 + 1) +
+               face(x1, y0, z0, x1, y0, z0 + 1, x1, y0 + 1, z0) +
+               face(x0, y0, z0, x0, y0, z0 + 1, x0 + 1, y0, z0) +
+               face(x0, y1, z0, x0 + 1, y1, z0, x0, y1, z0 + 1) +
+               face(x0, y0, z0, x0 + 1, y0, z0, x0, y0 + 1, z0) +
+               face(x0, y0, z1, x0, y0 + 1, z1, x0 + 1, y0, z1) + "}\n";
+    };
+    std::string map = "{\n\"classname\" \"worldspawn\"\n";
+    map += box(-272, -272, -16, 272, 272, 0) + box(-272, -272, 192, 272, 272, 208);
+    map += box(-272, -272, 0, -256, 272, 192) + box(-256, -272, 0, 256, -256, 192) +
+           box(-256, 256, 0, 256, 272, 192);
+    map += leaking ? box(256, -272, 0, 272, -32, 192) + box(256, 32, 0, 272, 272, 192)
+                   : box(256, -272, 0, 272, 272, 192);
+    return map + "}\n{\n\"classname\" \"info_player_start\"\n\"origin\" \"-128 64 40\"\n}\n";
+}
+
+TEST_F(CompileCommand, TheRealCompilerFindsTheLeakOfALeakingRoom) {
+    const std::string qbsp = RealQbsp();
+    if (qbsp.empty())
+        GTEST_SKIP() << "no Quake compiler (set KELDO_QBSP or put qbsp on the PATH)";
+    for (bool leaking : {false, true}) {
+        const std::string name = leaking ? "leaky" : "sealed";
+        ASSERT_TRUE(WriteFileAtomically(dir.File(name + ".map"), RoomMap(leaking), nullptr));
+        ASSERT_EQ(
+            Tool("import-map " + Quoted(dir.File(name + ".map")) + " -o " + Quoted(dir.File(name + ".kld")))
+                .status,
+            0);
+        const ToolRun r = Tool("compile " + Quoted(dir.File(name + ".kld")) + " --qbsp " + Quoted(qbsp) +
+                               " --light none --vis none --out " + Quoted(out));
+        const std::string pts = out + "/" + name + ".pts";
+        if (!leaking) {
+            EXPECT_EQ(r.status, 0) << r.out << r.err;
+            EXPECT_TRUE(std::filesystem::exists(out + "/sealed.bsp"));
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        std::string error;
+        const auto points = ReadPointFile(pts, &error);
+        ASSERT_TRUE(points) << error;
+        EXPECT_NE(r.err.find("leak: " + pts + " (" + std::to_string(points->size()) + " points)"),
+                  std::string::npos)
+            << r.err;
+        // The path starts at the player start, in the editor's axes (Quake's z is its y).
+        EXPECT_EQ(points->front(), (Vector3{-128, 40, 64}));
+    }
 }
 
 } // namespace
