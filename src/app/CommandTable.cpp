@@ -1,5 +1,6 @@
 #include "app/CommandTable.h"
 
+#include "app/BuildCommandIds.h"
 #include "document/CommandIds.h"
 
 namespace keldo {
@@ -110,6 +111,23 @@ const std::vector<MenuItem>& MenuItems() {
         {"&Axis", "&X", kAxisX, "X", "Allow movement on X axis\nX Axis", false},
         {"&Axis", "&Y", kAxisY, "Y", "Allow movement on Y axis\nY Axis", false},
         {"&Axis", "&Z", kAxisZ, "Z", "Allow movement on Z Axis\nZ Axis", false},
+
+        {"&Build", "&Compile...", kBuildCompile, "Ctrl+F9",
+         "Edit the compile profiles and compile the level\nCompile", false},
+        {"&Build", "&Run Last Profile", kBuildRunLast, "F9",
+         "Export the level and compile it with the profile run last\nRun Last Profile", false},
+        {"&Build", "C&ancel Compile", kBuildCancel, "",
+         "End the running step and skip the rest\nCancel Compile", false},
+        {"&Build", "Compile &Log", kBuildShowLog, "", "Show or hide the compile log\nCompile Log", false},
+        {"&Build", "", 0, "", "", false},
+        {"&Build", "Load &Point File...", kBuildLoadPointFile, "",
+         "Read a leak's point file (.pts) and draw its path in the views\nLoad Point File", false},
+        {"&Build", "Show L&eak Path", kBuildShowLeak, "",
+         "Show or hide the leak path in the views\nShow Leak Path", false},
+        {"&Build", "&Next Leak Point", kBuildNextLeakPoint, "Ctrl+]",
+         "Move the cameras to the next corner of the leak path\nNext Leak Point", false},
+        {"&Build", "P&revious Leak Point", kBuildPreviousLeakPoint, "Ctrl+[",
+         "Move the cameras to the previous corner of the leak path\nPrevious Leak Point", false},
 
         {"&Window", "&New Camera", kWindowNew, "", "Open another view of the level\nNew Camera", false},
         {"&Window", "&4 Views", kFourViews, "", "Side, top, front and solid views of the level\n4 Views",

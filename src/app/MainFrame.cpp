@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/BuildCommands.h"
 #include "app/ChildFrame.h"
 #include "app/CommandTable.h"
 #include "app/Level.h"
@@ -80,6 +81,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     BuildMenus();
     BuildToolBars();
     BuildStatusBar();
+    build_ = new CBuildCommands(*this);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
 
     // The menu and button states follow the level as it changes, as an idle update would.
@@ -786,6 +788,8 @@ void CMainFrame::OnCommand(int id) {
                 OpenLevel(recent_[i]);
             break;
         }
+        if (build_->OnCommand(id))
+            break;
         if (RouteToView(id))
             break;
         if (level && !level->OnCommand(id))
@@ -818,6 +822,8 @@ void CMainFrame::UpdateCommandStates() {
             state.enabled = level != nullptr; // any window of a level, the texture browser's too
         } else if (id == kTextureBrowser) {
             state.enabled = childActive;
+        } else if (auto fromBuild = build_->UpdateCommand(id)) {
+            state = *fromBuild;
         } else if (!level) {
             state.enabled = false;
         } else if (id == kFileClose || id == kFileSave || id == kFileSaveAs || id == kWindowNew ||

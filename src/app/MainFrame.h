@@ -17,6 +17,7 @@ class QToolBar;
 
 namespace keldo {
 
+class CBuildCommands;
 class CChildFrame;
 class CKELDODoc;
 class CKELDOView;
@@ -75,6 +76,9 @@ public:
 
     // What the frame asks the user through (replaced by tests).
     void SetPrompts(std::unique_ptr<Prompts> prompts);
+    Prompts& prompts() const { return *prompts_; }
+    // The Build menu: compile profiles, the running compile and its log, the leak path.
+    CBuildCommands* buildCommands() const { return build_; }
     // The save question when a modified level closes: answers QMessageBox::Yes, No or Cancel.
     void SetSaveQuestion(std::function<int(const QString&)> ask) { askSave_ = std::move(ask); }
     void AddRecentFile(const QString& path);
@@ -133,6 +137,7 @@ private:
     std::unique_ptr<Prompts> prompts_;
     std::function<int(const QString&)> askSave_;
     std::function<int(const QStringList&, int)> chooseWindow_;
+    CBuildCommands* build_ = nullptr;
     bool updating_ = false;
     int untitledCount_ = 0;
 };

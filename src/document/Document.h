@@ -7,6 +7,7 @@
 #include "document/CommandIds.h"
 #include "document/CommandTable.h"
 #include "document/Group.h"
+#include "document/LeakPath.h"
 #include "entities/Entity.h"
 #include "geometry/Vector3.h"
 #include "textures/Texture.h"
@@ -75,6 +76,9 @@ public:
     int currentEntity = -1;
     int editingPlacedBrush = 0;
     int groupMovementMode = 0;
+
+    // The leak the last compile (or a point file loaded by hand) found; not part of the file.
+    LeakPath leakPath;
 
     // After a new level is made: group state and status bar.
     void OnNewDocument();

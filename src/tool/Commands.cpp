@@ -16,6 +16,9 @@ const std::vector<ToolCommand>& Commands() {
          "read a Quake .map file into a new or existing level", RunImportMap},
         {"export-3dm", "LEVEL.kld OUT.3dm [--optimal] [--water]",
          "write the world's visible polygons as a .3DM file", RunExport3dm},
+        {"compile",
+         "LEVEL.kld [--profile NAME] [--qbsp PATH] [--light PATH|none] [--vis PATH|none] [--out DIR]",
+         "export the level and run the Quake compilers on it, as the editor's Build does", RunCompile},
         {"render",
          "LEVEL.kld -o OUT.png [--view top|side|front|wireframe|solid|texture] [--size WxH] [--eye X,Y,Z] "
          "[--yaw A] [--pitch A] [--zoom Z] [--palette FILE] [--wad FILE] [--optimal] [--water] [--frames N]",

@@ -13,5 +13,6 @@ int RunExportMap(const std::vector<std::string>& args);
 int RunImportMap(const std::vector<std::string>& args);
 int RunExport3dm(const std::vector<std::string>& args);
 int RunFgdCheck(const std::vector<std::string>& args);
+int RunCompile(const std::vector<std::string>& args);
 
 } // namespace keldo::tool

@@ -14,4 +14,11 @@ inline constexpr Colour kSelectedColour = 0xFFFF00;     // cyan
 inline constexpr int kSelectedPenWidth = 2;
 inline constexpr Colour kCurrentEntityColour = 0x0000FF;
 
+// The leak path: bright yellow over every view, the leaking entity's end green, the corner the
+// cameras stand on magenta.
+inline constexpr Colour kLeakPathColour = 0x00FFFF;
+inline constexpr int kLeakPathPenWidth = 2;
+inline constexpr Colour kLeakStartColour = 0x00FF00;
+inline constexpr Colour kLeakCurrentColour = 0xFF00FF;
+
 } // namespace keldo

@@ -1,6 +1,7 @@
 #include "views/ViewDrawing.h"
 
 #include "document/Document.h"
+#include "views/LeakPathView.h"
 #include "views/ViewState.h"
 
 namespace keldo {
@@ -27,6 +28,8 @@ void DrawView(ViewState& view, CKELDODoc& doc, DeviceContext& dc) {
         doc.DrawEntities(rc);
     if (doc.showBrush)
         doc.DrawCurrentBrush(rc);
+    if (doc.leakPath.visible)
+        DrawLeakPath(rc, doc.leakPath);
 }
 
 } // namespace keldo
