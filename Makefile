@@ -44,11 +44,13 @@ INSTALLED_PREFIX = $(shell sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' $(RELEASE_D
 uninstall:
 	@test -f $(RELEASE_DIR)/install_manifest.txt || { echo "uninstall: nothing was installed from $(RELEASE_DIR)" >&2; exit 1; }
 	xargs -d '\n' rm -f < $(RELEASE_DIR)/install_manifest.txt
-	-@rmdir --ignore-fail-on-non-empty "$(DESTDIR)$(INSTALLED_PREFIX)/share/doc/keldo"
+	-@rmdir --ignore-fail-on-non-empty "$(DESTDIR)$(INSTALLED_PREFIX)/share/doc/keldo" 2>/dev/null
 	-@test -n "$(DESTDIR)" || ! command -v update-mime-database >/dev/null || \
 	  update-mime-database "$(INSTALLED_PREFIX)/share/mime"
 	-@test -n "$(DESTDIR)" || ! command -v update-desktop-database >/dev/null || \
 	  update-desktop-database -q "$(INSTALLED_PREFIX)/share/applications"
+	-@test -n "$(DESTDIR)" || ! command -v gtk-update-icon-cache >/dev/null || \
+	  gtk-update-icon-cache -q -t -f "$(INSTALLED_PREFIX)/share/icons/hicolor"
 
 # The manual's pictures, taken of the editor under a virtual display.
 screenshots: release

@@ -1,9 +1,9 @@
 #include "app/Level.h"
 
+#include "archive/TextArchive.h"
 #include "document/CommandIds.h"
 #include "document/CommandTable.h"
 #include "document/Document.h"
-#include "archive/TextArchive.h"
 #include "exchange/MapFile.h"
 #include "platform/Files.h"
 

@@ -21,8 +21,8 @@ bool Set(const char* variable) {
 // not taken for a file.
 bool QtOptionWithValue(const char* a) {
     for (const char* o : {"-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-display",
-                          "-qwindowgeometry", "-geometry", "-qwindowtitle", "-title", "-qwindowicon",
-                          "-icon", "-style", "-stylesheet", "-session", "-name"})
+                          "-qwindowgeometry", "-geometry", "-qwindowtitle", "-title", "-qwindowicon", "-icon",
+                          "-style", "-stylesheet", "-session", "-name"})
         if (std::strcmp(a, o) == 0)
             return true;
     return false;
@@ -43,7 +43,8 @@ struct HeldMessages {
 };
 std::optional<HeldMessages> held;
 
-void PassOn(QtMessageHandler previous, QtMsgType type, const QMessageLogContext& context, const QString& text) {
+void PassOn(QtMessageHandler previous, QtMsgType type, const QMessageLogContext& context,
+            const QString& text) {
     if (previous)
         previous(type, context, text);
     else
@@ -90,7 +91,8 @@ EditorCommandLine ReadEditorCommandLine(int argc, char** argv) {
             line.version = true;
         else if (QtOptionWithValue(a))
             ++i;
-        else if (std::strncmp(a, "--", 2) == 0 && std::strcmp(a, "--no-splash") != 0 && line.unknownOption.empty())
+        else if (std::strncmp(a, "--", 2) == 0 && std::strcmp(a, "--no-splash") != 0 &&
+                 line.unknownOption.empty())
             line.unknownOption = a;
     }
     return line;

@@ -126,8 +126,8 @@ QImage DrawLevelFileIcon(int size) {
     p.setBrush(QColor(250, 250, 246));
     p.drawPolygon(page);
     p.setBrush(QColor(210, 210, 204));
-    p.drawPolygon(QPolygonF({QPointF(right - fold, top), QPointF(right - fold, top + fold),
-                             QPointF(right, top + fold)}));
+    p.drawPolygon(QPolygonF(
+        {QPointF(right - fold, top), QPointF(right - fold, top + fold), QPointF(right, top + fold)}));
     DrawCarvedBlock(p, QPointF(s * 0.5, s * 0.6), s * 0.58, EdgeWidth(size));
     return image;
 }

@@ -2,6 +2,9 @@
 #include "tool/ToolCommand.h"
 #include "tool/ViewsCommands.h"
 
+// The help is laid out as it prints, one option a line.
+// clang-format off
+
 // The options every command that writes a file takes, and those of the rebuilds.
 #define KELDO_QUIET_OPTION "  -q                say nothing on success (default: print what was written)\n"
 #define KELDO_REBUILD_OPTIONS                                                                       \
@@ -66,5 +69,6 @@ const std::vector<ToolCommand>& Commands() {
     };
     return commands;
 }
+// clang-format on
 
 } // namespace keldo::tool

@@ -5,7 +5,6 @@
 #include "tool/ToolCommand.h"
 #include "tool/ToolOutput.h"
 
-
 namespace keldo::tool {
 
 namespace {
@@ -49,11 +48,11 @@ int RunImportMap(const std::vector<std::string>& args) {
     }
     if (!SaveLevel("import-map", *doc, out))
         return kExitBadInput;
-    ReportWritten(parsed, out,
-                  Counted(doc->CountBrushes() - brushesBefore, "brush", "brushes") + ", " +
-                      Counted(static_cast<long long>(doc->entities.size() - entitiesBefore), "entity",
-                              "entities") +
-                      " imported from " + in + (into ? " into " + *into : ""));
+    ReportWritten(
+        parsed, out,
+        Counted(doc->CountBrushes() - brushesBefore, "brush", "brushes") + ", " +
+            Counted(static_cast<long long>(doc->entities.size() - entitiesBefore), "entity", "entities") +
+            " imported from " + in + (into ? " into " + *into : ""));
     return kExitOk;
 }
 

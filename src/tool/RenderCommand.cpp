@@ -127,7 +127,8 @@ int RunRender(const std::vector<std::string>& args) {
         return BadInput("render", "cannot encode the image");
     if (!WriteOutput("render", out, std::string_view(png.constData(), static_cast<size_t>(png.size()))))
         return kExitBadInput;
-    ReportWritten(parsed, out, std::to_string(width) + " x " + std::to_string(height) + ", " + viewName + " view");
+    ReportWritten(parsed, out,
+                  std::to_string(width) + " x " + std::to_string(height) + ", " + viewName + " view");
     return kExitOk;
 }
 

@@ -83,7 +83,8 @@ TEST_F(Install, PutsEveryFileInItsPlace) {
     // The icons at the sizes desktops look up, each of its size.
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})
         for (const char* icon : {"apps/keldo.png", "mimetypes/application-x-keldo-level.png"}) {
-            const std::string name = "share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/" + icon;
+            const std::string name =
+                "share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/" + icon;
             const QImage image(QString::fromStdString((Prefix() / name).string()));
             EXPECT_EQ(image.size(), QSize(size, size)) << name;
             EXPECT_TRUE(image.hasAlphaChannel()) << name;
@@ -106,8 +107,8 @@ TEST_F(Install, DesktopEntryOpensLevelsAndMaps) {
 
     if (!Have("desktop-file-validate"))
         KELDO_SKIP_UNLESS_CI("desktop-file-validate is not installed (desktop-file-utils)");
-    const CommandRun r =
-        RunCommand("desktop-file-validate " + Quoted((Prefix() / "share/applications/keldo.desktop").string()));
+    const CommandRun r = RunCommand("desktop-file-validate " +
+                                    Quoted((Prefix() / "share/applications/keldo.desktop").string()));
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     // Hints (more than one main category, as asked for) are advice; errors and warnings are not.
     EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
@@ -126,11 +127,13 @@ TEST_F(Install, FileTypesAreKnownByNameAndByContent) {
     ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
     ::setenv("XDG_DATA_DIRS", (Prefix() / "share").c_str(), 1);
     const QMimeDatabase types;
-    EXPECT_EQ(types.mimeTypeForFile("room.kld", QMimeDatabase::MatchExtension).name(), "application/x-keldo-level");
+    EXPECT_EQ(types.mimeTypeForFile("room.kld", QMimeDatabase::MatchExtension).name(),
+              "application/x-keldo-level");
     EXPECT_EQ(types.mimeTypeForFile("E1M1.MAP", QMimeDatabase::MatchExtension).name(), "text/x-quake-map");
     EXPECT_TRUE(types.mimeTypeForName("application/x-keldo-level").inherits("text/plain"));
     // A level without its extension is known by its first line.
-    EXPECT_EQ(types.mimeTypeForData(QByteArray("CKeldoBrush\r\nPolyCount 6\r\n")).name(), "application/x-keldo-level");
+    EXPECT_EQ(types.mimeTypeForData(QByteArray("CKeldoBrush\r\nPolyCount 6\r\n")).name(),
+              "application/x-keldo-level");
 }
 
 TEST_F(Install, ProgramsRunFromThePrefixAndFindTheManual) {
@@ -162,8 +165,10 @@ TEST_F(Install, ManPagesReadCleanlyAndCoverEveryCommand) {
         std::string escaped; // man pages write a hyphen as \-
         for (char c : name)
             escaped += c == '-' ? std::string("\\-") : std::string(1, c);
-        EXPECT_NE(toolPage.find("\n.SS " + escaped + " "), std::string::npos) << name << " is not in keldo-tool(1)";
-        EXPECT_NE(readme.find("keldo-tool " + name + " "), std::string::npos) << name << " is not in README.md";
+        EXPECT_NE(toolPage.find("\n.SS " + escaped + " "), std::string::npos)
+            << name << " is not in keldo-tool(1)";
+        EXPECT_NE(readme.find("keldo-tool " + name + " "), std::string::npos)
+            << name << " is not in README.md";
     }
 
     if (!Have("groff"))

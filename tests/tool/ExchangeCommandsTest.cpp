@@ -66,8 +66,8 @@ TEST(ExchangeCommands, ImportMapMakesOrExtendsALevel) {
                                     nullptr));
     ToolRun r = Tool("import-map " + dir.File("in.map") + " -o " + dir.File("new.kld"));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "wrote " + dir.File("new.kld") + ": 1 brush, 1 entity imported from " + dir.File("in.map") +
-                         "\n");
+    EXPECT_EQ(r.out, "wrote " + dir.File("new.kld") + ": 1 brush, 1 entity imported from " +
+                         dir.File("in.map") + "\n");
     auto doc = CKELDODoc::Open(dir.File("new.kld"));
     EXPECT_EQ(doc->CountBrushes(), 1);
     ASSERT_EQ(doc->entities.size(), 1u);
@@ -76,8 +76,8 @@ TEST(ExchangeCommands, ImportMapMakesOrExtendsALevel) {
     const std::string level = NotchedBoxLevel(dir);
     r = Tool("import-map " + dir.File("in.map") + " --into " + level + " -o " + dir.File("more.kld"));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "wrote " + dir.File("more.kld") + ": 1 brush, 1 entity imported from " + dir.File("in.map") +
-                         " into " + level + "\n");
+    EXPECT_EQ(r.out, "wrote " + dir.File("more.kld") + ": 1 brush, 1 entity imported from " +
+                         dir.File("in.map") + " into " + level + "\n");
     EXPECT_EQ(CKELDODoc::Open(dir.File("more.kld"))->CountBrushes(), 3);
 
     ASSERT_TRUE(WriteFileAtomically(dir.File("bad.map"), "worldspawn {", nullptr));

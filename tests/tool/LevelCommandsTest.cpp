@@ -37,8 +37,8 @@ TEST(LevelCommands, NewInfoAndRebuildOfAnEmptyLevel) {
     const std::string out = Quoted(dir.File("y.kld"));
     const ToolRun rebuild = Tool("rebuild " + level + " --optimal --water -o " + out);
     EXPECT_EQ(rebuild.status, 0);
-    EXPECT_EQ(rebuild.out,
-              Statistics(0, 0, 0, 0, 0) + "wrote " + dir.File("y.kld") + ": 0 brushes, 0 entities, 0 groups\n");
+    EXPECT_EQ(rebuild.out, Statistics(0, 0, 0, 0, 0) + "wrote " + dir.File("y.kld") +
+                               ": 0 brushes, 0 entities, 0 groups\n");
     EXPECT_EQ(Tool("info " + out).status, 0);
 }
 

@@ -70,8 +70,8 @@ TEST(ToolMessages, WritingCommandsSayWhatTheyWroteUnlessQuiet) {
         const std::string nowhere = dir.File("no-such-folder/out." + c.extension);
         r = run(nowhere, "");
         EXPECT_EQ(r.status, 1) << c.command;
-        EXPECT_EQ(r.err, "keldo-tool " + c.command.substr(0, c.command.find(' ')) + ": cannot write " + nowhere +
-                             ": No such file or directory\n")
+        EXPECT_EQ(r.err, "keldo-tool " + c.command.substr(0, c.command.find(' ')) + ": cannot write " +
+                             nowhere + ": No such file or directory\n")
             << c.command;
         EXPECT_EQ(r.out.find("wrote"), std::string::npos) << c.command;
     }
@@ -137,7 +137,8 @@ TEST(ToolMessages, HelpListsTheOptionsWithTheirDefaults) {
                         entry += text[++i];
                 }
             EXPECT_FALSE(entry.empty()) << name << " " << option << " is not described";
-            EXPECT_TRUE(entry.find("default") != std::string::npos || entry.find("required") != std::string::npos)
+            EXPECT_TRUE(entry.find("default") != std::string::npos ||
+                        entry.find("required") != std::string::npos)
                 << name << " " << option << ": " << entry;
         }
     }
