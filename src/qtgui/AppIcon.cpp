@@ -64,9 +64,14 @@ void DrawCarvedBlock(QPainter& p, QPointF centre, double side, double edge) {
     face(kLeft.darker(120), {{h, h, h}, {1, h, h}, {1, h, 1}, {h, h, 1}});
 }
 
-QImage Blank(int size) {
+// A transparent square picture of size pixels, painted smoothly by draw(painter, size).
+template <class Draw> QImage Drawn(int size, Draw draw) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p, static_cast<double>(size));
+    p.end();
     return image;
 }
 
@@ -83,53 +88,45 @@ const std::vector<int>& IconSizes() {
 }
 
 QImage DrawAppIcon(int size) {
-    QImage image = Blank(size);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double s = size;
-
-    // A rounded tile of the plan views' dark blue, with their grid from 48 pixels up.
-    const QRectF tile(s * 0.03, s * 0.03, s * 0.94, s * 0.94);
-    QPainterPath outline;
-    outline.addRoundedRect(tile, s * 0.16, s * 0.16);
-    QLinearGradient shade(tile.topLeft(), tile.bottomLeft());
-    shade.setColorAt(0, QColor(44, 62, 92));
-    shade.setColorAt(1, QColor(22, 30, 48));
-    p.fillPath(outline, shade);
-    if (size >= 48) {
-        p.save();
-        p.setClipPath(outline);
-        p.setPen(QPen(QColor(90, 120, 160, 110), std::max(1.0, s / 128.0)));
-        const int lines = 8;
-        for (int i = 1; i < lines; ++i) {
-            const double at = tile.left() + tile.width() * i / lines;
-            p.drawLine(QPointF(at, tile.top()), QPointF(at, tile.bottom()));
-            p.drawLine(QPointF(tile.left(), at), QPointF(tile.right(), at));
+    return Drawn(size, [size](QPainter& p, double s) {
+        // A rounded tile of the plan views' dark blue, with their grid from 48 pixels up.
+        const QRectF tile(s * 0.03, s * 0.03, s * 0.94, s * 0.94);
+        QPainterPath outline;
+        outline.addRoundedRect(tile, s * 0.16, s * 0.16);
+        QLinearGradient shade(tile.topLeft(), tile.bottomLeft());
+        shade.setColorAt(0, QColor(44, 62, 92));
+        shade.setColorAt(1, QColor(22, 30, 48));
+        p.fillPath(outline, shade);
+        if (size >= 48) {
+            p.save();
+            p.setClipPath(outline);
+            p.setPen(QPen(QColor(90, 120, 160, 110), std::max(1.0, s / 128.0)));
+            const int lines = 8;
+            for (int i = 1; i < lines; ++i) {
+                const double at = tile.left() + tile.width() * i / lines;
+                p.drawLine(QPointF(at, tile.top()), QPointF(at, tile.bottom()));
+                p.drawLine(QPointF(tile.left(), at), QPointF(tile.right(), at));
+            }
+            p.restore();
         }
-        p.restore();
-    }
-    DrawCarvedBlock(p, QPointF(s * 0.5, s * 0.52), s * (size >= 32 ? 0.72 : 0.80), EdgeWidth(size));
-    return image;
+        DrawCarvedBlock(p, QPointF(s * 0.5, s * 0.52), s * (size >= 32 ? 0.72 : 0.80), EdgeWidth(size));
+    });
 }
 
 QImage DrawLevelFileIcon(int size) {
-    QImage image = Blank(size);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double s = size;
-
-    // A page with its top right corner folded down.
-    const double left = s * 0.14, right = s * 0.86, top = s * 0.04, bottom = s * 0.96, fold = s * 0.22;
-    const QPolygonF page({QPointF(left, top), QPointF(right - fold, top), QPointF(right, top + fold),
-                          QPointF(right, bottom), QPointF(left, bottom)});
-    p.setPen(QPen(QColor(110, 110, 110), std::max(1.0, s / 48.0)));
-    p.setBrush(QColor(250, 250, 246));
-    p.drawPolygon(page);
-    p.setBrush(QColor(210, 210, 204));
-    p.drawPolygon(QPolygonF(
-        {QPointF(right - fold, top), QPointF(right - fold, top + fold), QPointF(right, top + fold)}));
-    DrawCarvedBlock(p, QPointF(s * 0.5, s * 0.6), s * 0.58, EdgeWidth(size));
-    return image;
+    return Drawn(size, [size](QPainter& p, double s) {
+        // A page with its top right corner folded down.
+        const double left = s * 0.14, right = s * 0.86, top = s * 0.04, bottom = s * 0.96, fold = s * 0.22;
+        const QPolygonF page({QPointF(left, top), QPointF(right - fold, top), QPointF(right, top + fold),
+                              QPointF(right, bottom), QPointF(left, bottom)});
+        p.setPen(QPen(QColor(110, 110, 110), std::max(1.0, s / 48.0)));
+        p.setBrush(QColor(250, 250, 246));
+        p.drawPolygon(page);
+        p.setBrush(QColor(210, 210, 204));
+        p.drawPolygon(QPolygonF(
+            {QPointF(right - fold, top), QPointF(right - fold, top + fold), QPointF(right, top + fold)}));
+        DrawCarvedBlock(p, QPointF(s * 0.5, s * 0.6), s * 0.58, EdgeWidth(size));
+    });
 }
 
 } // namespace keldo

@@ -10,6 +10,7 @@
 #include "document/Document.h"
 #include "platform/Files.h"
 #include "support/Fakes.h"
+#include "support/SampleMaps.h"
 #include "support/TestSupport.h"
 
 #include <QDesktopServices>
@@ -24,16 +25,6 @@
 using namespace keldo;
 
 namespace {
-
-// A Quake map of one 64 cube and a light.
-constexpr const char* kCubeMap = "{\n\"classname\" \"worldspawn\"\n{\n"
-                                 "( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) a 0 0 0 1 1\n"
-                                 "( 64 0 0 ) ( 64 0 64 ) ( 64 64 0 ) a 0 0 0 1 1\n"
-                                 "( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) a 0 0 0 1 1\n"
-                                 "( 0 64 0 ) ( 64 64 0 ) ( 0 64 64 ) a 0 0 0 1 1\n"
-                                 "( 0 0 0 ) ( 64 0 0 ) ( 0 64 0 ) a 0 0 0 1 1\n"
-                                 "( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) a 0 0 0 1 1\n}\n}\n"
-                                 "{\n\"classname\" \"light\"\n\"origin\" \"8 16 24\"\n}\n";
 
 void Write(const QString& path, const std::string& text) {
     QVERIFY(WriteFileAtomically(path.toStdString(), text, nullptr));
@@ -71,7 +62,7 @@ private slots:
         const QString level = dir.filePath("room.kld"), map = dir.filePath("cube.map"),
                       bad = dir.filePath("bad.map"), missing = dir.filePath("missing.kld");
         Write(level, CKELDODoc().SaveText());
-        Write(map, kCubeMap);
+        Write(map, test::kCubeAndLightMap);
         Write(bad, "worldspawn {");
         CKELDOApp app;
         auto prompts = std::make_unique<test::ScriptedPrompts>();
