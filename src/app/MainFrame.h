@@ -80,8 +80,8 @@ public:
     Prompts& prompts() const { return *prompts_; }
     // The Build menu: compile profiles, the running compile and its log, the leak path.
     CBuildCommands* buildCommands() const { return build_; }
-    // The manual Help shows in the web browser: the one installed with the program, if any.
-    QString manualPath() const { return manualPath_; }
+    // The manual Help shows in the web browser: the one installed with the program, if any
+    // (tests set another).
     void SetManualPath(const QString& path) { manualPath_ = path; }
     // The save question when a modified level closes: answers QMessageBox::Yes, No or Cancel.
     void SetSaveQuestion(std::function<int(const QString&)> ask) { askSave_ = std::move(ask); }

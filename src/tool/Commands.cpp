@@ -63,9 +63,7 @@ const std::vector<ToolCommand>& Commands() {
          "read an entity definition file with its includes; print its classes and keys, or its errors",
          RunFgdCheck},
         {"make-sample-data", "DIR [-q]", "write PALETTE.LMP, MYWAD.WAD and example levels into DIR",
-         RunMakeSampleData,
-         "  DIR               the folder to write into, created when needed; files of the same names\n"
-         "                    there are replaced\n" KELDO_QUIET_OPTION},
+         RunMakeSampleData, KELDO_QUIET_OPTION},
     };
     return commands;
 }
