@@ -37,7 +37,13 @@ const std::vector<ToolCommand>& Commands() {
          KELDO_REBUILD_OPTIONS KELDO_QUIET_OPTION},
         {"compile",
          "LEVEL.kld [--profile NAME] [--qbsp PATH] [--light PATH|none] [--vis PATH|none] [--out DIR]",
-         "export the level and run the Quake compilers on it, as the editor's Build does", RunCompile},
+         "export the level and run the Quake compilers on it, as the editor's Build does", RunCompile,
+         "  --profile NAME    run this compile profile of the editor's settings (default: the default\n"
+         "                    profile, qbsp, light and vis one after another)\n"
+         "  --qbsp PATH       the qbsp program, a path or a name on the PATH (default: qbsp)\n"
+         "  --light PATH|none the light program, or none to leave it out (default: light)\n"
+         "  --vis PATH|none   the vis program, or none to leave it out (default: vis)\n"
+         "  --out DIR         the folder of NAME.map and the compiled files (default: the level's)\n"},
         {"render",
          "LEVEL.kld -o OUT.png [--view top|side|front|wireframe|solid|texture] [--size WxH] [--eye X,Y,Z] "
          "[--yaw A] [--pitch A] [--zoom Z] [--palette FILE] [--wad FILE] [--optimal] [--water] [--frames N] "
