@@ -1,11 +1,12 @@
-# KELDO: the two commands of README.md, and the benchmarks.
+# KELDO: the two commands of README.md, the benchmarks, the install and the manual's pictures.
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 RUN_DIR := build/run
 CMAKE_CONFIG := cmake -G Ninja -Wno-dev
 
-.PHONY: deps run test bench release debug clean
+.PHONY: deps run test bench release debug install uninstall screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -29,6 +30,32 @@ test: debug
 bench: release
 	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target benchmarks
 	@for b in $(RELEASE_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
+
+# Builds for PREFIX (the man pages name the manual's place there) and installs; DESTDIR stages
+# the install for a package.
+install: deps
+	@$(CMAKE_CONFIG) -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DKELDO_BUILD_TESTS=OFF \
+	  -DKELDO_BUILD_BENCH=ON -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target installables
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR)
+
+# Removes what the last install put in place, and brings the desktop's caches up to date.
+INSTALLED_PREFIX = $(shell sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' $(RELEASE_DIR)/CMakeCache.txt)
+uninstall:
+	@test -f $(RELEASE_DIR)/install_manifest.txt || { echo "uninstall: nothing was installed from $(RELEASE_DIR)" >&2; exit 1; }
+	xargs -d '\n' rm -f < $(RELEASE_DIR)/install_manifest.txt
+	-@rmdir --ignore-fail-on-non-empty "$(DESTDIR)$(INSTALLED_PREFIX)/share/doc/keldo" 2>/dev/null
+	-@test -n "$(DESTDIR)" || ! command -v update-mime-database >/dev/null || \
+	  update-mime-database "$(INSTALLED_PREFIX)/share/mime"
+	-@test -n "$(DESTDIR)" || ! command -v update-desktop-database >/dev/null || \
+	  update-desktop-database -q "$(INSTALLED_PREFIX)/share/applications"
+	-@test -n "$(DESTDIR)" || ! command -v gtk-update-icon-cache >/dev/null || \
+	  gtk-update-icon-cache -q -t -f "$(INSTALLED_PREFIX)/share/icons/hicolor"
+
+# The manual's pictures, taken of the editor under a virtual display.
+screenshots: release
+	@scripts/install-deps screenshots
+	scripts/screenshots $(RELEASE_DIR) docs/images
 
 clean:
 	rm -rf build

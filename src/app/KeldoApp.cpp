@@ -22,22 +22,25 @@ CKELDOApp::~CKELDOApp() {
 }
 
 bool CKELDOApp::InitInstance(const QStringList& arguments) {
-    QString file;
+    QStringList files;
     bool splash = true;
     for (const QString& a : arguments) {
         if (a == "--no-splash")
             splash = false;
-        else if (file.isEmpty())
-            file = a;
+        else
+            files << a;
     }
     CSplashWindow::EnableSplash(splash);
     frame_ = std::make_unique<CMainFrame>();
     if (prompts_)
         frame_->SetPrompts(std::move(prompts_));
-    if (file.isEmpty())
+    // A file that cannot be opened is reported and the others go on; with none open, the
+    // editor starts on a new level.
+    bool opened = false;
+    for (const QString& file : files)
+        opened = frame_->OpenLevel(file) != nullptr || opened;
+    if (!opened)
         frame_->NewLevel();
-    else if (!frame_->OpenLevel(file))
-        return false;
     frame_->show();
     frame_->repaint();
     return true;

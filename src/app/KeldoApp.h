@@ -12,7 +12,7 @@ class CMainFrame;
 class Prompts;
 class QtInputState;
 
-// The editor's start-up: the command line, the main frame, the first level (the file named on
+// The editor's start-up: the command line, the main frame, the first levels (the files named on
 // the command line, else a new one), and the splash window offered every input first.
 class CKELDOApp : public QObject {
     Q_OBJECT
@@ -20,8 +20,8 @@ public:
     CKELDOApp();
     ~CKELDOApp() override;
 
-    // Arguments after the program name: an optional level file, and --no-splash. Answers
-    // false when start-up fails (the named file cannot be opened).
+    // Arguments after the program name: level (or .map) files, and --no-splash. A file that
+    // cannot be opened is reported; answers false when start-up fails.
     bool InitInstance(const QStringList& arguments);
     CMainFrame* mainFrame() const { return frame_.get(); }
     // What the main frame will ask the user through (tests script it); Qt's dialogs otherwise.

@@ -1,9 +1,11 @@
 #include "app/Level.h"
 
+#include "archive/TextArchive.h"
 #include "document/CommandIds.h"
 #include "document/CommandTable.h"
 #include "document/Document.h"
-#include "archive/TextArchive.h"
+#include "exchange/MapFile.h"
+#include "platform/Files.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -40,13 +42,39 @@ std::unique_ptr<CKELDODoc> CLevel::NewDocument() {
 }
 
 std::unique_ptr<CKELDODoc> CLevel::OpenDocument(const std::string& path, std::string* error) {
+    std::string why; // names the file
+    auto text = ReadWholeFile(path, &why);
     try {
-        return CKELDODoc::Open(path);
+        if (text)
+            return CKELDODoc::OpenText(std::move(*text), path);
+    } catch (const ArchiveError& e) {
+        why = e.what(); // "FILE: line N: expected ..."
     } catch (const std::exception& e) {
-        if (error)
-            *error = e.what();
-        return nullptr;
+        why = path + ": " + e.what();
     }
+    if (error)
+        *error = why;
+    return nullptr;
+}
+
+std::unique_ptr<CKELDODoc> CLevel::ImportDocument(const std::string& path, std::string* error) {
+    std::string why;
+    const auto text = ReadWholeFile(path, &why);
+    if (text) {
+        const MapParseResult parsed = ParseMapText(*text);
+        if (parsed.ok) {
+            auto doc = NewDocument();
+            AppendParsedMap(*doc, parsed.map);
+            // As a level that was opened: its world is built, and it is a change to save.
+            doc->RefreshGroupState();
+            doc->world.QuickRebuild(nullptr, false);
+            return doc;
+        }
+        why = path + ": " + parsed.message;
+    }
+    if (error)
+        *error = why;
+    return nullptr;
 }
 
 std::string CLevel::path() const {
@@ -65,7 +93,7 @@ void CLevel::SetModifiedFlag(bool modified) {
 std::optional<std::string> CLevel::Save(const std::string& path) {
     std::string error;
     if (!doc_->SaveFile(path, &error))
-        return error.empty() ? std::string("the file could not be written") : error;
+        return error.empty() ? path + ": the file could not be written" : error;
     return std::nullopt;
 }
 

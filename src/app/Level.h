@@ -25,8 +25,12 @@ public:
     CLevel(std::unique_ptr<CKELDODoc> doc, Prompts& prompts, QObject* parent = nullptr);
     ~CLevel() override;
     static std::unique_ptr<CKELDODoc> NewDocument();
-    // Reads a level file; the reason when it cannot be read.
+    // Reads a level file; the reason, naming the file, when it cannot be read.
     static std::unique_ptr<CKELDODoc> OpenDocument(const std::string& path, std::string* error);
+    // Reads a Quake .map file into a new level with no file of its own, so that saving it asks
+    // for a name and never writes over the map; the reason, naming the file, when it cannot be
+    // read.
+    static std::unique_ptr<CKELDODoc> ImportDocument(const std::string& path, std::string* error);
 
     CKELDODoc& doc() { return *doc_; }
     const CKELDODoc& doc() const { return *doc_; }
@@ -37,7 +41,8 @@ public:
     void SetUntitledTitle(const QString& title) { untitled_ = title; }
     bool IsModified() const;
     void SetModifiedFlag(bool modified = true);
-    // Writes the level; the reason when it could not be written (the old file is kept).
+    // Writes the level; the reason, naming the file, when it could not be written (the old file
+    // is kept).
     std::optional<std::string> Save(const std::string& path);
 
     std::vector<std::string> GroupNames() const;

@@ -4,6 +4,7 @@
 #include "app/ChildFrame.h"
 #include "app/CommandTable.h"
 #include "app/Level.h"
+#include "app/Manual.h"
 #include "app/QtPrompts.h"
 #include "app/SplashWindow.h"
 #include "app/ToolIcons.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -72,7 +74,8 @@ CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent), mdi_(new QMdiArea(this)), prompts_(std::make_unique<QtPrompts>(this)) {
     setWindowTitle("KELDO");
     setObjectName("mainFrame");
-    setWindowIcon(ToolIcon(kAppAbout));
+    setWindowIcon(ApplicationIcon());
+    manualPath_ = QString::fromStdString(FindManual(ProgramDir()));
     setCentralWidget(mdi_);
     setAcceptDrops(true);
     mdi_->setBackground(QColor(96, 96, 96));
@@ -453,10 +456,11 @@ CLevel* CMainFrame::OpenLevel(const QString& path) {
         AddRecentFile(wanted);
         return open;
     }
-    std::string error;
-    auto doc = CLevel::OpenDocument(path.toStdString(), &error);
+    std::string error; // names the file
+    auto doc = path.endsWith(".map", Qt::CaseInsensitive) ? CLevel::ImportDocument(path.toStdString(), &error)
+                                                          : CLevel::OpenDocument(path.toStdString(), &error);
     if (!doc) {
-        prompts_->MessageBox("Cannot open " + path.toStdString() + ": " + error);
+        prompts_->MessageBox("Cannot open " + error);
         return nullptr;
     }
     CLevel* level = AddLevel(std::move(doc));
@@ -488,8 +492,8 @@ bool CMainFrame::SaveLevel(CLevel* level, bool askName) {
             return false;
         path = *chosen;
     }
-    if (const auto error = level->Save(path)) {
-        prompts_->MessageBox("Cannot save " + path + ": " + *error);
+    if (const auto error = level->Save(path)) { // names the file
+        prompts_->MessageBox("Cannot save " + *error);
         return false;
     }
     level->SetModifiedFlag(false);
@@ -712,9 +716,20 @@ void CMainFrame::ShowAbout() {
     box.setIconPixmap(
         QPixmap::fromImage(CSplashWindow::Picture().scaledToWidth(160, Qt::SmoothTransformation)));
     box.setText(QString("<b>KELDO</b> Version %1").arg(KELDO_VERSION));
-    box.setInformativeText("A level editor for Quake.\nCopyright (C) the KELDO developers.");
+    box.setInformativeText("A level editor for Quake.\nCopyright (C) the KELDO developers.\n"
+                           "Free software under the GNU General Public License, version 2 or later.");
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+}
+
+void CMainFrame::ShowManual() {
+    if (manualPath_.isEmpty()) {
+        prompts_->MessageBox("No help file is installed.");
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manualPath_)))
+        prompts_->MessageBox("Cannot show the manual " + manualPath_.toStdString() +
+                             ": no web browser is set up to open it.");
 }
 
 bool CMainFrame::RouteToView(int id) {
@@ -754,7 +769,7 @@ void CMainFrame::OnCommand(int id) {
     case kHelpTopics:
     case kHelp:
     case kContextHelp:
-        prompts_->MessageBox("No help file is installed.");
+        ShowManual();
         break;
     case kViewToolbar:
         toolBar_->setVisible(!toolBar_->isVisible());

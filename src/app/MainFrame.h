@@ -45,7 +45,8 @@ public:
 
     // Levels and their windows.
     CLevel* NewLevel();
-    // Opens a level file in a new window; a failure is reported and answers null.
+    // Opens a level file in a new window (a Quake .map file is imported into a new level); a
+    // failure is reported and answers null.
     CLevel* OpenLevel(const QString& path);
     CLevel* activeLevel() const;
     CKELDOView* activeView() const;
@@ -79,6 +80,9 @@ public:
     Prompts& prompts() const { return *prompts_; }
     // The Build menu: compile profiles, the running compile and its log, the leak path.
     CBuildCommands* buildCommands() const { return build_; }
+    // The manual Help shows in the web browser: the one installed with the program, if any
+    // (tests set another).
+    void SetManualPath(const QString& path) { manualPath_ = path; }
     // The save question when a modified level closes: answers QMessageBox::Yes, No or Cancel.
     void SetSaveQuestion(std::function<int(const QString&)> ask) { askSave_ = std::move(ask); }
     void AddRecentFile(const QString& path);
@@ -116,6 +120,8 @@ private:
     // Moves a new window that reaches past the area's edge back inside it.
     void KeepInsideArea(QMdiSubWindow* frame, QMdiSubWindow* previous);
     void ShowAbout();
+    // Help: the manual in the desktop's web browser.
+    void ShowManual();
     CLevel* levelOf(QMdiSubWindow* window) const;
     void LevelWindowClosed(CLevel* level);
 
@@ -135,6 +141,7 @@ private:
     QList<QAction*> windowList_;
     QStringList recent_;
     std::unique_ptr<Prompts> prompts_;
+    QString manualPath_;
     std::function<int(const QString&)> askSave_;
     std::function<int(const QStringList&, int)> chooseWindow_;
     CBuildCommands* build_ = nullptr;

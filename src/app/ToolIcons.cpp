@@ -2,6 +2,7 @@
 
 #include "app/CommandTable.h"
 #include "document/CommandIds.h"
+#include "qtgui/AppIcon.h"
 
 #include <QFont>
 #include <QPainter>
@@ -286,6 +287,13 @@ QIcon ToolIcon(int commandId) {
     Draw(p, commandId);
     p.end();
     return QIcon(pixmap);
+}
+
+QIcon ApplicationIcon() {
+    QIcon icon;
+    for (int size : IconSizes())
+        icon.addPixmap(QPixmap::fromImage(DrawAppIcon(size)));
+    return icon;
 }
 
 } // namespace keldo

@@ -7,4 +7,7 @@ namespace keldo {
 // The tool-bar picture of a command, 16 x 15 pixels, drawn here rather than loaded.
 QIcon ToolIcon(int commandId);
 
+// The program's icon at every size it is made at, for the windows.
+QIcon ApplicationIcon();
+
 } // namespace keldo

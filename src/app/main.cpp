@@ -1,25 +1,43 @@
 #include "app/KeldoApp.h"
+#include "app/Manual.h"
+#include "app/StartUp.h"
+#include "app/ToolIcons.h"
 
 #include <QApplication>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("keldo %s\n", KELDO_VERSION);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: keldo [--no-splash] [LEVEL.kld]\n\nThe KELDO level editor for Quake.\n");
-            return 0;
-        }
+    const keldo::EditorCommandLine line = keldo::ReadEditorCommandLine(argc, argv);
+    if (line.help) {
+        std::fputs(keldo::EditorHelp(keldo::FindManual(keldo::ProgramDir())).c_str(), stdout);
+        return 0;
     }
-    QApplication app(argc, argv);
+    if (line.version) {
+        std::printf("keldo %s\n", KELDO_VERSION);
+        return 0;
+    }
+    if (!line.unknownOption.empty()) {
+        std::fprintf(stderr, "keldo: unknown option %s (keldo --help lists the options)\n",
+                     line.unknownOption.c_str());
+        return 2;
+    }
+    if (const auto missing = keldo::MissingDisplay(argc, argv)) {
+        std::fprintf(stderr, "%s\n", missing->c_str());
+        return 1;
+    }
+    std::unique_ptr<QApplication> app;
+    {
+        const keldo::PlatformStartGuard guard;
+        app = std::make_unique<QApplication>(argc, argv);
+    }
     QApplication::setApplicationName("KELDO");
     QApplication::setOrganizationName("KELDO");
+    // The desktop entry's name, so that window systems show the entry's name and icon.
+    QGuiApplication::setDesktopFileName("keldo");
+    QApplication::setWindowIcon(keldo::ApplicationIcon());
     keldo::CKELDOApp keldoApp;
     if (!keldoApp.InitInstance(QApplication::arguments().mid(1)))
         return 1;
-    return app.exec();
+    return app->exec();
 }

@@ -76,6 +76,10 @@ public:
         return out;
     }
 
+    Export3dmCounts Counts() const {
+        return {static_cast<long long>(vertices_.size()), static_cast<long long>(polygons_.size())};
+    }
+
 private:
     struct Polygon {
         const std::string* texture;
@@ -112,9 +116,11 @@ private:
 
 } // namespace
 
-std::string Export3dmText(const CConstructiveBsp& world) {
+std::string Export3dmText(const CConstructiveBsp& world, Export3dmCounts* counts) {
     C3dmExport exporter;
     exporter.Collect(world.root);
+    if (counts)
+        *counts = exporter.Counts();
     return exporter.Text();
 }
 

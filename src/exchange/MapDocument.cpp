@@ -26,7 +26,7 @@ void TruncateOrigin(CEntity& e) {
 
 } // namespace
 
-bool ExportMap(CKELDODoc& doc, const std::string& path, std::string* error) {
+bool ExportMapText(CKELDODoc& doc, std::string& out, std::string* error) {
     std::vector<MapEntityRecord> records;
     records.reserve(doc.entities.size());
     for (const CEntity& e : doc.entities) {
@@ -37,7 +37,12 @@ bool ExportMap(CKELDODoc& doc, const std::string& path, std::string* error) {
         r.visible = e.IsVisible();
         r.writePairs = [&e](std::string& out) { e.WriteMapPairs(out); };
     }
-    return WriteMapFile(doc.brushList, records, Globals().wadPath, path, error);
+    return WriteMapText(doc.brushList, records, Globals().wadPath, out, error);
+}
+
+bool ExportMap(CKELDODoc& doc, const std::string& path, std::string* error) {
+    std::string text;
+    return ExportMapText(doc, text, error) && WriteFileAtomically(path, text, error);
 }
 
 bool AppendParsedMap(CKELDODoc& doc, const ParsedMap& map) {

@@ -162,6 +162,25 @@ bool WriteMapText(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& en
     return true;
 }
 
+MapBlockCounts CountMapBlocks(std::string_view text) {
+    // Every block opens with a line of its own holding "{" and closes with one holding "}";
+    // no key or value the export writes can hold a line break.
+    MapBlockCounts counts;
+    int depth = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line == "{") {
+            ++(depth == 0 ? counts.entities : counts.brushes);
+            ++depth;
+        } else if (line == "}" && depth > 0) {
+            --depth;
+        }
+    }
+    return counts;
+}
+
 bool WriteMapFile(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& entities,
                   const std::string& wadPath, const std::string& path, std::string* error) {
     std::string text;

@@ -19,6 +19,9 @@ class Prompts;
 // Answers false with a message in error when the file cannot be written or the level holds
 // text the format cannot carry.
 bool ExportMap(CKELDODoc& doc, const std::string& path, std::string* error);
+// The text ExportMap writes; false with a message in error when the level holds text the
+// format cannot carry.
+bool ExportMapText(CKELDODoc& doc, std::string& out, std::string* error);
 
 // Reads a Quake .map file into the open level: its brushes are appended to the brush list and
 // its entities to the entity array. Parse errors are shown through prompts.
@@ -100,6 +103,13 @@ bool WriteMapText(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& en
                   const std::string& wadPath, std::string& out, std::string* error);
 bool WriteMapFile(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& entities,
                   const std::string& wadPath, const std::string& path, std::string* error);
+
+// The blocks of a .map text as the export writes it, the world entity counted among the entities.
+struct MapBlockCounts {
+    int entities = 0;
+    int brushes = 0;
+};
+MapBlockCounts CountMapBlocks(std::string_view text);
 
 // Writes the convex pieces of one additive brush, carved by the visible subtractive brushes
 // after it, as brush blocks with the brush's texture name.

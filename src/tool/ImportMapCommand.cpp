@@ -3,8 +3,7 @@
 #include "tool/LevelFiles.h"
 #include "tool/Subcommands.h"
 #include "tool/ToolCommand.h"
-
-#include <cstdio>
+#include "tool/ToolOutput.h"
 
 namespace keldo::tool {
 
@@ -25,11 +24,12 @@ public:
 // keldo-tool import-map IN.map [--into LEVEL.kld] -o OUT.kld: the .map file's brushes and
 // entities appended to a new level, or to LEVEL.kld as opened, saved as OUT.kld.
 int RunImportMap(const std::vector<std::string>& args) {
-    const ParsedArgs parsed = ParseArgs(args, {}, {"--into", "-o"});
+    const ParsedArgs parsed = ParseArgs(args, {kQuietFlag}, {"--into", "-o"});
     parsed.ExpectPositionals(1, "expected one .map file");
     const std::string& out = parsed.RequiredOption("-o", "-o OUT.kld is required");
     std::unique_ptr<CKELDODoc> doc;
-    if (const std::string* into = parsed.Option("--into")) {
+    const std::string* into = parsed.Option("--into");
+    if (into) {
         doc = LoadLevel("import-map", *into);
         if (!doc)
             return kExitBadInput;
@@ -48,8 +48,11 @@ int RunImportMap(const std::vector<std::string>& args) {
     }
     if (!SaveLevel("import-map", *doc, out))
         return kExitBadInput;
-    std::printf("Brushes: %d\nEntities: %d\n", doc->CountBrushes() - brushesBefore,
-                static_cast<int>(doc->entities.size() - entitiesBefore));
+    ReportWritten(
+        parsed, out,
+        Counted(doc->CountBrushes() - brushesBefore, "brush", "brushes") + ", " +
+            Counted(static_cast<long long>(doc->entities.size() - entitiesBefore), "entity", "entities") +
+            " imported from " + in + (into ? " into " + *into : ""));
     return kExitOk;
 }
 

@@ -37,10 +37,10 @@ std::unique_ptr<CKELDODoc> LoadLevel(const char* command, const std::string& pat
 }
 
 bool SaveLevel(const char* command, CKELDODoc& doc, const std::string& path) {
-    std::string error;
+    std::string error; // names the path
     if (doc.SaveFile(path, &error))
         return true;
-    PrintError(command, "cannot write " + path + ": " + error);
+    PrintError(command, "cannot write " + error);
     return false;
 }
 

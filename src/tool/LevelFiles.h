@@ -11,7 +11,8 @@ namespace keldo::tool {
 // Opens a level the way the editor's Open does (read, then the quick rebuild). On failure
 // prints "keldo-tool COMMAND: cannot open FILE: REASON" to standard error and answers null.
 std::unique_ptr<CKELDODoc> LoadLevel(const char* command, const std::string& path);
-// Saves a level; on failure prints the reason and answers false.
+// Saves a level; on failure prints "keldo-tool COMMAND: cannot write PATH: REASON" and answers
+// false.
 bool SaveLevel(const char* command, CKELDODoc& doc, const std::string& path);
 
 // Prints "keldo-tool COMMAND: MESSAGE" to standard error.

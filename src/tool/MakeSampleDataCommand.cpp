@@ -1,9 +1,9 @@
 #include "document/Document.h"
-#include "platform/Files.h"
 #include "textures/SampleData.h"
 #include "tool/LevelFiles.h"
 #include "tool/SampleLevels.h"
 #include "tool/ToolCommand.h"
+#include "tool/ToolOutput.h"
 #include "tool/ViewsCommands.h"
 
 #include <filesystem>
@@ -11,28 +11,36 @@
 namespace keldo::tool {
 
 int RunMakeSampleData(const std::vector<std::string>& args) {
-    if (args.size() != 1)
-        throw UsageError{"expected one folder"};
-    const std::filesystem::path dir = args[0];
+    const ParsedArgs parsed = ParseArgs(args, {kQuietFlag}, {});
+    parsed.ExpectPositionals(1, "expected one folder");
+    const std::filesystem::path dir = parsed.positional[0];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec)
         return BadInput("make-sample-data", "cannot create " + dir.string() + ": " + ec.message());
-    const std::pair<const char*, std::string> files[] = {
-        {"PALETTE.LMP", SamplePalette()},
-        {"MYWAD.WAD", SampleWad()},
+    struct File {
+        const char* name;
+        std::string bytes;
+        std::string contents;
     };
-    for (const auto& [name, bytes] : files) {
-        std::string error;
-        if (!WriteFileAtomically((dir / name).string(), bytes, &error))
-            return BadInput("make-sample-data", error);
+    const File files[] = {
+        {"PALETTE.LMP", SamplePalette(), "256 colours"},
+        {"MYWAD.WAD", SampleWad(),
+         Counted(static_cast<long long>(SampleTextures().size()), "texture", "textures")},
+    };
+    for (const File& file : files) {
+        const std::string path = (dir / file.name).string();
+        if (!WriteOutput("make-sample-data", path, file.bytes))
+            return kExitBadInput;
+        ReportWritten(parsed, path, file.contents);
     }
     for (const SampleLevel& level : SampleLevels()) {
         CKELDODoc doc;
         level.build(doc);
-        std::string error;
-        if (!doc.SaveFile((dir / level.fileName).string(), &error))
-            return BadInput("make-sample-data", error);
+        const std::string path = (dir / level.fileName).string();
+        if (!SaveLevel("make-sample-data", doc, path))
+            return kExitBadInput;
+        ReportWritten(parsed, path, LevelContents(doc));
     }
     return kExitOk;
 }

@@ -1,9 +1,9 @@
 #include "platform/CFormat.h"
-#include "platform/Files.h"
 #include "qtgui/QtDeviceContext.h"
 #include "settings/GlobalSettings.h"
 #include "tool/LevelFiles.h"
 #include "tool/ToolCommand.h"
+#include "tool/ToolOutput.h"
 #include "tool/ViewsCommands.h"
 #include "views/ViewDrawing.h"
 #include "views/ViewState.h"
@@ -52,14 +52,15 @@ std::string BesideLevel(const std::string& level, const std::string& name) {
 
 int RunRender(const std::vector<std::string>& args) {
     const ParsedArgs parsed = ParseArgs(
-        args, {"--optimal", "--water"},
+        args, {"--optimal", "--water", kQuietFlag},
         {"-o", "--view", "--size", "--eye", "--yaw", "--pitch", "--zoom", "--palette", "--wad", "--frames"});
     parsed.ExpectPositionals(1, "expected one level file");
     const std::string& out = parsed.RequiredOption("-o", "-o OUT.png is required");
     const std::string& level = parsed.positional[0];
 
     ViewState view;
-    view.viewType = ViewTypeNamed(parsed.Option("--view") ? *parsed.Option("--view") : "solid");
+    const std::string viewName = parsed.Option("--view") ? *parsed.Option("--view") : "solid";
+    view.viewType = ViewTypeNamed(viewName);
     int width = 640, height = 480;
     if (const std::string* size = parsed.Option("--size")) {
         int wh[2] = {0, 0};
@@ -124,9 +125,10 @@ int RunRender(const std::vector<std::string>& args) {
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
         return BadInput("render", "cannot encode the image");
-    std::string error;
-    if (!WriteFileAtomically(out, std::string_view(png.constData(), static_cast<size_t>(png.size())), &error))
-        return BadInput("render", error);
+    if (!WriteOutput("render", out, std::string_view(png.constData(), static_cast<size_t>(png.size()))))
+        return kExitBadInput;
+    ReportWritten(parsed, out,
+                  std::to_string(width) + " x " + std::to_string(height) + ", " + viewName + " view");
     return kExitOk;
 }
 

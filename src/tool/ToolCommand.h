@@ -22,6 +22,8 @@ struct ToolCommand {
     const char* summary; // one line for keldo-tool --help
     // Runs with the arguments after the subcommand name; answers the exit status.
     int (*run)(const std::vector<std::string>& args);
+    // For COMMAND --help: one line per option, with its units and its default.
+    const char* options = nullptr;
 };
 
 // Every subcommand, in the order of keldo-tool --help.

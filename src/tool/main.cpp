@@ -16,11 +16,17 @@ void PrintHelp(std::FILE* out) {
                       "Commands:\n");
     for (const ToolCommand& c : Commands())
         std::fprintf(out, "  %-18s %s\n", c.name, c.summary);
-    std::fprintf(out, "\nkeldo-tool COMMAND --help describes one command.\n");
+    std::fprintf(out, "\nOptions:\n"
+                      "  --help             this list\n"
+                      "  --version          the version\n"
+                      "\nkeldo-tool COMMAND --help describes one command and its options; man keldo-tool\n"
+                      "describes them all.\n");
 }
 
 void PrintCommandHelp(std::FILE* out, const ToolCommand& c) {
     std::fprintf(out, "usage: keldo-tool %s %s\n\n%s\n", c.name, c.usage, c.summary);
+    if (c.options)
+        std::fprintf(out, "\nOptions:\n%s", c.options);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "support/TestSupport.h"
 
+#include "platform/Files.h"
+
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace keldo::test {
@@ -21,6 +24,25 @@ bool RunningInCi() {
 
 std::filesystem::path FgdFixtureDir() {
     return KELDO_FGD_FIXTURES;
+}
+
+CommandRun RunCommand(const std::string& shellCommand) {
+    const TempDir dir;
+    const std::string out = dir.File("stdout.txt"), err = dir.File("stderr.txt");
+    const std::string command = "{ " + shellCommand + "; } >" + Quoted(out) + " 2>" + Quoted(err);
+    const int raw = std::system(command.c_str());
+    CommandRun r;
+    r.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadWholeFile(out, nullptr).value_or("");
+    r.err = ReadWholeFile(err, nullptr).value_or("");
+    return r;
+}
+
+std::string Quoted(const std::string& path) {
+    std::string quoted = "'";
+    for (char c : path)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -27,6 +27,17 @@ bool RunningInCi();
 // The entity definition files written for the tests (tests/definitions/data).
 std::filesystem::path FgdFixtureDir();
 
+// What a shell command printed on standard output and standard error, and its exit status
+// (-1 when it did not exit normally).
+struct CommandRun {
+    int status = -1;
+    std::string out, err;
+};
+CommandRun RunCommand(const std::string& shellCommand);
+
+// A path quoted for the shell.
+std::string Quoted(const std::string& path);
+
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 

@@ -4,6 +4,7 @@
 #include "ToolRun.h"
 #include "document/Document.h"
 #include "platform/Files.h"
+#include "support/SampleMaps.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -54,19 +55,11 @@ TEST(ExchangeCommands, ExportMapWritesTheLevelAndReportsFailures) {
 
 TEST(ExchangeCommands, ImportMapMakesOrExtendsALevel) {
     test::TempDir dir;
-    ASSERT_TRUE(WriteFileAtomically(dir.File("in.map"),
-                                    "{\n\"classname\" \"worldspawn\"\n{\n"
-                                    "( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) a 0 0 0 1 1\n"
-                                    "( 64 0 0 ) ( 64 0 64 ) ( 64 64 0 ) a 0 0 0 1 1\n"
-                                    "( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) a 0 0 0 1 1\n"
-                                    "( 0 64 0 ) ( 64 64 0 ) ( 0 64 64 ) a 0 0 0 1 1\n"
-                                    "( 0 0 0 ) ( 64 0 0 ) ( 0 64 0 ) a 0 0 0 1 1\n"
-                                    "( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) a 0 0 0 1 1\n}\n}\n"
-                                    "{\n\"classname\" \"light\"\n\"origin\" \"8 16 24\"\n}\n",
-                                    nullptr));
+    ASSERT_TRUE(WriteFileAtomically(dir.File("in.map"), test::kCubeAndLightMap, nullptr));
     ToolRun r = Tool("import-map " + dir.File("in.map") + " -o " + dir.File("new.kld"));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Brushes: 1\nEntities: 1\n");
+    EXPECT_EQ(r.out, "wrote " + dir.File("new.kld") + ": 1 brush, 1 entity imported from " +
+                         dir.File("in.map") + "\n");
     auto doc = CKELDODoc::Open(dir.File("new.kld"));
     EXPECT_EQ(doc->CountBrushes(), 1);
     ASSERT_EQ(doc->entities.size(), 1u);
@@ -75,6 +68,8 @@ TEST(ExchangeCommands, ImportMapMakesOrExtendsALevel) {
     const std::string level = NotchedBoxLevel(dir);
     r = Tool("import-map " + dir.File("in.map") + " --into " + level + " -o " + dir.File("more.kld"));
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "wrote " + dir.File("more.kld") + ": 1 brush, 1 entity imported from " +
+                         dir.File("in.map") + " into " + level + "\n");
     EXPECT_EQ(CKELDODoc::Open(dir.File("more.kld"))->CountBrushes(), 3);
 
     ASSERT_TRUE(WriteFileAtomically(dir.File("bad.map"), "worldspawn {", nullptr));

@@ -37,7 +37,8 @@ TEST(LevelCommands, NewInfoAndRebuildOfAnEmptyLevel) {
     const std::string out = Quoted(dir.File("y.kld"));
     const ToolRun rebuild = Tool("rebuild " + level + " --optimal --water -o " + out);
     EXPECT_EQ(rebuild.status, 0);
-    EXPECT_EQ(rebuild.out, Statistics(0, 0, 0, 0, 0));
+    EXPECT_EQ(rebuild.out, Statistics(0, 0, 0, 0, 0) + "wrote " + dir.File("y.kld") +
+                               ": 0 brushes, 0 entities, 0 groups\n");
     EXPECT_EQ(Tool("info " + out).status, 0);
 }
 
@@ -85,7 +86,7 @@ TEST(LevelCommands, InfoAndRebuildCountWhatTheLevelHolds) {
     };
     for (const Case& c : cases) {
         const std::string out = dir.File("out.kld");
-        const ToolRun r = Tool("rebuild " + level + c.options + " -o " + Quoted(out));
+        const ToolRun r = Tool("rebuild " + level + c.options + " -q -o " + Quoted(out));
         EXPECT_EQ(r.status, 0) << c.options << r.err;
         EXPECT_EQ(r.out, c.statistics) << c.options;
         // Each polygon of the written world record has one "nValid" line.

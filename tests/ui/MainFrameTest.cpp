@@ -80,16 +80,17 @@ private slots:
         QCOMPARE(frame->windowTitle(), QString("KELDO - room.kld"));
         QCOMPARE(frame->recentFiles().value(0), QFileInfo(path).absoluteFilePath());
 
-        // A file that cannot be read fails the start with a report.
+        // A file that cannot be read is reported, and the editor starts on a new level.
         CKELDOApp failing;
         auto prompts = std::make_unique<test::ScriptedPrompts>();
         test::ScriptedPrompts* seen = prompts.get();
         failing.SetPrompts(std::move(prompts));
-        QVERIFY(!failing.InitInstance({"--no-splash", dir.filePath("missing.kld")}));
+        QVERIFY(failing.InitInstance({"--no-splash", dir.filePath("missing.kld")}));
         QCOMPARE(seen->messages.size(), size_t(1));
-        QVERIFY(QString::fromStdString(seen->messages[0])
-                    .startsWith("Cannot open " + dir.filePath("missing.kld")));
-        QVERIFY(failing.mainFrame()->mdiArea()->subWindowList().isEmpty());
+        QCOMPARE(QString::fromStdString(seen->messages[0]),
+                 "Cannot open " + dir.filePath("missing.kld") + ": No such file or directory");
+        QCOMPARE(failing.mainFrame()->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(failing.mainFrame()->activeLevel()->path().empty());
     }
 
     void droppedFileIsOpened() {
