@@ -1,11 +1,14 @@
 #include "app/KeldoApp.h"
 
+#include "app/EditorSettings.h"
 #include "app/MainFrame.h"
 #include "app/QtInputState.h"
 #include "app/SplashWindow.h"
 #include "platform/Prompts.h"
+#include "settings/GlobalSettings.h"
 
 #include <QApplication>
+#include <QSettings>
 
 namespace keldo {
 
@@ -31,7 +34,13 @@ bool CKELDOApp::InitInstance(const QStringList& arguments) {
             files << a;
     }
     CSplashWindow::EnableSplash(splash);
+    {
+        QSettings store;
+        LoadEditorSettings(Globals(), store);
+    }
     frame_ = std::make_unique<CMainFrame>();
+    if (!recoveryFolder_.isEmpty())
+        frame_->SetRecoveryFolder(recoveryFolder_);
     if (prompts_)
         frame_->SetPrompts(std::move(prompts_));
     // A file that cannot be opened is reported and the others go on; with none open, the
@@ -43,6 +52,8 @@ bool CKELDOApp::InitInstance(const QStringList& arguments) {
         frame_->NewLevel();
     frame_->show();
     frame_->repaint();
+    // What an editor that crashed left behind, once the window is up.
+    frame_->OfferRecovery();
     return true;
 }
 

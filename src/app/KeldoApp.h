@@ -26,6 +26,8 @@ public:
     CMainFrame* mainFrame() const { return frame_.get(); }
     // What the main frame will ask the user through (tests script it); Qt's dialogs otherwise.
     void SetPrompts(std::unique_ptr<Prompts> prompts) { prompts_ = std::move(prompts); }
+    // Where the recovery files go (tests move them); the user's data folder otherwise.
+    void SetRecoveryFolder(const QString& root) { recoveryFolder_ = root; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,6 +36,7 @@ private:
     std::unique_ptr<QtInputState> input_;
     std::unique_ptr<Prompts> prompts_;
     std::unique_ptr<CMainFrame> frame_;
+    QString recoveryFolder_;
 };
 
 } // namespace keldo

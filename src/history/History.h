@@ -52,6 +52,8 @@ public:
     // The state the level file holds: remembered at each save, so that undoing or redoing back
     // to it leaves the level unmodified.
     void MarkSaved() { saved_ = static_cast<long long>(position_); }
+    // No state of the history is the one the file holds (a level recovered after a crash).
+    void ForgetSavedState() { saved_ = kUnreachable; }
     bool AtSavedState() const { return saved_ == static_cast<long long>(position_); }
 
     void Clear();
