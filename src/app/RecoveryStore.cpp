@@ -40,7 +40,8 @@ QString FileNameFor(const QString& title) {
 } // namespace
 
 QString RecoveryStore::DefaultRoot() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/KELDO/recovery";
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/" +
+           QCoreApplication::applicationName() + "/recovery";
 }
 
 RecoveryStore::RecoveryStore(QString root) : root_(std::move(root)) {}

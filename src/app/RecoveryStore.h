@@ -27,7 +27,7 @@ public:
         QDateTime written;    // when it was last written
     };
 
-    // <the user's data folder>/KELDO/recovery, e.g. ~/.local/share/KELDO/recovery.
+    // <the user's data folder>/<application>/recovery: ~/.local/share/KELDO/recovery.
     static QString DefaultRoot();
 
     explicit RecoveryStore(QString root);
