@@ -135,24 +135,36 @@ std::unique_ptr<LevelStep> ChangeRecorder::MakeStep() {
     auto step = std::make_unique<LevelStep>(doc_, name_);
 
     const std::vector<int> idsAfter = doc_.BrushIds();
-    const std::unordered_set<int> before(idsBefore_.begin(), idsBefore_.end());
-    const std::unordered_set<int> after(idsAfter.begin(), idsAfter.end());
-    const auto byId = doc_.BrushesById();
-    // Copies in list order, so the removed brushes come out in ascending positions.
-    for (BrushCopy& c : brushesBefore_) {
-        if (!after.count(c.id)) {
-            step->removed.push_back(std::move(c));
-            continue;
-        }
-        const CKeldoBrush& now = *byId.at(c.id);
+    auto changed = [&](BrushCopy& c, const CKeldoBrush& now) {
         if (!now.SameContent(*c.brush)) {
             step->changedAfter.push_back({c.id, c.position, CopyOf(now)});
             step->changedBefore.push_back(std::move(c));
         }
+    };
+    if (idsAfter == idsBefore_) {
+        // Most commands keep the list as it was: each copy's brush is still at its position.
+        const CKeldoBrush* b = doc_.brushList;
+        int position = 0;
+        for (BrushCopy& c : brushesBefore_) {
+            for (; position < c.position; ++position)
+                b = b->next;
+            changed(c, *b);
+        }
+    } else {
+        const std::unordered_set<int> before(idsBefore_.begin(), idsBefore_.end());
+        const std::unordered_set<int> after(idsAfter.begin(), idsAfter.end());
+        const auto byId = doc_.BrushesById();
+        // Copies in list order, so the removed brushes come out in ascending positions.
+        for (BrushCopy& c : brushesBefore_) {
+            if (after.count(c.id))
+                changed(c, *byId.at(c.id));
+            else
+                step->removed.push_back(std::move(c));
+        }
+        for (size_t i = 0; i < idsAfter.size(); ++i)
+            if (!before.count(idsAfter[i]))
+                step->added.push_back({idsAfter[i], static_cast<int>(i), CopyOf(*byId.at(idsAfter[i]))});
     }
-    for (size_t i = 0; i < idsAfter.size(); ++i)
-        if (!before.count(idsAfter[i]))
-            step->added.push_back({idsAfter[i], static_cast<int>(i), CopyOf(*byId.at(idsAfter[i]))});
     if (scratchBefore_ && !doc_.scratchBrush.SameContent(*scratchBefore_)) {
         step->scratchBefore = std::move(scratchBefore_);
         step->scratchAfter = CopyOf(doc_.scratchBrush);
