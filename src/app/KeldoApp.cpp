@@ -41,19 +41,21 @@ bool CKELDOApp::InitInstance(const QStringList& arguments) {
     frame_ = std::make_unique<CMainFrame>();
     if (!recoveryFolder_.isEmpty())
         frame_->SetRecoveryFolder(recoveryFolder_);
+    if (askRecover_)
+        frame_->SetRecoveryQuestion(askRecover_);
     if (prompts_)
         frame_->SetPrompts(std::move(prompts_));
-    // A file that cannot be opened is reported and the others go on; with none open, the
-    // editor starts on a new level.
-    bool opened = false;
+    frame_->show();
+    frame_->repaint();
+    // What an editor that crashed left behind comes first: a recovered copy of a file named on
+    // the command line is then the level that file opens (the copy is newer). A file that
+    // cannot be opened is reported and the others go on; with none open, the editor starts on
+    // a new level.
+    bool opened = frame_->OfferRecovery() > 0;
     for (const QString& file : files)
         opened = frame_->OpenLevel(file) != nullptr || opened;
     if (!opened)
         frame_->NewLevel();
-    frame_->show();
-    frame_->repaint();
-    // What an editor that crashed left behind, once the window is up.
-    frame_->OfferRecovery();
     return true;
 }
 

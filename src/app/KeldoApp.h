@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace keldo {
@@ -28,6 +29,8 @@ public:
     void SetPrompts(std::unique_ptr<Prompts> prompts) { prompts_ = std::move(prompts); }
     // Where the recovery files go (tests move them); the user's data folder otherwise.
     void SetRecoveryFolder(const QString& root) { recoveryFolder_ = root; }
+    // The recovery question's answers (tests script them); a message box otherwise.
+    void SetRecoveryQuestion(std::function<int(const QString&)> ask) { askRecover_ = std::move(ask); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,6 +40,7 @@ private:
     std::unique_ptr<Prompts> prompts_;
     std::unique_ptr<CMainFrame> frame_;
     QString recoveryFolder_;
+    std::function<int(const QString&)> askRecover_;
 };
 
 } // namespace keldo

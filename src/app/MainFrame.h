@@ -101,8 +101,8 @@ public:
     void SetRecoveryFolder(const QString& root);
     // Asks, for each level an editor left behind when it ended without cleaning up, "Recover
     // LEVEL.kld from 12:04?": Yes opens the recovered copy as modified and unsaved, No deletes
-    // it, Cancel keeps it for the next start.
-    void OfferRecovery();
+    // it, Cancel keeps it for the next start. Answers how many levels were recovered.
+    int OfferRecovery();
     // The recovery question: answers QMessageBox::Yes, No or Cancel (replaced by tests).
     void SetRecoveryQuestion(std::function<int(const QString&)> ask) { askRecover_ = std::move(ask); }
 

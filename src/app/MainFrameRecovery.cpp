@@ -20,7 +20,8 @@ void CMainFrame::SetRecoveryFolder(const QString& root) {
     recovery_->SetRoot(root);
 }
 
-void CMainFrame::OfferRecovery() {
+int CMainFrame::OfferRecovery() {
+    int recovered = 0;
     const std::vector<RecoveryStore::Orphan> orphans = recovery_->FindOrphans();
     if (!orphans.empty())
         CSplashWindow::HideSplash(); // the question comes first
@@ -57,6 +58,7 @@ void CMainFrame::OfferRecovery() {
         doc->SetModifiedFlag();
         doc->history.ForgetSavedState();
         CLevel* level = AddLevel(std::move(doc));
+        ++recovered;
         // Kept again at once under this editor, so that a second crash still finds it.
         if (autosave_->Write(level))
             recovery_->Discard(orphan);
@@ -64,6 +66,7 @@ void CMainFrame::OfferRecovery() {
     recovery_->ReleaseOrphans();
     UpdateFrameTitle();
     UpdateCommandStates();
+    return recovered;
 }
 
 } // namespace keldo

@@ -16,9 +16,11 @@ CPreferencesDialog::CPreferencesDialog(const GlobalSettings& settings, QWidget* 
     minutes_ = new QSpinBox(this);
     minutes_->setObjectName(QStringLiteral("autosaveMinutes"));
     minutes_->setRange(0, kMaxAutosaveMinutes);
-    minutes_->setSuffix(tr(" minutes"));
     minutes_->setSpecialValueText(tr("Never"));
+    auto unit = [this](int n) { minutes_->setSuffix(n == 1 ? tr(" minute") : tr(" minutes")); };
+    connect(minutes_, &QSpinBox::valueChanged, this, unit);
     minutes_->setValue(settings.autosaveMinutes);
+    unit(minutes_->value());
     backups_ = new QCheckBox(tr("&Keep the replaced file as NAME.kld.bak"), this);
     backups_->setObjectName(QStringLiteral("keepBackups"));
     backups_->setChecked(settings.keepBackups);

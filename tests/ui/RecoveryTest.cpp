@@ -3,6 +3,7 @@
 
 #include "app/Autosave.h"
 #include "app/CommandTable.h"
+#include "app/KeldoApp.h"
 #include "app/Level.h"
 #include "app/MainFrame.h"
 #include "app/RecoveryStore.h"
@@ -73,7 +74,7 @@ QString LeaveOrphan(const QString& root, const QString& title, const QString& or
     CKELDODoc doc;
     doc.OnAddBrush();
     doc.OnAddBrush();
-    const QString file = folder + "/" + title + ".kld";
+    const QString file = folder + "/" + (title.endsWith(".kld") ? title : title + ".kld");
     std::string error;
     WriteFileAtomically((file + ".info").toStdString(), (title + "\n" + originalPath + "\n").toStdString(), &error);
     WriteFileAtomically(file.toStdString(), doc.SaveText(), &error);
@@ -179,6 +180,27 @@ private slots:
         frame.SetRecoveryFolder(root);
         frame.SetRecoveryQuestion([](const QString&) -> int { qFatal("asked"); });
         frame.OfferRecovery();
+    }
+
+    // At start-up the recovered copy of the file named on the command line is that file's level,
+    // and a recovered level stands in for the new one a start without a file makes.
+    void theRecoveredCopyIsTheLevelTheStartOpens() {
+        QTemporaryDir dir;
+        const QString root = dir.filePath("recovery");
+        const QString path = dir.filePath("LEVEL.kld");
+        QVERIFY(WriteLevel(path));
+        for (const QStringList& arguments : {QStringList{"--no-splash", path}, QStringList{"--no-splash"}}) {
+            LeaveOrphan(root, "LEVEL.kld", path);
+            CKELDOApp app;
+            app.SetRecoveryFolder(root);
+            app.SetRecoveryQuestion([](const QString&) { return int(QMessageBox::Yes); });
+            QVERIFY(app.InitInstance(arguments));
+            const QList<CLevel*> levels = app.mainFrame()->findChildren<CLevel*>();
+            QCOMPARE(levels.size(), 1);
+            QCOMPARE(levels[0]->doc().CountBrushes(), 2);
+            QVERIFY(levels[0]->IsModified());
+            QCOMPARE(QString::fromStdString(levels[0]->path()), path);
+        }
     }
 
     void aFailingAutosaveIsReportedOnceAndEditingGoesOn() {
