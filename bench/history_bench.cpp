@@ -35,11 +35,26 @@ std::unique_ptr<CKELDODoc> OpenE1m1() {
     return CKELDODoc::OpenText(imported.SaveText(), "e1m1.kld");
 }
 
+// id_e1m1 opened, or none (the benchmark skipped) without the corpus.
+std::unique_ptr<CKELDODoc> OpenE1m1(benchmark::State& state) {
+    auto doc = OpenE1m1();
+    if (!doc)
+        state.SkipWithError("no corpus");
+    return doc;
+}
+
 CKeldoBrush* BrushAt(CKELDODoc& doc, int index) {
     CKeldoBrush* b = doc.brushList;
     for (int i = 0; b && b->next && i < index; ++i)
         b = b->next;
     return b;
+}
+
+// A placed brush in the middle of the level becomes the brush under edit.
+CKeldoBrush* EditPlacedBrush(CKELDODoc& doc) {
+    doc.currentBrush = BrushAt(doc, 600);
+    doc.editingPlacedBrush = 1;
+    return doc.currentBrush;
 }
 
 // The scratch brush in the middle of a placed brush, where a subtraction cuts the world.
@@ -76,11 +91,9 @@ void TimeUndoOrRedo(benchmark::State& state, CKELDODoc& doc, bool redo) {
 }
 
 void BM_SubtractOnE1m1(benchmark::State& state) {
-    auto doc = OpenE1m1();
-    if (!doc) {
-        state.SkipWithError("no corpus");
+    auto doc = OpenE1m1(state);
+    if (!doc)
         return;
-    }
     PlaceScratchInside(*doc, *BrushAt(*doc, 600));
     doc->OnSubtractBrush();
     TimeUndoOrRedo(state, *doc, state.range(0) != 0);
@@ -88,13 +101,10 @@ void BM_SubtractOnE1m1(benchmark::State& state) {
 BENCHMARK(BM_SubtractOnE1m1)->ArgName("redo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_DragOnE1m1(benchmark::State& state) {
-    auto doc = OpenE1m1();
-    if (!doc) {
-        state.SkipWithError("no corpus");
+    auto doc = OpenE1m1(state);
+    if (!doc)
         return;
-    }
-    doc->currentBrush = BrushAt(*doc, 600);
-    doc->editingPlacedBrush = 1;
+    EditPlacedBrush(*doc);
     Drag(*doc, 40);
     TimeUndoOrRedo(state, *doc, state.range(0) != 0);
 }
@@ -124,14 +134,10 @@ BENCHMARK(BM_ImportE1m1)->ArgName("redo")->Arg(0)->Arg(1)->Unit(benchmark::kMill
 // One mouse move of a drag on e1m1, through the document (with its drag recording under way)
 // and straight on the brush (what a move cost before there was a history).
 void BM_DragStepOnE1m1(benchmark::State& state) {
-    auto doc = OpenE1m1();
-    if (!doc) {
-        state.SkipWithError("no corpus");
+    auto doc = OpenE1m1(state);
+    if (!doc)
         return;
-    }
-    CKeldoBrush* brush = BrushAt(*doc, 600);
-    doc->currentBrush = brush;
-    doc->editingPlacedBrush = 1;
+    CKeldoBrush* brush = EditPlacedBrush(*doc);
     const bool document = state.range(0) != 0;
     for (auto _ : state) {
         if (document)
@@ -147,13 +153,10 @@ BENCHMARK(BM_DragStepOnE1m1)->ArgName("document")->Arg(0)->Arg(1);
 // A whole drag of one step on e1m1, from the press to the release: the copy taken at its
 // first step and the step recorded at its end.
 void BM_DragPressToReleaseOnE1m1(benchmark::State& state) {
-    auto doc = OpenE1m1();
-    if (!doc) {
-        state.SkipWithError("no corpus");
+    auto doc = OpenE1m1(state);
+    if (!doc)
         return;
-    }
-    doc->currentBrush = BrushAt(*doc, 600);
-    doc->editingPlacedBrush = 1;
+    EditPlacedBrush(*doc);
     for (auto _ : state) {
         Drag(*doc, 1);
         state.PauseTiming();
@@ -165,13 +168,10 @@ BENCHMARK(BM_DragPressToReleaseOnE1m1)->Unit(benchmark::kMicrosecond);
 
 // A quick rebuild of a world that lagged behind its brushes keeps a copy of that world.
 void BM_QuickRebuildOnE1m1(benchmark::State& state) {
-    auto doc = OpenE1m1();
-    if (!doc) {
-        state.SkipWithError("no corpus");
+    auto doc = OpenE1m1(state);
+    if (!doc)
         return;
-    }
-    doc->currentBrush = BrushAt(*doc, 600);
-    doc->editingPlacedBrush = 1;
+    EditPlacedBrush(*doc);
     Drag(*doc, 10);
     doc->OnQuickBsp();
     TimeUndoOrRedo(state, *doc, state.range(0) != 0);

@@ -266,8 +266,8 @@ private:
     // The one place a placed brush enters the world incrementally.
     void ApplyToWorld(CKeldoBrush& brush, int number);
     void SetVisibilityMode(int m);
-    // After an undo or redo: modified unless back at the saved state; the windows follow.
-    void AfterHistoryMove();
+    // Undo or Redo of the history, and what follows from it.
+    void MoveInHistory(bool (History::*move)());
     // Calls f on every brush of the current group.
     template <class F> void ForCurrentGroup(F f);
     // Calls f (brush, transform set) on what a drag moves: the current brush with its own

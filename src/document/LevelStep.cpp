@@ -159,70 +159,68 @@ void LevelStep::Redo() {
 
 // The world of the side the step goes back to. When the world stands as the step left it, a
 // step that did not touch the world leaves it so; otherwise that side's world is made again
-// from the way it was kept. A world kept in no way (it lagged behind the brushes, and no copy
-// was taken) becomes a quick rebuild of the brush list, so at least it shows the brushes.
+// the way it was kept.
 void LevelStep::UndoWorld() {
-    bool exact = true;
-    bool fresh = worldBefore.source == WorldSide::Source::QuickRebuild;
     if (doc_.worldExact_ && worldChange == WorldChange::None) {
         doc_.world.RelinkBrushes(doc_.brushList);
-    } else if (worldBefore.source == WorldSide::Source::QuickRebuild) {
-        doc_.RebuildWorldQuickly();
-    } else if (worldBefore.source == WorldSide::Source::Snapshot) {
-        doc_.world.RestoreSnapshot(*worldBefore.snapshot);
-        doc_.world.RelinkBrushes(doc_.brushList);
-    } else {
-        exact = false;
-        fresh = true;
-        if (!doc_.worldFresh_ || ChangesPlacedBrushes() || worldChange != WorldChange::None)
-            doc_.RebuildWorldQuickly();
-        else
-            doc_.world.RelinkBrushes(doc_.brushList);
+        doc_.worldFresh_ = worldBefore.source == WorldSide::Source::QuickRebuild;
+        doc_.worldExact_ = beforeWasExact;
+        return;
     }
-    doc_.worldExact_ = exact && beforeWasExact;
-    doc_.worldFresh_ = fresh;
+    doc_.worldExact_ = MakeWorldOf(worldBefore) && beforeWasExact;
 }
 
-// The world of the side after the step: repeated from the side before when the world stands
-// exactly there, else made again as UndoWorld does.
+// The world of the side after the step: when the world stands exactly as the step found it,
+// the step's own change is made again; otherwise that side's world is made again as above.
 void LevelStep::RedoWorld() {
-    bool exact = true;
-    bool fresh = worldAfter.source == WorldSide::Source::QuickRebuild;
-    if (doc_.worldExact_ && beforeWasExact) {
-        switch (worldChange) {
-        case WorldChange::None:
-            doc_.world.RelinkBrushes(doc_.brushList);
-            break;
-        case WorldChange::AddedBrush: {
-            CKeldoBrush* brush = doc_.brushList ? doc_.brushList->FindById(appliedBrush) : nullptr;
-            doc_.world.brushList = doc_.brushList;
-            if (brush)
-                doc_.ApplyToWorld(*brush, brush->id);
-            break;
-        }
-        case WorldChange::QuickRebuild:
-            doc_.RebuildWorldQuickly();
-            break;
-        case WorldChange::Replaced:
-            doc_.world.RestoreSnapshot(*worldAfter.snapshot);
-            doc_.world.RelinkBrushes(doc_.brushList);
-            break;
-        }
-    } else if (worldAfter.source == WorldSide::Source::QuickRebuild) {
+    if (!doc_.worldExact_ || !beforeWasExact) {
+        doc_.worldExact_ = MakeWorldOf(worldAfter);
+        return;
+    }
+    switch (worldChange) {
+    case WorldChange::None:
+        doc_.world.RelinkBrushes(doc_.brushList);
+        break;
+    case WorldChange::AddedBrush:
+        doc_.world.brushList = doc_.brushList;
+        if (CKeldoBrush* brush = doc_.brushList ? doc_.brushList->FindById(appliedBrush) : nullptr)
+            doc_.ApplyToWorld(*brush, brush->id);
+        break;
+    case WorldChange::QuickRebuild:
         doc_.RebuildWorldQuickly();
-    } else if (worldAfter.source == WorldSide::Source::Snapshot) {
+        break;
+    case WorldChange::Replaced:
         doc_.world.RestoreSnapshot(*worldAfter.snapshot);
         doc_.world.RelinkBrushes(doc_.brushList);
-    } else {
-        exact = false;
-        fresh = true;
-        if (!doc_.worldFresh_ || ChangesPlacedBrushes() || worldChange != WorldChange::None)
-            doc_.RebuildWorldQuickly();
-        else
-            doc_.world.RelinkBrushes(doc_.brushList);
+        break;
     }
-    doc_.worldExact_ = exact;
-    doc_.worldFresh_ = fresh;
+    doc_.worldFresh_ = worldAfter.source == WorldSide::Source::QuickRebuild;
+    doc_.worldExact_ = true;
+}
+
+bool LevelStep::MakeWorldOf(const WorldSide& side) {
+    switch (side.source) {
+    case WorldSide::Source::QuickRebuild:
+        doc_.RebuildWorldQuickly();
+        doc_.worldFresh_ = true;
+        return true;
+    case WorldSide::Source::Snapshot:
+        doc_.world.RestoreSnapshot(*side.snapshot);
+        doc_.world.RelinkBrushes(doc_.brushList);
+        doc_.worldFresh_ = false;
+        return true;
+    case WorldSide::Source::Unknown:
+        break;
+    }
+    // Kept in no way (it lagged behind the brushes, and no copy was taken): a quick rebuild of
+    // the brush list stands in, so that at least the world shows the brushes. One the world
+    // already is stays.
+    if (!doc_.worldFresh_ || ChangesPlacedBrushes() || worldChange != WorldChange::None)
+        doc_.RebuildWorldQuickly();
+    else
+        doc_.world.RelinkBrushes(doc_.brushList);
+    doc_.worldFresh_ = true;
+    return false;
 }
 
 } // namespace keldo

@@ -104,6 +104,8 @@ private:
     void Restore(bool before);
     void UndoWorld();
     void RedoWorld();
+    // Makes the world of one side again the way it was kept; answers whether that gave it exactly.
+    bool MakeWorldOf(const WorldSide& side);
 
     CKELDODoc& doc_;
 };

@@ -4,24 +4,21 @@
 namespace keldo {
 
 void CKELDODoc::OnUndo() {
-    // Not from inside a command (a dialog's own keys never reach here, but nothing may undo
-    // under a recorder that is still comparing).
-    if (recordingDepth_ > 0)
-        return;
-    FinishDrag();
-    if (history.Undo())
-        AfterHistoryMove();
+    MoveInHistory(&History::Undo);
 }
 
 void CKELDODoc::OnRedo() {
-    if (recordingDepth_ > 0)
-        return;
-    FinishDrag();
-    if (history.Redo())
-        AfterHistoryMove();
+    MoveInHistory(&History::Redo);
 }
 
-void CKELDODoc::AfterHistoryMove() {
+void CKELDODoc::MoveInHistory(bool (History::*move)()) {
+    // Never under a recorder still comparing (a dialog's own keys do not reach here anyway).
+    if (recordingDepth_ > 0)
+        return;
+    FinishDrag(); // a drag under way is a step of its own, undone first
+    if (!(history.*move)())
+        return;
+    // Modified unless back at the saved state; the windows follow.
     SetModifiedFlag(!history.AtSavedState());
     ++changeCount_;
     UpdateStatusBar();
