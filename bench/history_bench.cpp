@@ -19,7 +19,8 @@ namespace {
 std::string CorpusMap(const char* name) {
     const char* env = std::getenv("KELDO_CORPUS");
     const std::filesystem::path dir =
-        env ? std::filesystem::path(env) : std::filesystem::path(__FILE__).parent_path() / "../../shared/corpus";
+        env ? std::filesystem::path(env)
+            : std::filesystem::path(__FILE__).parent_path() / "../../shared/corpus";
     return (dir / "maps" / name).string();
 }
 

@@ -212,10 +212,16 @@ const std::vector<ToolButton>& GroupBarButtons() {
 
 const std::vector<Accelerator>& Accelerators() {
     static const std::vector<Accelerator> keys = {
-        {"Alt+Backspace", kUndo}, {"Alt+Z", kRedo},        {"Ctrl+Shift+Z", kRedo},
-        {"Shift+Delete", kCut},   {"Ctrl+Insert", kCopy},
-        {"Shift+Insert", kPaste}, {"F1", kHelp},           {"Shift+F1", kContextHelp},
-        {"F6", kNextPane},        {"Shift+F6", kPrevPane},
+        {"Alt+Backspace", kUndo},
+        {"Alt+Z", kRedo},
+        {"Ctrl+Shift+Z", kRedo},
+        {"Shift+Delete", kCut},
+        {"Ctrl+Insert", kCopy},
+        {"Shift+Insert", kPaste},
+        {"F1", kHelp},
+        {"Shift+F1", kContextHelp},
+        {"F6", kNextPane},
+        {"Shift+F6", kPrevPane},
     };
     return keys;
 }

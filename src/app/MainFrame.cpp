@@ -4,12 +4,12 @@
 #include "app/BuildCommands.h"
 #include "app/ChildFrame.h"
 #include "app/CommandTable.h"
+#include "app/EditorSettings.h"
 #include "app/Level.h"
 #include "app/Manual.h"
 #include "app/PreferencesDialog.h"
 #include "app/QtPrompts.h"
 #include "app/RecoveryStore.h"
-#include "app/EditorSettings.h"
 #include "app/SplashWindow.h"
 #include "app/ToolIcons.h"
 #include "document/CommandIds.h"
@@ -756,7 +756,8 @@ void CMainFrame::EditPreferences() {
 
 void CMainFrame::UpdateUndoTexts(const CLevel* level) {
     auto name = [](const char* verb, const std::string& step) {
-        return step.empty() ? QString("&%1").arg(verb) : QString("&%1 %2").arg(verb, QString::fromStdString(step));
+        return step.empty() ? QString("&%1").arg(verb)
+                            : QString("&%1 %2").arg(verb, QString::fromStdString(step));
     };
     if (QAction* undo = actions_.value(kUndo))
         undo->setText(name("Undo", level ? level->doc().UndoName() : std::string()));
@@ -886,9 +887,9 @@ void CMainFrame::UpdateCommandStates() {
         } else {
             // Commands of the views need a level view; the rest belong to the level.
             static constexpr int kViewCommands[] = {
-                kModeCamera,      kModeMoveRotate, kModeScale, kModeShear, kModeEntity, kModeSelectBox,
+                kModeCamera,      kModeMoveRotate, kModeScale,  kModeShear, kModeEntity, kModeSelectBox,
                 cmd::kAxisX,      cmd::kAxisY,     cmd::kAxisZ, kShowBrush, kResetBrush, kRotate90,
-                kView3dWireframe, kViewSolid,      kViewTop,   kViewSide,  kViewFront,  kViewTexture};
+                kView3dWireframe, kViewSolid,      kViewTop,    kViewSide,  kViewFront,  kViewTexture};
             state.enabled =
                 std::find(std::begin(kViewCommands), std::end(kViewCommands), id) == std::end(kViewCommands);
         }

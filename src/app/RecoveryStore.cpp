@@ -64,8 +64,8 @@ void RecoveryStore::SetRoot(QString root) {
 bool RecoveryStore::EnsureSession(std::string* error) {
     if (lock_)
         return true;
-    const QString name = QString("%1-%2").arg(QCoreApplication::applicationPid()).arg(
-        QDateTime::currentMSecsSinceEpoch());
+    const QString name =
+        QString("%1-%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch());
     const QString folder = root_ + "/" + name;
     auto lock = SessionLock(folder);
     if (!QDir().mkpath(folder) || !lock->tryLock(0)) {
@@ -112,7 +112,8 @@ void RecoveryStore::Remove(const CLevel* level) {
 std::vector<RecoveryStore::Orphan> RecoveryStore::FindOrphans() {
     std::vector<Orphan> orphans;
     QDir root(root_);
-    const QFileInfoList folders = root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time | QDir::Reversed);
+    const QFileInfoList folders =
+        root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time | QDir::Reversed);
     for (const QFileInfo& folder : folders) {
         const QString path = folder.absoluteFilePath();
         if (path == QFileInfo(session_).absoluteFilePath())
@@ -120,7 +121,8 @@ std::vector<RecoveryStore::Orphan> RecoveryStore::FindOrphans() {
         auto lock = SessionLock(path);
         if (!lock->tryLock(0))
             continue; // its editor is running
-        const QFileInfoList levels = QDir(path).entryInfoList({"*.kld"}, QDir::Files, QDir::Time | QDir::Reversed);
+        const QFileInfoList levels =
+            QDir(path).entryInfoList({"*.kld"}, QDir::Files, QDir::Time | QDir::Reversed);
         for (const QFileInfo& level : levels) {
             Orphan o;
             o.file = level.absoluteFilePath();

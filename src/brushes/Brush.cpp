@@ -34,9 +34,9 @@ void CKeldoBrush::CopyFrom(const CKeldoBrush& other) {
 
 bool CKeldoBrush::SameContent(const CKeldoBrush& other) const {
     constexpr int kDerivedFlags = BRUSH_VISIBLE | BRUSH_SELECTED;
-    if (name != other.name || (flags & ~kDerivedFlags) != (other.flags & ~kDerivedFlags) || group != other.group ||
-        entity != other.entity || !(moveMatrix == other.moveMatrix) || !(placement == other.placement) ||
-        operation != other.operation || polyCount != other.polyCount)
+    if (name != other.name || (flags & ~kDerivedFlags) != (other.flags & ~kDerivedFlags) ||
+        group != other.group || entity != other.entity || !(moveMatrix == other.moveMatrix) ||
+        !(placement == other.placement) || operation != other.operation || polyCount != other.polyCount)
         return false;
     for (int set = 0; set < 2; ++set)
         if (position[set] != other.position[set] || rotation[set] != other.rotation[set] ||

@@ -84,7 +84,8 @@ void CKELDODoc::DeleteSelected() {
     case cmd::kModeEntity:
         if (currentEntity >= 0 && currentEntity < static_cast<int>(entities.size())) {
             // The entity's brushes become world brushes, later entities' brushes renumbered.
-            ChangeRecorder change(*this, "Delete Entity", ChangeRecorder::kEntities | ChangeRecorder::kAllBrushes);
+            ChangeRecorder change(*this, "Delete Entity",
+                                  ChangeRecorder::kEntities | ChangeRecorder::kAllBrushes);
             RemoveEntity(currentEntity);
             currentEntity -= 1;
             SetModifiedFlag();

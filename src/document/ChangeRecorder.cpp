@@ -29,7 +29,8 @@ bool SameEntity(const CEntity& a, const CEntity& b) {
 }
 
 // The run of `after` that differs from `before`, trimmed of the common head and tail.
-template <class T, class Same> RunChange<T> ChangedRun(std::vector<T>& before, const std::vector<T>& after, Same same) {
+template <class T, class Same>
+RunChange<T> ChangedRun(std::vector<T>& before, const std::vector<T>& after, Same same) {
     const size_t nb = before.size(), na = after.size();
     size_t head = 0;
     while (head < nb && head < na && same(before[head], after[head]))
@@ -188,7 +189,8 @@ std::unique_ptr<LevelStep> ChangeRecorder::MakeStep() {
     case WorldChange::AddedBrush: {
         const CKeldoBrush* last = doc_.LastBrush();
         fresh = doc_.worldFresh_ && step->added.size() == 1 && step->removed.empty() &&
-                step->changedBefore.empty() && last && last->id == appliedBrush_ && QuickRebuildTakesLast(*last);
+                step->changedBefore.empty() && last && last->id == appliedBrush_ &&
+                QuickRebuildTakesLast(*last);
         break;
     }
     case WorldChange::None:
@@ -199,7 +201,9 @@ std::unique_ptr<LevelStep> ChangeRecorder::MakeStep() {
     step->appliedBrush = appliedBrush_;
     step->beforeWasExact = exactBefore_;
     using Source = WorldSide::Source;
-    step->worldBefore.source = freshBefore_ ? Source::QuickRebuild : worldBefore_ ? Source::Snapshot : Source::Unknown;
+    step->worldBefore.source = freshBefore_   ? Source::QuickRebuild
+                               : worldBefore_ ? Source::Snapshot
+                                              : Source::Unknown;
     step->worldBefore.snapshot = worldBefore_;
     if (fresh) {
         step->worldAfter.source = Source::QuickRebuild;

@@ -217,7 +217,8 @@ void CKELDODoc::ApplyVisibility() {
     };
     for (CKeldoBrush* b = brushList; b; b = b->next) {
         const bool allowed = showEntities || !b->IsEntityBrush();
-        const int flags = allowed && groupShown(GroupOf(*b)) ? b->flags | BRUSH_VISIBLE : b->flags & ~BRUSH_VISIBLE;
+        const int flags =
+            allowed && groupShown(GroupOf(*b)) ? b->flags | BRUSH_VISIBLE : b->flags & ~BRUSH_VISIBLE;
         // The rebuilds take only visible brushes: the world no longer follows from the list.
         if (flags != b->flags)
             worldFresh_ = false;

@@ -21,7 +21,8 @@ template <class F> void CKELDODoc::ForDraggedBrushes(F f) {
 
 unsigned CKELDODoc::DragScope() const {
     // The group's own transform and centre change with its brushes.
-    return groupMovementMode ? ChangeRecorder::kGroupBrushes | ChangeRecorder::kGroups : ChangeRecorder::kCurrentBrush;
+    return groupMovementMode ? ChangeRecorder::kGroupBrushes | ChangeRecorder::kGroups
+                             : ChangeRecorder::kCurrentBrush;
 }
 
 void CKELDODoc::BeginDrag(const char* name, unsigned scope) {

@@ -32,7 +32,8 @@ void CKELDODoc::AddSelectedToGroup() {
 }
 
 void CKELDODoc::RemoveSelectedFromGroup() {
-    ChangeRecorder change(*this, "Remove from Group", ChangeRecorder::kAllBrushes | ChangeRecorder::kEntities);
+    ChangeRecorder change(*this, "Remove from Group",
+                          ChangeRecorder::kAllBrushes | ChangeRecorder::kEntities);
     for (CKeldoBrush* b = brushList; b; b = b->next)
         if (b->IsSelected()) {
             b->group = -1;

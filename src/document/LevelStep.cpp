@@ -39,7 +39,8 @@ template <class T, class Size> size_t RunBytes(const RunChange<T>& run, Size siz
 }
 
 // The run from `from` back to `to` (or on): v holds `from` at first and gets `to` there.
-template <class T> void ReplaceRun(std::vector<T>& v, int first, const std::vector<T>& from, const std::vector<T>& to) {
+template <class T>
+void ReplaceRun(std::vector<T>& v, int first, const std::vector<T>& from, const std::vector<T>& to) {
     const size_t at = std::min(static_cast<size_t>(first), v.size());
     const size_t end = std::min(at + from.size(), v.size());
     v.erase(v.begin() + static_cast<std::ptrdiff_t>(at), v.begin() + static_cast<std::ptrdiff_t>(end));

@@ -21,7 +21,7 @@ struct EditContext {
     int currentBrush = -1; // id of the placed brush under edit; -1 for the scratch brush
     int currentEntity = -1;
     int currentGroup = -1;
-    std::vector<int> selectedBrushes; // ids
+    std::vector<int> selectedBrushes;  // ids
     std::vector<int> selectedEntities; // indices
 
     static EditContext Of(const CKELDODoc& doc);
@@ -48,10 +48,10 @@ template <class T> struct RunChange {
 
 // What a step did to the CSG world, and so what its redo repeats.
 enum class WorldChange {
-    None,        // the world was left alone (it may now lag behind the brushes)
-    AddedBrush,  // one brush was applied to it incrementally
+    None,         // the world was left alone (it may now lag behind the brushes)
+    AddedBrush,   // one brush was applied to it incrementally
     QuickRebuild, // rebuilt quickly, without water brushes, from the brush list
-    Replaced,    // rebuilt some other way (optimal, or with water brushes)
+    Replaced,     // rebuilt some other way (optimal, or with water brushes)
 };
 
 // How the world one side of a step stood in can be had again.
@@ -74,8 +74,8 @@ public:
     LevelStep(CKELDODoc& doc, std::string name);
     ~LevelStep() override;
 
-    std::vector<BrushCopy> removed; // positions in the list before the step, ascending
-    std::vector<BrushCopy> added;   // positions in the list after it, ascending
+    std::vector<BrushCopy> removed;                     // positions in the list before the step, ascending
+    std::vector<BrushCopy> added;                       // positions in the list after it, ascending
     std::vector<BrushCopy> changedBefore, changedAfter; // the same brushes, in the same order
     std::unique_ptr<CKeldoBrush> scratchBefore, scratchAfter;
     RunChange<CEntity> entities;

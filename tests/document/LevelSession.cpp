@@ -226,7 +226,8 @@ std::string LevelSession::Step() {
         return "select";
     case 21:
         doc_->SelectGroup(Uniform(-1, static_cast<int>(doc_->groups.size()) - 1));
-        Command([&] { doc_->OnCommand(Chance(70) ? cmd::kAddSelectedToGroup : cmd::kRemoveSelectedFromGroup); });
+        Command(
+            [&] { doc_->OnCommand(Chance(70) ? cmd::kAddSelectedToGroup : cmd::kRemoveSelectedFromGroup); });
         return "group membership";
     case 22:
         prompts_.groupDialog = [this](CGroupDialog& d) {

@@ -219,9 +219,10 @@ TEST_F(UndoTest, RebuildsAreUndoneToTheWorldBeforeThemAndRedoneToTheirOwn) {
 
 TEST_F(UndoTest, CommandsThatChangeNothingRecordNothing) {
     // Every dialog cancelled, nothing selected, the scratch brush current.
-    for (int id : {cmd::kAttributes, cmd::kCube, cmd::kCylinder, cmd::kGroupEditor, cmd::kBspManager,
-                   cmd::kEntityEditor, cmd::kAddSelectedToGroup, cmd::kRemoveSelectedFromGroup, cmd::kCopyToCurrent,
-                   cmd::kDeleteBrush, cmd::kGridSettings, cmd::kUseGrid, cmd::kShowEntities})
+    for (int id :
+         {cmd::kAttributes, cmd::kCube, cmd::kCylinder, cmd::kGroupEditor, cmd::kBspManager,
+          cmd::kEntityEditor, cmd::kAddSelectedToGroup, cmd::kRemoveSelectedFromGroup, cmd::kCopyToCurrent,
+          cmd::kDeleteBrush, cmd::kGridSettings, cmd::kUseGrid, cmd::kShowEntities})
         doc.OnCommand(id);
     doc.ResetCurrent();
     DragBy(0, 0, 0);

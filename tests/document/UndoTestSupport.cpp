@@ -35,7 +35,8 @@ LevelText Split(const std::string& saved) {
     const size_t to = saved.find(end, from);
     if (from == std::string::npos || to == std::string::npos)
         return {"", saved};
-    return {saved.substr(from, to + end.size() - from), saved.substr(0, from) + saved.substr(to + end.size())};
+    return {saved.substr(from, to + end.size() - from),
+            saved.substr(0, from) + saved.substr(to + end.size())};
 }
 
 std::string FirstDifference(const std::string& a, const std::string& b) {

@@ -78,7 +78,8 @@ TEST(History, FollowsAModelThroughInterleavedSequences) {
             EXPECT_EQ(history.CanUndo(), position > 0);
             EXPECT_EQ(history.CanRedo(), position < model.size());
             EXPECT_EQ(history.UndoName(), position > 0 ? std::string("Step ") + model[position - 1] : "");
-            EXPECT_EQ(history.RedoName(), position < model.size() ? std::string("Step ") + model[position] : "");
+            EXPECT_EQ(history.RedoName(),
+                      position < model.size() ? std::string("Step ") + model[position] : "");
             EXPECT_EQ(history.AtSavedState(), saved == static_cast<long long>(position));
             EXPECT_EQ(history.Bytes(), 10 * model.size());
         }
@@ -95,7 +96,7 @@ TEST(History, IsBoundedByMemoryAndKeepsTheNewestStep) {
         {100, {30, 30, 30}, 3},     // within the budget: all kept, however many
         {100, {30, 30, 30, 30}, 3}, // one over: the oldest goes
         {100, {60, 60}, 1},
-        {100, {500}, 1},            // larger than the budget alone: still undoable
+        {100, {500}, 1}, // larger than the budget alone: still undoable
         {100, {10, 10, 500}, 1},
         {1000, std::vector<size_t>(250, 4), 250}, // small steps: far more than a hundred
     };

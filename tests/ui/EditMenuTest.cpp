@@ -62,12 +62,9 @@ private slots:
             int brushes;
         };
         const Key keys[] = {
-            {Qt::Key_Z, Qt::ControlModifier, 0},
-            {Qt::Key_Y, Qt::ControlModifier, 1},
-            {Qt::Key_Backspace, Qt::AltModifier, 0},
-            {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, 1},
-            {Qt::Key_Z, Qt::ControlModifier, 0},
-            {Qt::Key_Z, Qt::AltModifier, 1},
+            {Qt::Key_Z, Qt::ControlModifier, 0},     {Qt::Key_Y, Qt::ControlModifier, 1},
+            {Qt::Key_Backspace, Qt::AltModifier, 0}, {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, 1},
+            {Qt::Key_Z, Qt::ControlModifier, 0},     {Qt::Key_Z, Qt::AltModifier, 1},
         };
         for (const Key& k : keys) {
             QTest::keyClick(&frame, k.key, k.modifiers);

@@ -76,7 +76,8 @@ QString LeaveOrphan(const QString& root, const QString& title, const QString& or
     doc.OnAddBrush();
     const QString file = folder + "/" + (title.endsWith(".kld") ? title : title + ".kld");
     std::string error;
-    WriteFileAtomically((file + ".info").toStdString(), (title + "\n" + originalPath + "\n").toStdString(), &error);
+    WriteFileAtomically((file + ".info").toStdString(), (title + "\n" + originalPath + "\n").toStdString(),
+                        &error);
     WriteFileAtomically(file.toStdString(), doc.SaveText(), &error);
     return file;
 }
