@@ -63,6 +63,7 @@ ChangeRecorder::ChangeRecorder(CKELDODoc& doc, std::string name, unsigned scope,
     freshBefore_ = doc_.worldFresh_;
     exactBefore_ = doc_.worldExact_;
     contextBefore_ = EditContext::Of(doc_);
+    settingsBefore_ = LevelSettings::Of(doc_);
 
     const bool scratchCurrent = doc_.currentBrush == &doc_.scratchBrush;
     if ((scope & kScratch) || ((scope & kCurrentBrush) && scratchCurrent))
@@ -174,6 +175,11 @@ std::unique_ptr<LevelStep> ChangeRecorder::MakeStep() {
         step->entities = ChangedRun(*entitiesBefore_, doc_.entities, SameEntity);
     if (groupsBefore_)
         step->groups = ChangedRun(*groupsBefore_, doc_.groups, std::equal_to<CBGroup>());
+    if (LevelSettings now = LevelSettings::Of(doc_); !(now == settingsBefore_)) {
+        step->settingsChanged = true;
+        step->settingsBefore = std::move(settingsBefore_);
+        step->settingsAfter = std::move(now);
+    }
     step->contextBefore = std::move(contextBefore_);
     step->contextAfter = EditContext::Of(doc_);
 

@@ -69,6 +69,7 @@ private:
     std::optional<std::vector<CEntity>> entitiesBefore_;
     std::optional<std::vector<CBGroup>> groupsBefore_;
     EditContext contextBefore_;
+    LevelSettings settingsBefore_;
     bool freshBefore_ = false;
     bool exactBefore_ = false;
     WorldChange worldChange_ = WorldChange::None;

@@ -132,6 +132,8 @@ void CKELDODoc::OnImportMap() {
 }
 
 void CKELDODoc::OnMapSettings() {
+    // Only the level's own definition file is the level's; the rest are program-wide.
+    ChangeRecorder change(*this, "Map Settings", 0);
     const std::string levelDefinitions = entityDefinitionsPath;
     if (!EditGlobalSettings(Globals(), prompts(), &entityDefinitionsPath))
         return;

@@ -94,6 +94,15 @@ void EditContext::ApplyTo(CKELDODoc& doc) const {
     doc.currentGroup = doc.ValidGroup(currentGroup) ? currentGroup : -1;
 }
 
+LevelSettings LevelSettings::Of(const CKELDODoc& doc) {
+    return {doc.entityDefinitionsPath};
+}
+
+void LevelSettings::ApplyTo(CKELDODoc& doc) const {
+    // The definitions follow the file in force when next asked for.
+    doc.entityDefinitionsPath = entityDefinitionsPath;
+}
+
 LevelStep::LevelStep(CKELDODoc& doc, std::string name) : HistoryStep(std::move(name)), doc_(doc) {}
 
 LevelStep::~LevelStep() = default;
@@ -104,7 +113,7 @@ size_t LevelStep::Bytes() const {
     if (scratchBefore)
         n += BrushBytes(*scratchBefore) + BrushBytes(*scratchAfter);
     n += RunBytes(entities, EntityBytes) + RunBytes(groups, GroupBytes);
-    n += contextBefore.Bytes() + contextAfter.Bytes();
+    n += contextBefore.Bytes() + contextAfter.Bytes() + settingsBefore.Bytes() + settingsAfter.Bytes();
     // A snapshot shared by both sides (a rebuild that changed nothing) counts once.
     if (worldBefore.snapshot)
         n += worldBefore.snapshot->Bytes();
@@ -144,6 +153,8 @@ void LevelStep::Restore(bool before) {
     if (!groups.empty())
         ReplaceRun(doc_.groups, groups.first, before ? groups.after : groups.before,
                    before ? groups.before : groups.after);
+    if (settingsChanged)
+        (before ? settingsBefore : settingsAfter).ApplyTo(doc_);
     (before ? contextBefore : contextAfter).ApplyTo(doc_);
     doc_.RefreshGroupState();
 }

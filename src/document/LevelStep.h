@@ -30,6 +30,16 @@ struct EditContext {
     bool operator==(const EditContext&) const = default;
 };
 
+// What the level file holds of the level as a whole, beyond its brushes, entities and groups.
+struct LevelSettings {
+    std::string entityDefinitionsPath;
+
+    static LevelSettings Of(const CKELDODoc& doc);
+    void ApplyTo(CKELDODoc& doc) const;
+    size_t Bytes() const { return entityDefinitionsPath.capacity(); }
+    bool operator==(const LevelSettings&) const = default;
+};
+
 // A copy of a placed brush and where it stood in the brush list.
 struct BrushCopy {
     int id = -1;
@@ -66,7 +76,8 @@ struct WorldSide {
 };
 
 // One change to a level: the placed brushes it added, removed and changed, the scratch brush,
-// the runs of entities and groups, the edit context and the world, each from both sides.
+// the runs of entities and groups, the level's settings, the edit context and the world, each
+// from both sides.
 // Brushes are kept as copies (CopyFrom) and entities and groups by value, so whatever those
 // records hold comes back exactly.
 class LevelStep : public HistoryStep {
@@ -81,6 +92,8 @@ public:
     RunChange<CEntity> entities;
     RunChange<CBGroup> groups;
     EditContext contextBefore, contextAfter;
+    bool settingsChanged = false;
+    LevelSettings settingsBefore, settingsAfter;
 
     WorldChange worldChange = WorldChange::None;
     int appliedBrush = -1; // the brush of WorldChange::AddedBrush
@@ -92,7 +105,7 @@ public:
     bool ChangesPlacedBrushes() const { return !removed.empty() || !added.empty() || !changedBefore.empty(); }
     bool Empty() const {
         return !ChangesPlacedBrushes() && !scratchBefore && entities.empty() && groups.empty() &&
-               worldChange == WorldChange::None;
+               !settingsChanged && worldChange == WorldChange::None;
     }
 
     size_t Bytes() const override;

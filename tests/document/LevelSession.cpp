@@ -140,7 +140,7 @@ void LevelSession::EditGroups(CGroupDialog& d) {
 }
 
 std::string LevelSession::Step() {
-    switch (Uniform(0, 27)) {
+    switch (Uniform(0, 28)) {
     case 0:
     case 1:
         Command([&] { doc_->OnCommand(cmd::kAddBrush); });
@@ -255,6 +255,13 @@ std::string LevelSession::Step() {
         prompts_.openFiles.push_back(mapPath_);
         Command([&] { doc_->OnCommand(cmd::kImportMap); });
         return "import";
+    case 27:
+        prompts_.globalSettings = [this](CGlobalSettingsDialog& d) {
+            d.levelDefinitionsPath = Chance(50) ? "" : "quake" + std::to_string(Uniform(1, 3)) + ".fgd";
+            return true;
+        };
+        Command([&] { doc_->OnCommand(cmd::kMapSettings); });
+        return "map settings";
     default:
         doc_->currentBrush = &doc_->scratchBrush;
         doc_->editingPlacedBrush = 0;

@@ -11,6 +11,7 @@
 #include "document/DocumentHost.h"
 #include "document/EntityDialog.h"
 #include "document/GroupDialog.h"
+#include "textures/GlobalSettingsDialog.h"
 
 #include "support/Fakes.h"
 
@@ -27,12 +28,14 @@ public:
     std::function<bool(CGroupDialog&)> groupDialog;
     std::function<bool(CEntityDialog&)> entityEditor;
     std::function<bool(CBspManagerDialog&)> bspManager;
+    std::function<bool(CGlobalSettingsDialog&)> globalSettings;
 
     bool RunBoxDialog(BoxValues& v) override { return box && box(v); }
     bool RunAttributesDialog(CBrushAttributesDialog& d) override { return attributes && attributes(d); }
     bool RunGroupDialog(CGroupDialog& d) override { return groupDialog && groupDialog(d); }
     bool RunEntityEditor(CEntityDialog& d) override { return entityEditor && entityEditor(d); }
     bool RunBspManager(CBspManagerDialog& d) override { return bspManager && bspManager(d); }
+    bool RunGlobalSettingsDialog(CGlobalSettingsDialog& d) override { return globalSettings && globalSettings(d); }
 };
 
 class NullProgress : public ProgressControl {
