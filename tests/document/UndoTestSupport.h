@@ -35,7 +35,9 @@ public:
     bool RunGroupDialog(CGroupDialog& d) override { return groupDialog && groupDialog(d); }
     bool RunEntityEditor(CEntityDialog& d) override { return entityEditor && entityEditor(d); }
     bool RunBspManager(CBspManagerDialog& d) override { return bspManager && bspManager(d); }
-    bool RunGlobalSettingsDialog(CGlobalSettingsDialog& d) override { return globalSettings && globalSettings(d); }
+    bool RunGlobalSettingsDialog(CGlobalSettingsDialog& d) override {
+        return globalSettings && globalSettings(d);
+    }
 };
 
 class NullProgress : public ProgressControl {
