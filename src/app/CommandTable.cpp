@@ -23,12 +23,13 @@ const std::vector<MenuItem>& MenuItems() {
          "Read a Quake map into the level\nImport MAP", false},
         {"&File", "&Map Settings...", kMapSettings, "", "Palette and texture file paths\nMap Settings",
          false},
+        {"&File", "Pre&ferences...", kFilePreferences, "", "Autosave and backup settings\nPreferences", true},
         {"&File", "", 0, "", "", true},
         {"&File", "", kFileMru1, "", "Open this level", true}, // the recent files go here
         {"&File", "E&xit", kAppExit, "", "Quit the editor\nExit", true},
 
         {"&Edit", "&Undo", kUndo, "Ctrl+Z", "Undo the last action\nUndo", false},
-        {"&Edit", "&Redo", kRedo, "Alt+Z", "Redo the last undone action\nRedo", false},
+        {"&Edit", "&Redo", kRedo, "Ctrl+Y", "Redo the last undone action\nRedo", false},
         {"&Edit", "", 0, "", "", false},
         {"&Edit", "Cu&t", kCut, "Ctrl+X", "Cut the selection\nCut", false},
         {"&Edit", "&Copy", kCopy, "Ctrl+C", "Copy the selection\nCopy", false},
@@ -211,9 +212,16 @@ const std::vector<ToolButton>& GroupBarButtons() {
 
 const std::vector<Accelerator>& Accelerators() {
     static const std::vector<Accelerator> keys = {
-        {"Alt+Backspace", kUndo}, {"Shift+Delete", kCut},  {"Ctrl+Insert", kCopy},
-        {"Shift+Insert", kPaste}, {"F1", kHelp},           {"Shift+F1", kContextHelp},
-        {"F6", kNextPane},        {"Shift+F6", kPrevPane},
+        {"Alt+Backspace", kUndo},
+        {"Alt+Z", kRedo},
+        {"Ctrl+Shift+Z", kRedo},
+        {"Shift+Delete", kCut},
+        {"Ctrl+Insert", kCopy},
+        {"Shift+Insert", kPaste},
+        {"F1", kHelp},
+        {"Shift+F1", kContextHelp},
+        {"F6", kNextPane},
+        {"Shift+F6", kPrevPane},
     };
     return keys;
 }

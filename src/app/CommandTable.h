@@ -16,6 +16,7 @@ inline constexpr int kWindowNew = 57648; // "New Camera": another view on the le
 inline constexpr int kWindowCascade = 57650;
 inline constexpr int kWindowTile = 57651;
 inline constexpr int kWindowArrange = 57649;
+inline constexpr int kFilePreferences = 57700; // autosave and backups
 } // namespace cmd
 
 // One menu item: where it sits, its text, its key, and its status-bar prompt ("prompt\ntip").

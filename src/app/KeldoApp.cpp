@@ -1,11 +1,14 @@
 #include "app/KeldoApp.h"
 
+#include "app/EditorSettings.h"
 #include "app/MainFrame.h"
 #include "app/QtInputState.h"
 #include "app/SplashWindow.h"
 #include "platform/Prompts.h"
+#include "settings/GlobalSettings.h"
 
 #include <QApplication>
+#include <QSettings>
 
 namespace keldo {
 
@@ -31,18 +34,28 @@ bool CKELDOApp::InitInstance(const QStringList& arguments) {
             files << a;
     }
     CSplashWindow::EnableSplash(splash);
+    {
+        QSettings store;
+        LoadEditorSettings(Globals(), store);
+    }
     frame_ = std::make_unique<CMainFrame>();
+    if (!recoveryFolder_.isEmpty())
+        frame_->SetRecoveryFolder(recoveryFolder_);
+    if (askRecover_)
+        frame_->SetRecoveryQuestion(askRecover_);
     if (prompts_)
         frame_->SetPrompts(std::move(prompts_));
-    // A file that cannot be opened is reported and the others go on; with none open, the
-    // editor starts on a new level.
-    bool opened = false;
+    frame_->show();
+    frame_->repaint();
+    // What an editor that crashed left behind comes first: a recovered copy of a file named on
+    // the command line is then the level that file opens (the copy is newer). A file that
+    // cannot be opened is reported and the others go on; with none open, the editor starts on
+    // a new level.
+    bool opened = frame_->OfferRecovery() > 0;
     for (const QString& file : files)
         opened = frame_->OpenLevel(file) != nullptr || opened;
     if (!opened)
         frame_->NewLevel();
-    frame_->show();
-    frame_->repaint();
     return true;
 }
 

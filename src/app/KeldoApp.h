@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace keldo {
@@ -26,6 +27,10 @@ public:
     CMainFrame* mainFrame() const { return frame_.get(); }
     // What the main frame will ask the user through (tests script it); Qt's dialogs otherwise.
     void SetPrompts(std::unique_ptr<Prompts> prompts) { prompts_ = std::move(prompts); }
+    // Where the recovery files go (tests move them); the user's data folder otherwise.
+    void SetRecoveryFolder(const QString& root) { recoveryFolder_ = root; }
+    // The recovery question's answers (tests script them); a message box otherwise.
+    void SetRecoveryQuestion(std::function<int(const QString&)> ask) { askRecover_ = std::move(ask); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,6 +39,8 @@ private:
     std::unique_ptr<QtInputState> input_;
     std::unique_ptr<Prompts> prompts_;
     std::unique_ptr<CMainFrame> frame_;
+    QString recoveryFolder_;
+    std::function<int(const QString&)> askRecover_;
 };
 
 } // namespace keldo

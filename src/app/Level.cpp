@@ -6,6 +6,7 @@
 #include "document/Document.h"
 #include "exchange/MapFile.h"
 #include "platform/Files.h"
+#include "settings/GlobalSettings.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -92,7 +93,7 @@ void CLevel::SetModifiedFlag(bool modified) {
 
 std::optional<std::string> CLevel::Save(const std::string& path) {
     std::string error;
-    if (!doc_->SaveFile(path, &error))
+    if (!doc_->SaveFile(path, &error, Globals().keepBackups))
         return error.empty() ? path + ": the file could not be written" : error;
     return std::nullopt;
 }
@@ -128,9 +129,7 @@ const std::string& CLevel::CurrentBrushTexture() const {
 }
 
 void CLevel::SetCurrentBrushTexture(const std::string& name) {
-    doc_->currentBrush->SetName(name);
-    // The name is saved with the level: closing must not lose it.
-    doc_->SetModifiedFlag();
+    doc_->ApplyTexture(name);
 }
 
 bool CLevel::OnCommand(int id) {

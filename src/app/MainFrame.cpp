@@ -1,15 +1,20 @@
 #include "app/MainFrame.h"
 
+#include "app/Autosave.h"
 #include "app/BuildCommands.h"
 #include "app/ChildFrame.h"
 #include "app/CommandTable.h"
+#include "app/EditorSettings.h"
 #include "app/Level.h"
 #include "app/Manual.h"
+#include "app/PreferencesDialog.h"
 #include "app/QtPrompts.h"
+#include "app/RecoveryStore.h"
 #include "app/SplashWindow.h"
 #include "app/ToolIcons.h"
 #include "document/CommandIds.h"
 #include "document/Document.h"
+#include "settings/GlobalSettings.h"
 #include "textures/ui/TextureView.h"
 #include "views/ui/KeldoView.h"
 
@@ -62,6 +67,7 @@ bool IsApplicationCommand(int id) {
     case kViewStatusBar:
     case kNextPane:
     case kPrevPane:
+    case kFilePreferences:
         return true;
     default:
         return id >= kFileMru1 && id < kFileMru1 + CMainFrame::kMaxRecentFiles;
@@ -71,7 +77,8 @@ bool IsApplicationCommand(int id) {
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent)
-    : QMainWindow(parent), mdi_(new QMdiArea(this)), prompts_(std::make_unique<QtPrompts>(this)) {
+    : QMainWindow(parent), mdi_(new QMdiArea(this)), prompts_(std::make_unique<QtPrompts>(this)),
+      recovery_(std::make_unique<RecoveryStore>(RecoveryStore::DefaultRoot())) {
     setWindowTitle("KELDO");
     setObjectName("mainFrame");
     setWindowIcon(ApplicationIcon());
@@ -85,6 +92,10 @@ CMainFrame::CMainFrame(QWidget* parent)
     BuildToolBars();
     BuildStatusBar();
     build_ = new CBuildCommands(*this);
+    autosave_ = new CAutosave(
+        *recovery_, [this] { return findChildren<CLevel*>(); },
+        [this](const QString& message) { statusBar()->showMessage(message, 15000); }, this);
+    autosave_->SetMinutes(Globals().autosaveMinutes);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
 
     // The menu and button states follow the level as it changes, as an idle update would.
@@ -412,8 +423,10 @@ void CMainFrame::LevelWindowClosed(CLevel* level) {
     // Closing the last window of a level closes the level. Several windows closing together
     // each get here: the first to find none left deletes the level, the others see it gone.
     QTimer::singleShot(0, this, [this, level = QPointer<CLevel>(level)] {
-        if (level && framesOf(level).isEmpty())
+        if (level && framesOf(level).isEmpty()) {
+            autosave_->Forget(level); // a clean close: nothing to recover
             delete level.data();
+        }
         RefreshWindowList();
         UpdateFrameTitle();
         FillGroupCombo();
@@ -497,6 +510,7 @@ bool CMainFrame::SaveLevel(CLevel* level, bool askName) {
         return false;
     }
     level->SetModifiedFlag(false);
+    autosave_->Forget(level); // the level's own file holds it now
     UpdateFrameTitle();
     AddRecentFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
     return true;
@@ -732,6 +746,25 @@ void CMainFrame::ShowManual() {
                              ": no web browser is set up to open it.");
 }
 
+void CMainFrame::EditPreferences() {
+    if (!RunPreferencesDialog(this, Globals()))
+        return;
+    QSettings store;
+    StoreEditorSettings(Globals(), store);
+    autosave_->SetMinutes(Globals().autosaveMinutes);
+}
+
+void CMainFrame::UpdateUndoTexts(const CLevel* level) {
+    auto name = [](const char* verb, const std::string& step) {
+        return step.empty() ? QString("&%1").arg(verb)
+                            : QString("&%1 %2").arg(verb, QString::fromStdString(step));
+    };
+    if (QAction* undo = actions_.value(kUndo))
+        undo->setText(name("Undo", level ? level->doc().UndoName() : std::string()));
+    if (QAction* redo = actions_.value(kRedo))
+        redo->setText(name("Redo", level ? level->doc().RedoName() : std::string()));
+}
+
 bool CMainFrame::RouteToView(int id) {
     CKELDOView* view = activeView();
     return view && view->editing().OnCommand(id);
@@ -776,6 +809,9 @@ void CMainFrame::OnCommand(int id) {
         break;
     case kViewStatusBar:
         statusBar()->setVisible(!statusBar()->isVisible());
+        break;
+    case kFilePreferences:
+        EditPreferences();
         break;
     case kNextPane:
     case kPrevPane:
@@ -851,9 +887,9 @@ void CMainFrame::UpdateCommandStates() {
         } else {
             // Commands of the views need a level view; the rest belong to the level.
             static constexpr int kViewCommands[] = {
-                kModeCamera,      kModeMoveRotate, kModeScale, kModeShear, kModeEntity, kModeSelectBox,
-                kAxisX,           kAxisY,          kAxisZ,     kShowBrush, kResetBrush, kRotate90,
-                kView3dWireframe, kViewSolid,      kViewTop,   kViewSide,  kViewFront,  kViewTexture};
+                kModeCamera,      kModeMoveRotate, kModeScale,  kModeShear, kModeEntity, kModeSelectBox,
+                cmd::kAxisX,      cmd::kAxisY,     cmd::kAxisZ, kShowBrush, kResetBrush, kRotate90,
+                kView3dWireframe, kViewSolid,      kViewTop,    kViewSide,  kViewFront,  kViewTexture};
             state.enabled =
                 std::find(std::begin(kViewCommands), std::end(kViewCommands), id) == std::end(kViewCommands);
         }
@@ -862,6 +898,7 @@ void CMainFrame::UpdateCommandStates() {
         if (state.checkable)
             a->setChecked(state.checked);
     }
+    UpdateUndoTexts(level);
     updating_ = false;
 }
 

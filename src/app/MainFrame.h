@@ -17,6 +17,7 @@ class QToolBar;
 
 namespace keldo {
 
+class CAutosave;
 class CBuildCommands;
 class CChildFrame;
 class CKELDODoc;
@@ -24,6 +25,7 @@ class CKELDOView;
 class CLevel;
 class CTextureView;
 class Prompts;
+class RecoveryStore;
 
 // The editor's main window: the level windows in a multiple-document area, the main tool bar,
 // the group bar with its group list, the status bar with the grid pane, and the menus.
@@ -92,6 +94,18 @@ public:
         chooseWindow_ = std::move(choose);
     }
 
+    // Autosave and recovery. The recovery files live under RecoveryStore::DefaultRoot()
+    // unless a test moves them.
+    CAutosave& autosave() const { return *autosave_; }
+    RecoveryStore& recovery() const { return *recovery_; }
+    void SetRecoveryFolder(const QString& root);
+    // Asks, for each level an editor left behind when it ended without cleaning up, "Recover
+    // LEVEL.kld from 12:04?": Yes opens the recovered copy as modified and unsaved, No deletes
+    // it, Cancel keeps it for the next start. Answers how many levels were recovered.
+    int OfferRecovery();
+    // The recovery question: answers QMessageBox::Yes, No or Cancel (replaced by tests).
+    void SetRecoveryQuestion(std::function<int(const QString&)> ask) { askRecover_ = std::move(ask); }
+
 protected:
     void closeEvent(QCloseEvent*) override;
     void dragEnterEvent(QDragEnterEvent*) override;
@@ -122,6 +136,9 @@ private:
     void ShowAbout();
     // Help: the manual in the desktop's web browser.
     void ShowManual();
+    void EditPreferences();
+    // The Edit menu names the steps Undo and Redo would take.
+    void UpdateUndoTexts(const CLevel* level);
     CLevel* levelOf(QMdiSubWindow* window) const;
     void LevelWindowClosed(CLevel* level);
 
@@ -145,6 +162,9 @@ private:
     std::function<int(const QString&)> askSave_;
     std::function<int(const QStringList&, int)> chooseWindow_;
     CBuildCommands* build_ = nullptr;
+    std::function<int(const QString&)> askRecover_;
+    std::unique_ptr<RecoveryStore> recovery_;
+    CAutosave* autosave_ = nullptr;
     bool updating_ = false;
     int untitledCount_ = 0;
 };

@@ -32,6 +32,19 @@ void CKeldoBrush::CopyFrom(const CKeldoBrush& other) {
     std::copy(other.polys.begin(), other.polys.begin() + other.polyCount, polys.begin());
 }
 
+bool CKeldoBrush::SameContent(const CKeldoBrush& other) const {
+    constexpr int kDerivedFlags = BRUSH_VISIBLE | BRUSH_SELECTED;
+    if (name != other.name || (flags & ~kDerivedFlags) != (other.flags & ~kDerivedFlags) ||
+        group != other.group || entity != other.entity || !(moveMatrix == other.moveMatrix) ||
+        !(placement == other.placement) || operation != other.operation || polyCount != other.polyCount)
+        return false;
+    for (int set = 0; set < 2; ++set)
+        if (position[set] != other.position[set] || rotation[set] != other.rotation[set] ||
+            scale[set] != other.scale[set] || shear[set] != other.shear[set])
+            return false;
+    return std::equal(polys.begin(), polys.begin() + polyCount, other.polys.begin());
+}
+
 void CKeldoBrush::SetPolygonCount(int n) {
     n = std::max(n, 0);
     if (static_cast<size_t>(n) > polys.size())
@@ -111,7 +124,6 @@ bool CKeldoBrush::HitTest2D(double x, double y, double z) {
 void CKeldoBrush::Reset(int set) {
     if (set != OWN_TRANSFORM && set != GROUP_TRANSFORM)
         return;
-    SaveUndo();
     rotation[set] = {0, 0, 0};
     scale[set] = {1, 1, 1};
     shear[set] = {0, 0, 0};

@@ -68,6 +68,9 @@ public:
 
     // Storage.
     void CopyFrom(const CKeldoBrush& other);
+    // Whether the two hold the same brush: everything CopyFrom copies but the visible and
+    // selected flags, which the level derives from its groups and its selection.
+    bool SameContent(const CKeldoBrush& other) const;
     void SetPolygonCount(int n);
     void FreePolygons();
 
@@ -104,13 +107,6 @@ public:
     CKeldoBrush* FirstVisibleWorldBrush();
     CKeldoBrush* FindById(int i);
     void Unlink();
-
-    // Undo hooks: the brush keeps no history.
-    void SaveUndo() {}
-    void Undo() {}
-    void Redo() {}
-    bool CanUndo() const { return false; }
-    bool CanRedo() const { return false; }
 
     // The brush text record, from "CKeldoBrush" to "End CKeldoBrush".
     void Write(TextArchive& ar) const;

@@ -14,9 +14,14 @@ CBspManagerDialog::RebuildRunner WorldRebuilds(CConstructiveBsp& world) {
     };
 }
 
-void RunBspManager(CConstructiveBsp& world, Prompts& prompts) {
+void RunBspManager(CConstructiveBsp& world, Prompts& prompts, const RebuildNotice& aboutToRebuild) {
     world.CollectStatistics();
-    CBspManagerDialog dialog(world, WorldRebuilds(world));
+    CBspManagerDialog::RebuildRunner rebuild = WorldRebuilds(world);
+    CBspManagerDialog dialog(world, [&](CBspManagerDialog::Rebuild kind, Progress* progress, bool water) {
+        if (aboutToRebuild)
+            aboutToRebuild(kind, water);
+        rebuild(kind, progress, water);
+    });
     prompts.RunBspManager(dialog);
 }
 

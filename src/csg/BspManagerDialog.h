@@ -67,8 +67,11 @@ private:
 // The world's own quick and optimal rebuilds, for the dialog the document opens.
 CBspManagerDialog::RebuildRunner WorldRebuilds(CConstructiveBsp& world);
 
+// Told which rebuild is about to run, with or without water brushes, before it touches the world.
+using RebuildNotice = std::function<void(CBspManagerDialog::Rebuild, bool water)>;
+
 // The Bsp Manager command: collects the world's statistics and runs the dialog on them. The
 // caller marks the level modified and redraws its views, whichever button closed it.
-void RunBspManager(CConstructiveBsp& world, Prompts& prompts);
+void RunBspManager(CConstructiveBsp& world, Prompts& prompts, const RebuildNotice& aboutToRebuild = {});
 
 } // namespace keldo

@@ -13,6 +13,7 @@ namespace keldo {
 class CKeldoBrush;
 class CTextureSet;
 class TextArchive;
+class TreeSnapshot;
 
 // One polygon of a BSP tree. The node and its coplanar chain form the node's polygon list.
 struct BspNode {
@@ -121,6 +122,11 @@ public:
     // The world record, from "CConstructiveBsp1" to "End CConstructiveBsp".
     void Write(TextArchive& ar) const;
     void Read(TextArchive& ar);
+
+    // A copy of the whole tree and its statistics, and the tree made again from one. The
+    // restored nodes point at no brush: relink them to the list they belong to.
+    TreeSnapshot TakeSnapshot() const;
+    void RestoreSnapshot(const TreeSnapshot& snapshot);
 
     // A number that changes whenever the tree may have changed: every member function that can
     // change nodes (their polygons, links or flags) renews it on entry, and no two trees, nor

@@ -58,7 +58,6 @@ std::optional<FieldError> CBrushAttributesDialog::TakeNumberTexts(const Texts& t
 }
 
 void CBrushAttributesDialog::Apply(CKeldoBrush& brush) const {
-    brush.SaveUndo();
     const Vector3 delta = position - brush.position[OWN_TRANSFORM];
     Matrix4 move;
     move.Translate(delta.x, delta.y, delta.z);

@@ -1,3 +1,4 @@
+#include "document/ChangeRecorder.h"
 #include "document/Document.h"
 
 namespace keldo {
@@ -7,36 +8,36 @@ void CKELDODoc::ApplyToWorld(CKeldoBrush& brush, int number) {
 }
 
 void CKELDODoc::AddOrSubtract(int operation) {
+    const bool add = operation == BRUSH_ADD;
+    ChangeRecorder change(*this, add ? "Add Brush" : "Subtract Brush", ChangeRecorder::kCurrentBrush);
     SetModifiedFlag();
     currentBrush->operation = operation;
     if (editingPlacedBrush) {
         // A placed brush only changes its operation; the world waits for a rebuild.
+        change.Rename(add ? "Make Brush Additive" : "Make Brush Subtractive");
         currentBrush = &scratchBrush;
         editingPlacedBrush = 0;
         Redraw();
         return;
     }
     scratchBrush.group = CurrentGroupOrNone();
-    const int n = AppendBrush(scratchBrush);
+    AppendBrush(scratchBrush);
+    // The world takes the placed copy, numbered by its id as the rebuilds number it, so its
+    // nodes find their brush again after the list changes.
+    CKeldoBrush& placed = *LastBrush();
     RefreshGroupState();
-    ApplyToWorld(scratchBrush, n);
+    ApplyToWorld(placed, placed.id);
+    change.AppliedBrush(placed.id);
     Redraw();
 }
 
 void CKELDODoc::OnDeleteBrush() {
     if (!editingPlacedBrush || currentBrush == &scratchBrush)
         return;
-    CKeldoBrush* doomed = currentBrush;
-    if (doomed == brushList)
-        brushList = doomed->next;
-    doomed->Unlink();
-    ForgetTail();
-    currentBrush = &scratchBrush;
-    editingPlacedBrush = 0;
-    // The world must know the new head before anything walks it again, and none of its nodes
-    // may keep pointing at the freed brush.
-    world.brushList = brushList;
-    delete doomed;
+    ChangeRecorder change(*this, "Delete Brush", ChangeRecorder::kCurrentBrush);
+    // The world keeps the brush's polygons until the next rebuild, but none of its nodes may
+    // keep pointing at the freed brush.
+    DestroyBrush(currentBrush);
     world.RelinkBrushes(brushList);
     Redraw();
     SetModifiedFlag();
@@ -55,6 +56,7 @@ void CKELDODoc::OnPreviousBrush() {
 }
 
 void CKELDODoc::OnCopyToCurrent() {
+    ChangeRecorder change(*this, "Copy to Current", ChangeRecorder::kScratch);
     if (currentBrush != &scratchBrush)
         scratchBrush.CopyFrom(*currentBrush);
     scratchBrush.document = this;
@@ -63,6 +65,13 @@ void CKELDODoc::OnCopyToCurrent() {
     // The scratch brush is saved with the level.
     SetModifiedFlag();
     Redraw();
+}
+
+void CKELDODoc::ApplyTexture(const std::string& name) {
+    ChangeRecorder change(*this, "Apply Texture", ChangeRecorder::kCurrentBrush);
+    currentBrush->SetName(name);
+    // The name is saved with the level: closing must not lose it.
+    SetModifiedFlag();
 }
 
 void CKELDODoc::DeleteSelected() {
@@ -74,6 +83,9 @@ void CKELDODoc::DeleteSelected() {
         break;
     case cmd::kModeEntity:
         if (currentEntity >= 0 && currentEntity < static_cast<int>(entities.size())) {
+            // The entity's brushes become world brushes, later entities' brushes renumbered.
+            ChangeRecorder change(*this, "Delete Entity",
+                                  ChangeRecorder::kEntities | ChangeRecorder::kAllBrushes);
             RemoveEntity(currentEntity);
             currentEntity -= 1;
             SetModifiedFlag();

@@ -24,10 +24,10 @@ CommandState WhenCurrentEntity(const D& d) {
     return {d.currentEntity >= 0 && d.currentEntity < static_cast<int>(d.entities.size()), false};
 }
 CommandState CanUndo(const D& d) {
-    return {d.currentBrush->CanUndo(), false};
+    return {d.CanUndo(), false};
 }
 CommandState CanRedo(const D& d) {
-    return {d.currentBrush->CanRedo(), false};
+    return {d.CanRedo(), false};
 }
 CommandState SnapChecked(const D& d) {
     return {true, d.snapToGrid != 0};

@@ -1,5 +1,6 @@
 #include "document/Document.h"
 
+#include "document/ChangeRecorder.h"
 #include "document/DocumentHost.h"
 #include "platform/Prompts.h"
 #include "settings/GlobalSettings.h"
@@ -36,6 +37,8 @@ CKELDODoc::CKELDODoc() : textures(Globals().palettePath, Globals().wadPath), pro
 }
 
 CKELDODoc::~CKELDODoc() {
+    if (drag_)
+        drag_->Discard();
     // The world's nodes point into the list; forget them before the brushes go.
     world.brushList = nullptr;
     DeleteAllBrushes();
@@ -89,6 +92,70 @@ int CKELDODoc::AppendBrush(const CKeldoBrush& brush) {
     copy->id = nextBrushId++;
     world.brushList = brushList;
     return preceding;
+}
+
+std::vector<int> CKELDODoc::BrushIds() const {
+    std::vector<int> ids;
+    for (const CKeldoBrush* b = brushList; b; b = b->next)
+        ids.push_back(b->id);
+    return ids;
+}
+
+std::unordered_map<int, CKeldoBrush*> CKELDODoc::BrushesById() const {
+    std::unordered_map<int, CKeldoBrush*> byId;
+    for (CKeldoBrush* b = brushList; b; b = b->next)
+        byId.emplace(b->id, b);
+    return byId;
+}
+
+void CKELDODoc::InsertBrushAt(const CKeldoBrush& source, int id, int position) {
+    auto* copy = new CKeldoBrush();
+    copy->CopyFrom(source);
+    copy->document = this;
+    copy->id = id;
+    CKeldoBrush* before = nullptr; // the brush the copy follows
+    CKeldoBrush* after = brushList;
+    for (int i = 0; i < position && after; ++i) {
+        before = after;
+        after = after->next;
+    }
+    copy->prev = before;
+    copy->next = after;
+    if (before)
+        before->next = copy;
+    else
+        brushList = copy;
+    if (after)
+        after->prev = copy;
+    ForgetTail();
+    world.brushList = brushList;
+}
+
+void CKELDODoc::DestroyBrush(CKeldoBrush* brush) {
+    if (brush == currentBrush) {
+        currentBrush = &scratchBrush;
+        editingPlacedBrush = 0;
+    }
+    if (brush == brushList)
+        brushList = brush->next;
+    brush->Unlink();
+    ForgetTail();
+    world.brushList = brushList;
+    delete brush;
+}
+
+void CKELDODoc::RebuildWorldQuickly() {
+    world.brushList = brushList;
+    world.QuickRebuild(nullptr, false);
+}
+
+std::string CKELDODoc::UndoName() const {
+    // A drag under way is recorded as it is undone.
+    return drag_ ? drag_->name() : history.UndoName();
+}
+
+std::string CKELDODoc::RedoName() const {
+    return history.RedoName();
 }
 
 int CKELDODoc::CountBrushes() const {
@@ -150,10 +217,12 @@ void CKELDODoc::ApplyVisibility() {
     };
     for (CKeldoBrush* b = brushList; b; b = b->next) {
         const bool allowed = showEntities || !b->IsEntityBrush();
-        if (allowed && groupShown(GroupOf(*b)))
-            b->flags |= BRUSH_VISIBLE;
-        else
-            b->flags &= ~BRUSH_VISIBLE;
+        const int flags =
+            allowed && groupShown(GroupOf(*b)) ? b->flags | BRUSH_VISIBLE : b->flags & ~BRUSH_VISIBLE;
+        // The rebuilds take only visible brushes: the world no longer follows from the list.
+        if (flags != b->flags)
+            worldFresh_ = false;
+        b->flags = flags;
     }
     for (CEntity& e : entities) {
         if (groupShown(GroupOf(e)))

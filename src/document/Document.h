@@ -10,15 +10,19 @@
 #include "document/LeakPath.h"
 #include "entities/Entity.h"
 #include "geometry/Vector3.h"
+#include "history/History.h"
 #include "textures/Texture.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace keldo {
 
+class ChangeRecorder;
 class CRenderContext;
 class DocumentHost;
 struct LoadedDefinitions;
@@ -43,7 +47,13 @@ public:
     Prompts& prompts() const { return *prompts_; }
 
     bool IsModified() const { return modified_; }
-    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+    void SetModifiedFlag(bool modified = true) {
+        modified_ = modified;
+        if (modified)
+            ++changeCount_;
+    }
+    // Grows with every change (and every undo and redo): unchanged means nothing new to keep.
+    uint64_t ChangeCount() const { return changeCount_; }
     // Full path of the file the level was read from or saved to; empty for a new level.
     std::string pathName;
 
@@ -80,6 +90,14 @@ public:
     // The leak the last compile (or a point file loaded by hand) found; not part of the file.
     LeakPath leakPath;
 
+    // The undo history: every change to what the level file holds is one step.
+    History history;
+    bool CanUndo() const { return history.CanUndo() || drag_ != nullptr; }
+    bool CanRedo() const { return history.CanRedo(); }
+    // The names of the steps Undo and Redo would take; empty when there is none.
+    std::string UndoName() const;
+    std::string RedoName() const;
+
     // After a new level is made: group state and status bar.
     void OnNewDocument();
 
@@ -88,7 +106,8 @@ public:
     std::string SaveText() const;
     // Writes the level through a temporary file renamed over path only when complete; on
     // success the level takes the path and is no longer modified. False with a message otherwise.
-    bool SaveFile(const std::string& path, std::string* error);
+    // With keepBackup, a file already at path is kept as path + ".bak" (replacing an older one).
+    bool SaveFile(const std::string& path, std::string* error, bool keepBackup = false);
     // Reads a level file into this freshly made document; throws ArchiveError, after which the
     // document is only fit to be thrown away.
     void Read(TextArchive& ar);
@@ -157,6 +176,9 @@ public:
     double MoveStepSize() const { return snapToGrid ? gridSize : 1.0; }
     double RotationStepSize() const { return useRotationSnap ? rotationSnap : 8192.0 / 360.0; }
 
+    // Rotate 90: a quarter turn committed at once, as one step.
+    void RotateQuarterTurn(double a, double b, double c);
+
     // Keys.
     void DeleteSelected();
     void ChangeGridSize(bool up);
@@ -177,6 +199,9 @@ public:
     void CreateGroup();
     // The group bar's choice: the current group changes without marking the level modified.
     void SelectGroup(int index);
+
+    // The texture browser's pick: the brush under edit takes the texture name.
+    void ApplyTexture(const std::string& name);
 
     // Drawing, called by the views in this order (see the views).
     void DrawWireframe(CRenderContext& view);
@@ -223,16 +248,26 @@ public:
     void OnNextBrush();
     void OnPreviousBrush();
     void OnCopyToCurrent();
-    void OnGroupMovementMode() { groupMovementMode = !groupMovementMode; }
+    void OnGroupMovementMode() {
+        // A drag under way ends with the brushes it began on.
+        FinishDrag();
+        groupMovementMode = !groupMovementMode;
+    }
 
     // Asks every view to redraw.
     void Redraw();
 
 private:
+    friend class ChangeRecorder;
+    friend class LevelStep;
+    friend struct EditContext;
+
     void AddOrSubtract(int operation);
     // The one place a placed brush enters the world incrementally.
     void ApplyToWorld(CKeldoBrush& brush, int number);
     void SetVisibilityMode(int m);
+    // Undo or Redo of the history, and what follows from it.
+    void MoveInHistory(bool (History::*move)());
     // Calls f on every brush of the current group.
     template <class F> void ForCurrentGroup(F f);
     // Calls f (brush, transform set) on what a drag moves: the current brush with its own
@@ -256,6 +291,31 @@ private:
     mutable std::string definitionsFile_;
     std::shared_ptr<const LoadedDefinitions> reportedDefinitions_;
     const LoadedDefinitions& LoadedDefinitionsInForce() const;
+
+    uint64_t changeCount_ = 0;
+
+    // What the history needs of the level.
+    // Ids of the placed brushes in list order, and the brushes by id.
+    std::vector<int> BrushIds() const;
+    std::unordered_map<int, CKeldoBrush*> BrushesById() const;
+    // A copy of source placed at that position of the list (at its end when the list is shorter).
+    void InsertBrushAt(const CKeldoBrush& source, int id, int position);
+    // Unlinks and frees a placed brush; the world must be relinked or rebuilt afterwards.
+    void DestroyBrush(CKeldoBrush* brush);
+    void RebuildWorldQuickly();
+    // The world is what a quick rebuild of the brush list would make of it.
+    bool worldFresh_ = true;
+    // The world is the one the history reached, not a quick rebuild standing in for it.
+    bool worldExact_ = true;
+    int recordingDepth_ = 0;
+
+    // Drags: the recorder the first step begins, and the end that records it (a click with
+    // no step records through one begun at the end).
+    void BeginDrag(const char* name, unsigned scope);
+    std::unique_ptr<ChangeRecorder> TakeDrag(const char* name, unsigned scope);
+    void FinishDrag();
+    unsigned DragScope() const;
+    std::unique_ptr<ChangeRecorder> drag_;
 };
 
 } // namespace keldo

@@ -1,4 +1,6 @@
+#include "csg/BspManagerDialog.h"
 #include "document/BrushAttributesDialog.h"
+#include "document/ChangeRecorder.h"
 #include "document/Document.h"
 #include "document/GridSettingsDialog.h"
 #include "document/SubsystemDialogs.h"
@@ -58,6 +60,7 @@ CommandState CKELDODoc::UpdateCommand(int id) const {
 }
 
 void CKELDODoc::OnAttributes() {
+    ChangeRecorder change(*this, "Brush Attributes", ChangeRecorder::kCurrentBrush);
     CBrushAttributesDialog dialog(*currentBrush);
     if (prompts().RunAttributesDialog(dialog))
         dialog.Apply(*currentBrush);
@@ -66,6 +69,7 @@ void CKELDODoc::OnAttributes() {
 }
 
 void CKELDODoc::OnCube() {
+    ChangeRecorder change(*this, "Cube Primitive", ChangeRecorder::kCurrentBrush);
     SetModifiedFlag();
     if (prompts().RunBoxDialog(boxDialog))
         GenerateBox(boxDialog, *currentBrush);
@@ -73,12 +77,14 @@ void CKELDODoc::OnCube() {
 }
 
 void CKELDODoc::OnSpheroid() {
+    ChangeRecorder change(*this, "Spheroid Primitive", ChangeRecorder::kCurrentBrush);
     SetModifiedFlag();
     RunSpheroidCommand(spheroidDialog, *currentBrush, prompts());
     Redraw();
 }
 
 void CKELDODoc::OnCylinder() {
+    ChangeRecorder change(*this, "Cylinder Primitive", ChangeRecorder::kCurrentBrush);
     SetModifiedFlag();
     if (prompts().RunCylinderDialog(cylinderDialog))
         GenerateCylinder(cylinderDialog, *currentBrush);
@@ -86,6 +92,7 @@ void CKELDODoc::OnCylinder() {
 }
 
 void CKELDODoc::OnStaircase() {
+    ChangeRecorder change(*this, "Staircase Primitive", ChangeRecorder::kCurrentBrush);
     if (prompts().RunStaircaseDialog(staircaseDialog))
         GenerateStaircase(staircaseDialog, *currentBrush);
     Redraw();
@@ -113,6 +120,8 @@ void CKELDODoc::OnImportMap() {
     const auto path = prompts().OpenFile(options);
     if (!path)
         return;
+    // The imported brushes are new; only the entity list needs a copy to compare.
+    ChangeRecorder change(*this, "Import Map", ChangeRecorder::kEntities);
     const int brushesBefore = CountBrushes();
     const size_t entitiesBefore = entities.size();
     ImportMap(*this, *path, prompts());
@@ -123,6 +132,8 @@ void CKELDODoc::OnImportMap() {
 }
 
 void CKELDODoc::OnMapSettings() {
+    // Only the level's own definition file is the level's; the rest are program-wide.
+    ChangeRecorder change(*this, "Map Settings", 0);
     const std::string levelDefinitions = entityDefinitionsPath;
     if (!EditGlobalSettings(Globals(), prompts(), &entityDefinitionsPath))
         return;
@@ -148,26 +159,22 @@ void CKELDODoc::OnGridSettings() {
     Redraw();
 }
 
-void CKELDODoc::OnUndo() {
-    currentBrush->Undo();
-    Redraw();
-}
-
-void CKELDODoc::OnRedo() {
-    currentBrush->Redo();
-    Redraw();
-}
-
 void CKELDODoc::OnBspManager() {
+    ChangeRecorder change(*this, "Rebuild", 0);
     SetModifiedFlag();
-    RunBspManager(world, prompts());
+    RunBspManager(world, prompts(), [&](CBspManagerDialog::Rebuild kind, bool water) {
+        const bool quick = kind == CBspManagerDialog::Rebuild::Quick;
+        change.Rename(quick ? "Quick Rebuild" : "Optimal Rebuild");
+        change.AboutToRebuild(quick && !water);
+    });
     Redraw();
 }
 
 void CKELDODoc::OnQuickBsp() {
+    ChangeRecorder change(*this, "Quick Rebuild", 0);
     SetModifiedFlag();
-    world.brushList = brushList;
-    world.QuickRebuild(nullptr, false);
+    change.AboutToRebuild(true);
+    RebuildWorldQuickly();
     Redraw();
 }
 

@@ -76,11 +76,15 @@ std::string CKELDODoc::SaveText() const {
     return ar.TakeOutput();
 }
 
-bool CKELDODoc::SaveFile(const std::string& path, std::string* error) {
-    if (!WriteFileAtomically(path, SaveText(), error))
+bool CKELDODoc::SaveFile(const std::string& path, std::string* error, bool keepBackup) {
+    WriteOptions options;
+    if (keepBackup)
+        options.backupPath = path + ".bak";
+    if (!WriteFileAtomically(path, SaveText(), error, options))
         return false;
     pathName = path;
     SetModifiedFlag(false);
+    history.MarkSaved();
     return true;
 }
 
@@ -112,6 +116,7 @@ void CKELDODoc::Read(TextArchive& ar) {
     ar.endLine.clear();
     world.brushList = brushList;
     world.RelinkBrushes(brushList);
+    worldFresh_ = false; // the stored world, whatever made it
 
     {
         EndLineScope scope(ar, "End CEntList");
@@ -160,7 +165,8 @@ std::unique_ptr<CKELDODoc> CKELDODoc::OpenText(std::string text, const std::stri
     doc->Read(ar);
     doc->pathName = path;
     doc->RefreshGroupState();
-    doc->world.QuickRebuild(nullptr, false);
+    doc->RebuildWorldQuickly();
+    doc->worldFresh_ = true;
     doc->SetModifiedFlag(false);
     return doc;
 }

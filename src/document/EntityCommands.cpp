@@ -1,3 +1,4 @@
+#include "document/ChangeRecorder.h"
 #include "document/Document.h"
 #include "document/EntityDialog.h"
 #include "platform/Prompts.h"
@@ -42,6 +43,7 @@ Colour CKELDODoc::EntityColour(int i) const {
 }
 
 void CKELDODoc::OnPlaceLight() {
+    ChangeRecorder change(*this, "Place Light", ChangeRecorder::kEntities);
     CEntity light;
     light.AddPair("classname", "light");
     light.AddPair("origin", "0 0 0");
@@ -57,6 +59,7 @@ void CKELDODoc::OnPlaceLight() {
 void CKELDODoc::OnCopyEntity() {
     if (currentEntity < 0 || currentEntity >= static_cast<int>(entities.size()))
         return;
+    ChangeRecorder change(*this, "Copy Entity", ChangeRecorder::kEntities);
     CEntity copy;
     copy.CopyFrom(entities[currentEntity]);
     currentEntity = AppendEntity(copy);
@@ -65,6 +68,8 @@ void CKELDODoc::OnCopyEntity() {
 }
 
 void CKELDODoc::OnEntityEditor() {
+    // The editor changes entities in place and ties brushes to them: all it did is one step.
+    ChangeRecorder change(*this, "Edit Entities", ChangeRecorder::kEntities | ChangeRecorder::kAllBrushes);
     RefreshDefinitions();
     CEntityDialog dialog;
     dialog.document = this;

@@ -33,6 +33,8 @@ public:
     // The group record, from "CBGroup" to "End CBGroup".
     void Write(TextArchive& ar) const;
     void Read(TextArchive& ar);
+
+    bool operator==(const CBGroup&) const = default;
 };
 
 } // namespace keldo

@@ -1,3 +1,4 @@
+#include "document/ChangeRecorder.h"
 #include "document/Document.h"
 #include "document/GroupDialog.h"
 #include "platform/Prompts.h"
@@ -11,6 +12,7 @@ int CKELDODoc::AppendGroup(const CBGroup& group) {
 }
 
 void CKELDODoc::AddSelectedToGroup() {
+    ChangeRecorder change(*this, "Add to Group", ChangeRecorder::kAllBrushes | ChangeRecorder::kEntities);
     const int g = CurrentGroupOrNone();
     const Vector3 pivot = g >= 0 ? groups[g].centre : Vector3{};
     for (CKeldoBrush* b = brushList; b; b = b->next)
@@ -30,6 +32,8 @@ void CKELDODoc::AddSelectedToGroup() {
 }
 
 void CKELDODoc::RemoveSelectedFromGroup() {
+    ChangeRecorder change(*this, "Remove from Group",
+                          ChangeRecorder::kAllBrushes | ChangeRecorder::kEntities);
     for (CKeldoBrush* b = brushList; b; b = b->next)
         if (b->IsSelected()) {
             b->group = -1;
@@ -47,6 +51,8 @@ void CKELDODoc::RemoveSelectedFromGroup() {
 }
 
 void CKELDODoc::CreateGroup() {
+    ChangeRecorder change(*this, "Create Group",
+                          ChangeRecorder::kAllBrushes | ChangeRecorder::kEntities | ChangeRecorder::kGroups);
     const int n = AppendGroup(CBGroup{});
     currentGroup = n;
     groups[n].ComputeCentre(brushList, n);
@@ -55,6 +61,8 @@ void CKELDODoc::CreateGroup() {
 }
 
 void CKELDODoc::OnGroupEditor() {
+    // The brush list's double click edits any brush's attributes.
+    ChangeRecorder change(*this, "Edit Groups", ChangeRecorder::kAllBrushes | ChangeRecorder::kGroups);
     CGroupDialog dialog(groups, brushList, CurrentGroupOrNone());
     dialog.Open();
     if (prompts().RunGroupDialog(dialog))

@@ -4,7 +4,6 @@
 
 namespace keldo {
 
-class CConstructiveBsp;
 class Prompts;
 struct GlobalSettings;
 
@@ -14,7 +13,5 @@ struct GlobalSettings;
 // Map Settings: the palette, WAD and entity definition paths of the program-wide settings and
 // the level's own definition file (changed on OK only, which it answers).
 bool EditGlobalSettings(GlobalSettings& settings, Prompts& prompts, std::string* levelDefinitions);
-// Bsp Manager: the world's statistics and its quick or optimal rebuild.
-void RunBspManager(CConstructiveBsp& world, Prompts& prompts);
 
 } // namespace keldo

@@ -73,6 +73,7 @@ public:
 
     bool IsSelected() const { return (eFlags & ENTITY_SELECTED) != 0; }
     bool IsVisible() const { return (eFlags & ENTITY_VISIBLE) != 0; }
+    bool operator==(const CEntity&) const = default;
 };
 
 // The colour an entity marker is drawn in: cyan when selected, red for the current entity,

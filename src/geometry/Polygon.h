@@ -35,6 +35,7 @@ struct CKeldoPoly {
         return true;
     }
     void Reverse();
+    bool operator==(const CKeldoPoly&) const = default;
 };
 
 // normal . p + d = 0 on the plane; positive distances are in front.

@@ -36,7 +36,39 @@ bool WriteAll(int fd, std::string_view data) {
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error) {
+namespace {
+
+// Keeps the file at path as backup: a second name for it where the file system allows, else
+// a copy. Whatever was at backup before goes only once the new backup can take its place.
+bool KeepBackup(const std::string& path, const std::string& backup, std::string* error) {
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode))
+        return true; // nothing to keep
+    const std::string link = backup + ".link";
+    ::unlink(link.c_str());
+    if (::link(path.c_str(), link.c_str()) == 0) {
+        if (CurrentFileSystemCalls().rename(link.c_str(), backup.c_str()) == 0)
+            return true;
+        const int err = errno;
+        ::unlink(link.c_str());
+        if (error)
+            *error = Describe(backup, err);
+        return false;
+    }
+    std::string readError;
+    const auto old = ReadWholeFile(path, &readError);
+    if (!old) {
+        if (error)
+            *error = readError;
+        return false;
+    }
+    return WriteFileAtomically(backup, *old, error);
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error,
+                         const WriteOptions& options) {
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
@@ -56,6 +88,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
     if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
+    }
+    if (ok && !options.backupPath.empty() && !KeepBackup(path, options.backupPath, error)) {
+        ::unlink(temp.c_str());
+        return false;
     }
     if (ok && CurrentFileSystemCalls().rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;

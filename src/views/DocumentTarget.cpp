@@ -73,6 +73,9 @@ void DocumentTarget::PickBrush(const Point& p) {
 void DocumentTarget::ResetCurrent() {
     doc_.ResetCurrent();
 }
+void DocumentTarget::RotateQuarterTurn(double a, double b, double c) {
+    doc_.RotateQuarterTurn(a, b, c);
+}
 void DocumentTarget::DeleteSelected() {
     doc_.DeleteSelected();
 }

@@ -42,6 +42,7 @@ public:
     void BoxSelect(const Rect& client, bool select) override;
     void PickBrush(const Point& client) override;
     void ResetCurrent() override;
+    void RotateQuarterTurn(double a, double b, double c) override;
     void DeleteSelected() override;
     void ChangeGridSize(bool up) override;
     void RedrawAllViews() override;

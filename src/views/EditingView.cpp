@@ -358,12 +358,11 @@ bool CEditingView::OnCommand(int id) {
         // A quarter turn about the axis the view looks along, committed at once so that the
         // saved brush holds the turn the views show.
         if (state.viewType == cmd::kViewSide)
-            target_.RotateStep(0, kQuarterTurn, 0);
+            target_.RotateQuarterTurn(0, kQuarterTurn, 0);
         else if (state.viewType == cmd::kViewFront)
-            target_.RotateStep(0, 0, kQuarterTurn);
+            target_.RotateQuarterTurn(0, 0, kQuarterTurn);
         else
-            target_.RotateStep(kQuarterTurn, 0, 0);
-        target_.EndRotate();
+            target_.RotateQuarterTurn(kQuarterTurn, 0, 0);
         target_.RedrawAllViews();
         return true;
     }

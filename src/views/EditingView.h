@@ -37,6 +37,11 @@ public:
     virtual void BoxSelect(const Rect& client, bool select) = 0;
     virtual void PickBrush(const Point& client) = 0;
     virtual void ResetCurrent() = 0;
+    // Rotate 90: one rotation step committed at once.
+    virtual void RotateQuarterTurn(double a, double b, double c) {
+        RotateStep(a, b, c);
+        EndRotate();
+    }
     virtual void DeleteSelected() = 0;
     virtual void ChangeGridSize(bool up) = 0;
     // Redraws every view of the level.

@@ -78,8 +78,13 @@ TEST_F(DocumentTest, ChecksAndEnablesFollowTheState) {
     ASSERT_TRUE(doc.PickBrush({0, 0, 0}, cmd::kViewTop));
     for (int id : {cmd::kDeleteBrush, cmd::kNextBrush, cmd::kPreviousBrush, cmd::kCopyToCurrent})
         EXPECT_TRUE(doc.UpdateCommand(id).enabled) << id;
-    EXPECT_FALSE(doc.UpdateCommand(cmd::kUndo).enabled);
+    // Undo follows the history: the light was the last change.
+    EXPECT_TRUE(doc.UpdateCommand(cmd::kUndo).enabled);
+    EXPECT_EQ(doc.UndoName(), "Place Light");
     EXPECT_FALSE(doc.UpdateCommand(cmd::kRedo).enabled);
+    doc.OnCommand(cmd::kUndo);
+    EXPECT_TRUE(doc.UpdateCommand(cmd::kRedo).enabled);
+    EXPECT_EQ(doc.RedoName(), "Place Light");
     EXPECT_EQ(host.gridPanes.back(), (std::pair<int, bool>{64, true}));
 }
 

@@ -1,0 +1,28 @@
+#include "app/EditorSettings.h"
+
+#include "settings/GlobalSettings.h"
+
+#include <QSettings>
+#include <algorithm>
+
+namespace keldo {
+
+namespace {
+constexpr const char* kAutosaveKey = "Autosave/Minutes";
+constexpr const char* kBackupsKey = "Save/KeepBackups";
+} // namespace
+
+void LoadEditorSettings(GlobalSettings& settings, QSettings& store) {
+    bool ok = false;
+    const int minutes = store.value(kAutosaveKey, settings.autosaveMinutes).toInt(&ok);
+    if (ok)
+        settings.autosaveMinutes = std::clamp(minutes, 0, kMaxAutosaveMinutes);
+    settings.keepBackups = store.value(kBackupsKey, settings.keepBackups).toBool();
+}
+
+void StoreEditorSettings(const GlobalSettings& settings, QSettings& store) {
+    store.setValue(kAutosaveKey, settings.autosaveMinutes);
+    store.setValue(kBackupsKey, settings.keepBackups);
+}
+
+} // namespace keldo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QSpinBox;
+
+namespace keldo {
+
+struct GlobalSettings;
+
+// Edit > Preferences: the minutes between autosaves (0 for none) and the backup on save.
+class CPreferencesDialog : public QDialog {
+    Q_OBJECT
+public:
+    CPreferencesDialog(const GlobalSettings& settings, QWidget* parent = nullptr);
+    // The dialog's values into settings.
+    void Store(GlobalSettings& settings) const;
+
+private:
+    QSpinBox* minutes_;
+    QCheckBox* backups_;
+};
+
+// Runs the dialog on settings; they change only on OK.
+bool RunPreferencesDialog(QWidget* parent, GlobalSettings& settings);
+
+} // namespace keldo
