@@ -5,9 +5,12 @@
 namespace keldo {
 
 // Pens and colours of the outline views.
-inline constexpr Colour kFineGridColour = 0x8C8C8C;
-inline constexpr Colour kCoarseGridColour = 0xBEBEBE;
+// The grid lines are the snap grid, as close as 8 pixels apart: dim enough to sit behind the
+// brushes, the coarse ones a step brighter.
+inline constexpr Colour kFineGridColour = 0x404040;
+inline constexpr Colour kCoarseGridColour = 0x707070;
 inline constexpr Colour kAxisLineColour = 0xFAFAFA;
+inline constexpr Colour kGridLabelColour = 0xB4B4B4;
 inline constexpr Colour kCurrentBrushPen = 0xFF0000;    // blue
 inline constexpr Colour kCurrentBrushMarker = 0x0000FF; // red
 inline constexpr Colour kSelectedColour = 0xFFFF00;     // cyan

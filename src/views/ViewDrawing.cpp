@@ -30,6 +30,9 @@ void DrawView(ViewState& view, CKELDODoc& doc, DeviceContext& dc) {
         doc.DrawCurrentBrush(rc);
     if (doc.leakPath.visible)
         DrawLeakPath(rc, doc.leakPath);
+    // The plan views' labels go over everything, so coordinates stay readable.
+    rc.DrawGridLabels(doc.showFineGrid != 0, doc.showCoarseGrid != 0);
+    rc.DrawAxisLegend();
 }
 
 } // namespace keldo
