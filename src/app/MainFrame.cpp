@@ -383,6 +383,7 @@ CKELDOView* CMainFrame::CreateLevelWindow(CLevel* level) {
     auto* frame = new CChildFrame;
     frame->setProperty(kLevelProperty, QVariant::fromValue<QObject*>(level));
     auto* view = new CKELDOView(level->doc(), frame);
+    view->SetLevelViews([this, level] { return viewsOf(level); });
     frame->setWidget(view);
     frame->setWindowIcon(ToolIcon(kModeCamera));
     frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
@@ -442,9 +443,12 @@ CLevel* CMainFrame::AddLevel(std::unique_ptr<CKELDODoc> doc) {
     auto* level = new CLevel(std::move(doc), *prompts_, this);
     if (level->path().empty())
         level->SetUntitledTitle(QString("KELDO%1").arg(++untitledCount_));
-    connect(level, &CLevel::redrawRequested, this, [this, level] {
-        for (QMdiSubWindow* w : framesOf(level))
-            w->widget()->update();
+    connect(level, &CLevel::redrawRequested, this, [this, level](const void* except) {
+        for (QMdiSubWindow* w : framesOf(level)) {
+            auto* view = qobject_cast<CKELDOView*>(w->widget());
+            if (!view || !view->IsRedrawSender(except))
+                w->widget()->update();
+        }
     });
     connect(level, &CLevel::groupsChanged, this, &CMainFrame::FillGroupCombo);
     connect(level, &CLevel::gridChanged, this, &CMainFrame::SetGridPaneText);

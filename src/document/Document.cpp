@@ -58,6 +58,11 @@ void CKELDODoc::Redraw() {
         host_->UpdateAllViews();
 }
 
+void CKELDODoc::RedrawExcept(const void* view) {
+    if (host_)
+        host_->UpdateOtherViews(view);
+}
+
 CKeldoBrush* CKELDODoc::LastBrush() const {
     if (!brushList) {
         tail_ = nullptr;

@@ -166,6 +166,11 @@ public:
     void MoveStep(double dx, double dy, double dz);
     void ScaleStep(double a, double b, double c);
     void ShearStep(double a, double b, double c);
+    // The steps of a drag that follows the cursor in a plan view (world units, drag signs):
+    // the dragged size changes by twice (a, b, c) along the scale axes; the shear moves the
+    // far edge by (a, b, c).
+    void ScaleStepBySize(double a, double b, double c);
+    void ShearStepByDistance(double a, double b, double c);
     void EndRotate();
     void EndMove();
     void EndScale();
@@ -254,8 +259,9 @@ public:
         groupMovementMode = !groupMovementMode;
     }
 
-    // Asks every view to redraw.
+    // Asks every view to redraw, or every one but the view that asks (during its drag).
     void Redraw();
+    void RedrawExcept(const void* view);
 
 private:
     friend class ChangeRecorder;
@@ -273,6 +279,8 @@ private:
     // Calls f (brush, transform set) on what a drag moves: the current brush with its own
     // transform, or in group movement mode every brush of the current group with the group's.
     template <class F> void ForDraggedBrushes(F f);
+    // The world box extent of the current group's brushes (zero when it has none).
+    Vector3 DraggedGroupExtent();
 
     // The last brush of the list and how many precede it, so appending a long list stays
     // linear; null when unknown (after a removal), and then found by walking. Brushes leave the

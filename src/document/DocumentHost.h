@@ -11,6 +11,11 @@ public:
 
     // Every view of the level redraws (no hint).
     virtual void UpdateAllViews() = 0;
+    // Every view but the one given (the one a drag is in, which redraws itself at once).
+    virtual void UpdateOtherViews(const void* sender) {
+        (void)sender;
+        UpdateAllViews();
+    }
     // The grid pane: the grid size as an integer and whether snapping is on.
     virtual void SetGridPaneText(int grid, bool snap) = 0;
     // The group bar refills itself from the active level's groups and current group.

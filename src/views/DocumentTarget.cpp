@@ -1,5 +1,6 @@
 #include "views/DocumentTarget.h"
 
+#include "csg/SolidQueries.h"
 #include "document/Document.h"
 
 namespace keldo {
@@ -36,6 +37,12 @@ void DocumentTarget::ScaleStep(double a, double b, double c) {
 }
 void DocumentTarget::ShearStep(double a, double b, double c) {
     doc_.ShearStep(a, b, c);
+}
+void DocumentTarget::ScaleStepBySize(double a, double b, double c) {
+    doc_.ScaleStepBySize(a, b, c);
+}
+void DocumentTarget::ShearStepByDistance(double a, double b, double c) {
+    doc_.ShearStepByDistance(a, b, c);
 }
 void DocumentTarget::EndMove() {
     doc_.EndMove();
@@ -84,6 +91,17 @@ void DocumentTarget::ChangeGridSize(bool up) {
 }
 void DocumentTarget::RedrawAllViews() {
     doc_.Redraw();
+}
+void DocumentTarget::RedrawOtherViews() {
+    doc_.RedrawExcept(&view_);
+}
+
+double DocumentTarget::DistanceUnder(const Point& client) {
+    // Far enough for any level Quake can hold.
+    constexpr double kReach = 65536.0;
+    Vector3 from, dir;
+    view_.PixelRay(client, from, dir);
+    return DistanceToSolid(doc_.world.root, from, dir, kReach);
 }
 
 } // namespace keldo

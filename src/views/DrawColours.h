@@ -16,6 +16,7 @@ inline constexpr Colour kCurrentBrushMarker = 0x0000FF; // red
 inline constexpr Colour kSelectedColour = 0xFFFF00;     // cyan
 inline constexpr int kSelectedPenWidth = 2;
 inline constexpr Colour kCurrentEntityColour = 0x0000FF;
+inline constexpr Colour kCameraColour = 0xFF40FF; // the other views' cameras in the plans
 
 // The leak path: bright yellow over every view, the leaking entity's end green, the corner the
 // cameras stand on magenta.

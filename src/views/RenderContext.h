@@ -87,6 +87,9 @@ public:
     std::array<double, 2> PerspectivePoint(const Vector3& p) const;
     // The world point of a pixel in the plan views (the coordinate along the view axis is 0).
     Vector3 ScreenToWorld(int sx, int sy) const;
+    // The line of sight through a pixel of the perspective types: from the eye, along a
+    // direction of unit length.
+    void PixelRay(int sx, int sy, Vector3& from, Vector3& dir) const;
     ScreenPolygon ClipAndProject(const CKeldoPoly& poly) const;
     void SetViewport(int left, int right, int top, int bottom, const PaletteEntry* entries);
     void TurnCamera(double a, double b, double c);

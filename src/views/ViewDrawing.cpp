@@ -2,11 +2,12 @@
 
 #include "document/Document.h"
 #include "views/LeakPathView.h"
+#include "views/CameraMarkers.h"
 #include "views/ViewState.h"
 
 namespace keldo {
 
-void DrawView(ViewState& view, CKELDODoc& doc, DeviceContext& dc) {
+void DrawView(ViewState& view, CKELDODoc& doc, DeviceContext& dc, const std::vector<CameraMarker>& cameras) {
     CRenderContext& rc = view.renderer;
     rc.ComputeViewMatrix();
     rc.dc = &dc;
@@ -30,6 +31,7 @@ void DrawView(ViewState& view, CKELDODoc& doc, DeviceContext& dc) {
         doc.DrawCurrentBrush(rc);
     if (doc.leakPath.visible)
         DrawLeakPath(rc, doc.leakPath);
+    DrawCameraMarkers(rc, cameras);
     // The plan views' labels go over everything, so coordinates stay readable.
     rc.DrawGridLabels(doc.showFineGrid != 0, doc.showCoarseGrid != 0);
     rc.DrawAxisLegend();

@@ -345,6 +345,60 @@ TEST_F(DocumentTest, MoveEndUsesTheGridStepOnlyWithSnap) {
     EXPECT_EQ(doc.scratchBrush.position[0], (Vector3{64, 0, 0}));
 }
 
+TEST_F(DocumentTest, DragsShowWhatTheirEndWillCommit) {
+    // With the grid on, a move shows the snapped place while it goes and ends exactly there.
+    doc.snapToGrid = 1;
+    doc.MoveStep(-40, 0, 0);
+    CKeldoBrush& b = doc.scratchBrush;
+    b.UpdateWorld();
+    EXPECT_EQ(b.boundsMin.x, 0) << "40 shows as one 64 grid step";
+    doc.MoveStep(-10, 0, 0);
+    doc.EndMove();
+    b.UpdateWorld();
+    EXPECT_EQ(b.boundsMin.x, 0);
+    EXPECT_EQ(b.position[0], (Vector3{64, 0, 0}));
+    // A rotation shows its snapped angle (15 degrees): 400 units turn by 341.33 on screen.
+    doc.RotateStep(400, 0, 0);
+    ASSERT_TRUE(b.rotationShown.has_value());
+    EXPECT_NEAR(b.rotationShown->x, 8192.0 / 24, 1e-9);
+    EXPECT_EQ(b.liveRotation[0].x, 400) << "the drag itself keeps every unit";
+    const Vector3 shown = b.WorldOrigin();
+    doc.EndRotate();
+    EXPECT_FALSE(b.rotationShown.has_value());
+    EXPECT_NEAR(b.rotation[0].x, 8192.0 / 24, 1e-9);
+    EXPECT_EQ(b.WorldOrigin(), shown);
+}
+
+TEST_F(DocumentTest, FollowingStepsChangeSizeAndShearByWorldDistances) {
+    // The default box is 128 wide. Dragged 10 units right, its size grows by 20 (both edges
+    // move out by 10: the one dragged toward keeps up with the cursor).
+    CKeldoBrush& b = doc.scratchBrush;
+    doc.ScaleStepBySize(-10, 0, 5);
+    b.UpdateWorld();
+    EXPECT_NEAR(b.boundsMax.x - b.boundsMin.x, 148, 1e-9);
+    EXPECT_NEAR(b.boundsMax.z - b.boundsMin.z, 118, 1e-9);
+    EXPECT_NEAR(b.boundsMax.y - b.boundsMin.y, 128, 1e-9);
+    // A shear of 10 units moves the far faces 10 units each way.
+    doc.ResetCurrent();
+    doc.ShearStepByDistance(10, 0, 0);
+    b.UpdateWorld();
+    EXPECT_NEAR(b.boundsMax.x - b.boundsMin.x, 148, 1e-9);
+    // A group grows with its own extent: two boxes side by side are 256 wide.
+    doc.ResetCurrent();
+    doc.AppendGroup(CBGroup{});
+    CKeldoBrush* l = Place(0, 0, 0);
+    CKeldoBrush* r = Place(128, 0, 0);
+    l->group = r->group = 0;
+    doc.currentGroup = 0;
+    doc.groupMovementMode = 1;
+    for (CKeldoBrush* g : {l, r})
+        g->SetGroupPivot({64, 0, 0});
+    doc.ScaleStepBySize(-16, 0, 0);
+    l->UpdateWorld();
+    r->UpdateWorld();
+    EXPECT_NEAR(r->boundsMax.x - l->boundsMin.x, 256 + 32, 1e-9);
+}
+
 TEST_F(DocumentTest, GroupModeStepsNeedACurrentGroup) {
     CKeldoBrush* b = Place(0, 0, 0);
     doc.groupMovementMode = 1;

@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "document/CommandIds.h"
 #include "document/Document.h"
+#include "views/ui/KeldoView.h"
 
 #include <QAction>
 #include <QCursor>
@@ -53,23 +54,25 @@ private slots:
         ClickButton(frame, cmd::kAddBrush);
         QCOMPARE(level->doc().CountBrushes(), 2);
 
-        // Four views; move the scratch brush 40 pixels to the right in the top view.
+        // Four views; move the scratch brush 40 pixels to the right in the top view at zoom 0.5.
         frame->action(cmd::kFourViews)->trigger();
         QMdiSubWindow* top = WindowTitled(frame, "-Top View-");
         QVERIFY(top);
         frame->mdiArea()->setActiveSubWindow(top);
         ClickButton(frame, cmd::kModeMoveRotate);
         QCOMPARE(level->doc().mode, cmd::kModeMoveRotate);
-        QWidget* view = top->widget();
+        auto* view = qobject_cast<CKELDOView*>(top->widget());
+        QVERIFY(view);
+        view->state().zoom = 0.5;
         const QPoint start(view->width() / 2, view->height() / 2);
         QCursor::setPos(view->mapToGlobal(start));
         SendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, start);
-        for (int step = 0; step < 4; ++step) {
-            QCursor::setPos(view->mapToGlobal(start + QPoint(10, 0)));
-            SendMouse(view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, start + QPoint(10, 0));
+        for (int step = 1; step <= 4; ++step) {
+            QCursor::setPos(view->mapToGlobal(start + QPoint(10 * step, 0)));
+            SendMouse(view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, start + QPoint(10 * step, 0));
         }
-        SendMouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, start);
-        QCOMPARE(level->doc().scratchBrush.position[0].x, 40.0);
+        SendMouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, start + QPoint(40, 0));
+        QCOMPARE(level->doc().scratchBrush.position[0].x, 80.0);
 
         // The solid view becomes a textured one and draws.
         QMdiSubWindow* solid = WindowTitled(frame, "-Solid Gons-");
@@ -93,7 +96,7 @@ private slots:
         auto saved = CLevel::OpenDocument(path.toStdString(), &error);
         QVERIFY2(saved, error.c_str());
         QCOMPARE(saved->CountBrushes(), 2);
-        QCOMPARE(saved->scratchBrush.position[0].x, 40.0);
+        QCOMPARE(saved->scratchBrush.position[0].x, 80.0);
         QCOMPARE(saved->LastBrush()->position[0].x, 0.0);
     }
 };

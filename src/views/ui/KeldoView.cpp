@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace keldo {
 
@@ -31,6 +32,7 @@ CKELDOView::CKELDOView(CKELDODoc& doc, QWidget* parent)
     : QWidget(parent), doc_(doc), camera_(state_.renderer), target_(doc, *this),
       input_(std::make_unique<QtInputState>(this)),
       editing_(std::make_unique<CEditingView>(state_, target_, camera_, *this, *input_)) {
+    editing_->SetCameras(this);
     setObjectName("levelView");
     setFocusPolicy(Qt::StrongFocus);
     // The whole client area is painted every time: black, then the view's picture.
@@ -79,7 +81,7 @@ void CKELDOView::paintEvent(QPaintEvent*) {
     if (!filled || !state_.renderer.imageReady)
         p.fillRect(rect(), Qt::black);
     QtDeviceContext dc(p, size());
-    DrawView(state_, doc_, dc);
+    DrawView(state_, doc_, dc, Cameras());
     state_.renderer.dc = nullptr;
     if (!dragFrame_.isNull() && input_->HasCapture()) {
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -118,6 +120,37 @@ void CKELDOView::mouseReleaseEvent(QMouseEvent* e) {
 
 void CKELDOView::mouseMoveEvent(QMouseEvent* e) {
     editing_->OnMouseMove(HeldIn(e), ClientPoint(e));
+}
+
+QList<CKELDOView*> CKELDOView::CameraViews() const {
+    QList<CKELDOView*> cameras;
+    if (levelViews_)
+        for (CKELDOView* v : levelViews_())
+            if (v != this && IsPerspectiveView(v->viewType()))
+                cameras << v;
+    return cameras;
+}
+
+std::vector<CameraMarker> CKELDOView::Cameras() const {
+    std::vector<CameraMarker> markers;
+    for (const CKELDOView* v : CameraViews()) {
+        const CRenderContext& r = v->state_.renderer;
+        markers.push_back({r.eye, r.yaw, r.pitch});
+    }
+    return markers;
+}
+
+void CKELDOView::MoveCamera(int index, const Vector3& delta) {
+    const QList<CKELDOView*> views = CameraViews();
+    if (index < 0 || index >= views.size())
+        return;
+    views[index]->state_.renderer.eye += delta;
+}
+
+void CKELDOView::wheelEvent(QWheelEvent* e) {
+    const QPoint p = e->position().toPoint();
+    editing_->OnWheel(e->angleDelta().y() / 120.0, {p.x(), p.y()});
+    e->accept();
 }
 
 void CKELDOView::keyPressEvent(QKeyEvent* e) {
