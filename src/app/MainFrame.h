@@ -43,6 +43,13 @@ public:
     QToolBar* toolBar() const { return toolBar_; }
     QToolBar* groupBar() const { return groupBar_; }
     QString gridPaneText() const;
+    // The status bar's state text (what is edited, the tool and axis lock), the geometry pane
+    // and the cursor pane.
+    QString stateText() const;
+    QString geometryPaneText() const;
+    QString cursorPaneText() const;
+    // A message shown for a while over the state text.
+    void ShowStatusMessage(const QString& text);
     QAction* action(int id) const { return actions_.value(id); }
 
     // Levels and their windows.
@@ -116,6 +123,8 @@ private:
     void BuildMenus();
     void BuildToolBars();
     void BuildStatusBar();
+    // Refreshes the state text and, unless a drag is showing its own, the geometry pane.
+    void UpdateStatusPanes();
     QAction* MakeAction(int id, const QString& text, const QString& prompt);
     void OnSubWindowActivated(QMdiSubWindow* window);
     bool RouteToView(int id);
@@ -148,6 +157,8 @@ private:
     QComboBox* groupCombo_ = nullptr;
     QLabel* messagePane_ = nullptr;
     QLabel* gridPane_ = nullptr;
+    QLabel* geometryPane_ = nullptr;
+    QLabel* cursorPane_ = nullptr;
     QHash<int, QAction*> actions_;
     QList<QMenu*> levelMenus_;
     QList<QAction*> levelActions_;

@@ -5,6 +5,7 @@
 #include "document/Document.h"
 #include "qtgui/QtDeviceContext.h"
 #include "views/RenderContext.h"
+#include "views/StatusTexts.h"
 #include "views/ViewDrawing.h"
 
 #include <QKeyEvent>
@@ -112,6 +113,8 @@ void CKELDOView::mouseReleaseEvent(QMouseEvent* e) {
         editing_->OnRightButtonUp(held, ClientPoint(e));
     else if (e->button() == Qt::MiddleButton)
         editing_->OnMiddleButtonUp(held);
+    if (!Dragging())
+        emit geometryStatusChanged(GeometryStatus()); // what the drag committed
     if (!input_->HasCapture() && !dragFrame_.isNull()) {
         dragFrame_ = QRect();
         update();
@@ -120,6 +123,24 @@ void CKELDOView::mouseReleaseEvent(QMouseEvent* e) {
 
 void CKELDOView::mouseMoveEvent(QMouseEvent* e) {
     editing_->OnMouseMove(HeldIn(e), ClientPoint(e));
+    emit cursorStatusChanged(CursorStatus(e->position().toPoint()));
+    if (Dragging())
+        emit geometryStatusChanged(GeometryStatus());
+}
+
+bool CKELDOView::Dragging() const {
+    return input_->HasCapture();
+}
+
+QString CKELDOView::CursorStatus(const QPoint& client) const {
+    if (IsPerspectiveView(state_.viewType))
+        return QString::fromStdString(CameraText(state_.renderer.eye));
+    const double snap = doc_.snapToGrid ? doc_.gridSize : 0.0;
+    return QString::fromStdString(CursorText(state_.viewType, ScreenToWorld({client.x(), client.y()}), snap));
+}
+
+QString CKELDOView::GeometryStatus() const {
+    return QString::fromStdString(GeometryText(doc_, Dragging()));
 }
 
 QList<CKELDOView*> CKELDOView::CameraViews() const {
@@ -150,6 +171,7 @@ void CKELDOView::MoveCamera(int index, const Vector3& delta) {
 void CKELDOView::wheelEvent(QWheelEvent* e) {
     const QPoint p = e->position().toPoint();
     editing_->OnWheel(e->angleDelta().y() / 120.0, {p.x(), p.y()});
+    emit cursorStatusChanged(CursorStatus(p));
     e->accept();
 }
 

@@ -58,10 +58,21 @@ public:
     // The drag box frame shown now (null when none).
     QRect dragFrame() const { return dragFrame_; }
 
+    // What the status bar shows for this view: the point under the cursor (or the camera's
+    // place), and the geometry of what is edited (during a drag, what the drag changes).
+    QString CursorStatus(const QPoint& client) const;
+    QString GeometryStatus() const;
+    bool Dragging() const;
+
     // ViewWindow.
     void RedrawNow() override;
     void SetFrameTitle(const std::string& title) override;
     void DrawDragFrame(const Rect& current, const Rect* previous, int edge) override;
+
+signals:
+    // The status bar texts changed: the cursor's, and the geometry's while a drag goes on.
+    void cursorStatusChanged(const QString& text);
+    void geometryStatusChanged(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent*) override;
