@@ -66,12 +66,14 @@ public:
     void UpdateOtherViews(const void* sender) override { emit redrawRequested(sender); }
     void SetGridPaneText(int grid, bool snap) override { emit gridChanged(grid, snap); }
     void FillGroupCombo() override { emit groupsChanged(); }
+    void ShowStatusMessage(const std::string& text) override { emit statusMessage(QString::fromStdString(text)); }
 
 signals:
     // Every view of the level but except (null: all of them) redraws.
     void redrawRequested(const void* except);
     void groupsChanged();
     void gridChanged(int gridSize, bool snap);
+    void statusMessage(const QString& text);
 
 private:
     std::unique_ptr<CKELDODoc> doc_;

@@ -55,6 +55,10 @@ constexpr const char* kLevelFilter = "KELDO Files (*.kld)|*.kld|All Files (*.*)|
 constexpr const char* kRecentKey = "RecentFiles";
 constexpr const char* kLevelProperty = "keldoLevel";
 
+QString TextureBrowserTitle(const CLevel* level) {
+    return "-Texture Browser- " + level->Title();
+}
+
 bool IsApplicationCommand(int id) {
     switch (id) {
     case kFileNew:
@@ -289,6 +293,15 @@ int CMainFrame::ChooseWindowFromList(const QStringList& titles, int current) {
     return dialog.exec() == QDialog::Accepted ? list->currentRow() : -1;
 }
 
+void CMainFrame::RefreshLevelTitles(CLevel* level) {
+    for (QMdiSubWindow* w : framesOf(level)) {
+        if (auto* view = qobject_cast<CKELDOView*>(w->widget()))
+            view->SetLevelName(level->Title());
+        else
+            w->setWindowTitle(TextureBrowserTitle(level));
+    }
+}
+
 void CMainFrame::WatchFrame(QMdiSubWindow* frame) {
     connect(frame, &QWidget::windowTitleChanged, this, &CMainFrame::RefreshWindowList);
 }
@@ -432,6 +445,7 @@ CKELDOView* CMainFrame::CreateLevelWindow(CLevel* level) {
     frame->setProperty(kLevelProperty, QVariant::fromValue<QObject*>(level));
     auto* view = new CKELDOView(level->doc(), frame);
     view->SetLevelViews([this, level] { return viewsOf(level); });
+    view->SetLevelName(level->Title());
     connect(view, &CKELDOView::cursorStatusChanged, cursorPane_, &QLabel::setText);
     connect(view, &CKELDOView::geometryStatusChanged, geometryPane_, &QLabel::setText);
     frame->setWidget(view);
@@ -502,6 +516,7 @@ CLevel* CMainFrame::AddLevel(std::unique_ptr<CKELDODoc> doc) {
     });
     connect(level, &CLevel::groupsChanged, this, &CMainFrame::FillGroupCombo);
     connect(level, &CLevel::gridChanged, this, &CMainFrame::SetGridPaneText);
+    connect(level, &CLevel::statusMessage, this, &CMainFrame::ShowStatusMessage);
     CreateLevelWindow(level);
     SetGridPaneText(level->GridSize(), level->SnapToGrid());
     FillGroupCombo();
@@ -565,6 +580,7 @@ bool CMainFrame::SaveLevel(CLevel* level, bool askName) {
     }
     level->SetModifiedFlag(false);
     autosave_->Forget(level); // the level's own file holds it now
+    RefreshLevelTitles(level);
     UpdateFrameTitle();
     AddRecentFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
     return true;
@@ -702,41 +718,87 @@ void CMainFrame::OpenFourViews() {
         prompts_->MessageBox("Failed to execute the requested command.");
         return;
     }
-    for (QMdiSubWindow* w : framesOf(level))
-        w->showMinimized();
-    for (int i = 0; i < 4; ++i)
-        CreateLevelWindow(level);
-    static constexpr int kTypes[] = {kViewSide, kViewTop, kViewFront, kViewSolid};
-    int n = 0;
-    for (CKELDOView* v : viewsOf(level)) {
-        if (v->parentWidget()->isMinimized())
-            continue;
-        if (n < 4)
-            v->state().viewType = kTypes[n];
-        ++n;
-        v->editing().UpdateTitle();
-    }
-    TileWindows();
+    ArrangeFourViews(level);
 }
 
-void CMainFrame::TileWindows() {
-    QList<QMdiSubWindow*> open, icons;
+QList<CKELDOView*> CMainFrame::ArrangeFourViews(CLevel* level) {
+    // Side and top above, front and a perspective view below, as the four windows are tiled.
+    static constexpr int kTypes[] = {kViewSide, kViewTop, kViewFront, kViewSolid};
+    auto fits = [](const CKELDOView* v, int slot) {
+        return slot == 3 ? IsPerspectiveView(v->viewType()) : v->viewType() == kTypes[slot];
+    };
+    QList<CKELDOView*> spare = viewsOf(level);
+    CKELDOView* chosen[4] = {};
+    // The open views keep their types where they fit a place (any perspective view fits the
+    // fourth, so a textured view stays textured); the others take the places left; only what is
+    // still missing is opened.
+    for (int slot = 0; slot < 4; ++slot)
+        for (CKELDOView* v : spare)
+            if (fits(v, slot)) {
+                chosen[slot] = v;
+                spare.removeOne(v);
+                break;
+            }
+    for (int slot = 0; slot < 4; ++slot) {
+        if (chosen[slot])
+            continue;
+        chosen[slot] = spare.isEmpty() ? CreateLevelWindow(level) : spare.takeFirst();
+        if (chosen[slot]->viewType() != kTypes[slot])
+            chosen[slot]->SetViewType(kTypes[slot]);
+    }
+    QList<QMdiSubWindow*> four;
+    for (CKELDOView* v : chosen)
+        four << qobject_cast<QMdiSubWindow*>(v->parentWidget());
+    // Everything else steps aside as an icon, so the four share the whole area.
     for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder))
-        if (w->isVisible())
-            (w->isMinimized() ? icons : open) << w;
+        if (!four.contains(w) && w->isVisible() && !w->isMinimized())
+            w->showMinimized();
+    for (QMdiSubWindow* w : four)
+        if (w->isMinimized() || w->isMaximized())
+            w->showNormal();
+    TileFrames(four, LineUpIcons());
+    mdi_->setActiveSubWindow(four[3]);
+    return {chosen[0], chosen[1], chosen[2], chosen[3]};
+}
+
+QList<QMdiSubWindow*> CMainFrame::OpenFramesOfActiveLevel() {
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    CLevel* level = levelOf(active);
+    QList<QMdiSubWindow*> open;
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!w->isVisible() || w->isMinimized())
+            continue;
+        // With several levels open, the others' windows step aside as icons.
+        if (level && levelOf(w) != level)
+            w->showMinimized();
+        else
+            open << w;
+    }
+    // Minimising may hand the activation on; the window that was active stays so.
+    if (active && open.contains(active))
+        mdi_->setActiveSubWindow(active);
+    return open;
+}
+
+QRect CMainFrame::LineUpIcons() {
     QRect area = mdi_->viewport()->rect();
-    // Minimised windows line up along the bottom, under the tiles.
-    int x = area.left();
-    for (QMdiSubWindow* w : icons) {
+    int x = area.left(), height = 0;
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!w->isVisible() || !w->isMinimized())
+            continue;
         const QSize size = w->size();
         w->move(x, area.bottom() + 1 - size.height());
         x += size.width();
+        height = std::max(height, size.height());
     }
-    if (!icons.isEmpty())
-        area.setBottom(area.bottom() - icons.first()->height());
-    if (open.isEmpty())
+    area.setBottom(area.bottom() - height);
+    return area;
+}
+
+void CMainFrame::TileFrames(const QList<QMdiSubWindow*>& frames, const QRect& area) {
+    if (frames.isEmpty())
         return;
-    const int n = static_cast<int>(open.size());
+    const int n = static_cast<int>(frames.size());
     int cols = 1;
     while (cols * cols < n)
         ++cols;
@@ -749,8 +811,33 @@ void CMainFrame::TileWindows() {
         const int right = area.left() + area.width() * (c + 1) / inRow;
         const int top = area.top() + area.height() * r / rows;
         const int bottom = area.top() + area.height() * (r + 1) / rows;
-        open[i]->setGeometry(left, top, right - left, bottom - top);
+        frames[i]->setGeometry(left, top, right - left, bottom - top);
+        frames[i]->raise();
     }
+}
+
+void CMainFrame::TileWindows() {
+    const QList<QMdiSubWindow*> open = OpenFramesOfActiveLevel();
+    TileFrames(open, LineUpIcons());
+}
+
+void CMainFrame::CascadeWindows() {
+    const QList<QMdiSubWindow*> open = OpenFramesOfActiveLevel();
+    const QRect area = LineUpIcons();
+    if (open.isEmpty())
+        return;
+    // Each window one title bar down and right of the one before, all of the same size, the
+    // active one on top.
+    const int step = open.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, open.first()) + 4;
+    const int n = static_cast<int>(open.size());
+    const QSize size(std::max(200, area.width() - step * (n - 1)), std::max(150, area.height() - step * (n - 1)));
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    for (int i = 0; i < n; ++i) {
+        open[i]->setGeometry(QRect(area.topLeft() + QPoint(step * i, step * i), size));
+        open[i]->raise();
+    }
+    if (active && open.contains(active))
+        active->raise();
 }
 
 void CMainFrame::OpenTextureBrowser() {
@@ -764,7 +851,7 @@ void CMainFrame::OpenTextureBrowser() {
     auto* browser = new CTextureView(
         level->textures(), [level](const std::string& name) { level->SetCurrentBrushTexture(name); }, frame);
     frame->setWidget(browser);
-    frame->setWindowTitle("-Texture Browser-");
+    frame->setWindowTitle(TextureBrowserTitle(level));
     frame->setWindowIcon(ToolIcon(kCube));
     frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
     connect(frame, &QObject::destroyed, this, [this, level] { LevelWindowClosed(level); });
@@ -875,7 +962,7 @@ void CMainFrame::OnCommand(int id) {
             CreateLevelWindow(level);
         break;
     case kWindowCascade:
-        mdi_->cascadeSubWindows();
+        CascadeWindows();
         break;
     case kWindowTile:
         TileWindows();

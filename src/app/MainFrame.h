@@ -69,9 +69,15 @@ public:
     void OnGroupSelected(int index);
     void SetGridPaneText(int gridSize, bool snap);
     void OpenFourViews();
+    // The four-view layout of a level: its open views become side, top, front and a perspective
+    // view (keeping the types that fit, opening only what is missing), tiled over the area with
+    // every other window an icon. Answers the four views in that order.
+    QList<CKELDOView*> ArrangeFourViews(CLevel* level);
     void OpenTextureBrowser();
-    // Tiles the open windows in creation order, the minimised ones in a row along the bottom.
+    // Tile and Cascade arrange the active level's open windows in creation order; the windows
+    // of other levels become icons, and the icons line up along the bottom.
     void TileWindows();
+    void CascadeWindows();
 
     // Runs a command the way a menu item, button or key would, then refreshes the states.
     void OnCommand(int id);
@@ -138,6 +144,8 @@ private:
     // The caption names the active level: "KELDO - LEVEL.kld".
     void UpdateFrameTitle();
     void WatchFrame(QMdiSubWindow* frame);
+    // The level's name in the titles of its windows, after it was named or renamed.
+    void RefreshLevelTitles(CLevel* level);
     void ActivateFrame(QMdiSubWindow* frame);
     int ChooseWindowFromList(const QStringList& titles, int current);
     // Moves a new window that reaches past the area's edge back inside it.
@@ -148,6 +156,11 @@ private:
     void EditPreferences();
     // The Edit menu names the steps Undo and Redo would take.
     void UpdateUndoTexts(const CLevel* level);
+    // The active level's open windows, other levels' minimised on the way.
+    QList<QMdiSubWindow*> OpenFramesOfActiveLevel();
+    // Lines the minimised windows up along the bottom; answers the area above them.
+    QRect LineUpIcons();
+    void TileFrames(const QList<QMdiSubWindow*>& frames, const QRect& area);
     CLevel* levelOf(QMdiSubWindow* window) const;
     void LevelWindowClosed(CLevel* level);
 

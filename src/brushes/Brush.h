@@ -108,8 +108,9 @@ public:
     void ShowMoveEnd(double step);
     void ShowRotateEnd(double step, int set);
 
-    // Drawing: outlines of the world polygons in the view (selected brushes cyan, 2 pixels).
-    void Draw(CRenderContext& view, Colour penColour, Colour polygonColour);
+    // Drawing: outlines of the world polygons in the view (selected brushes cyan, 2 pixels),
+    // with a pen of the given width, dashed when asked.
+    void Draw(CRenderContext& view, Colour penColour, Colour polygonColour, int penWidth = 1, bool dashed = false);
     void Draw(CRenderContext& view) { Draw(view, colour, colour); }
     void SetName(const std::string& text) { name = text; }
 

@@ -139,6 +139,10 @@ public:
     void RefreshGroupState();
     void ApplyVisibility();
     void UpdateStatusBar();
+    // A message for the status bar, through the host.
+    void ShowStatusMessage(const std::string& text);
+    // The place of a placed brush in the brush list, from 1; 0 for the scratch brush.
+    int BrushNumber(const CKeldoBrush* brush) const;
     const CTexture* FindTexture(std::string_view name) const { return textures.FindTexture(name); }
     bool AnySelected() const;
     void ReadEntityOrigins();
@@ -253,11 +257,7 @@ public:
     void OnNextBrush();
     void OnPreviousBrush();
     void OnCopyToCurrent();
-    void OnGroupMovementMode() {
-        // A drag under way ends with the brushes it began on.
-        FinishDrag();
-        groupMovementMode = !groupMovementMode;
-    }
+    void OnGroupMovementMode();
 
     // Asks every view to redraw, or every one but the view that asks (during its drag).
     void Redraw();
@@ -269,6 +269,8 @@ private:
     friend struct EditContext;
 
     void AddOrSubtract(int operation);
+    // + or - on a placed brush: its operation changes, and the status bar says so.
+    void ChangePlacedOperation(int operation);
     // The one place a placed brush enters the world incrementally.
     void ApplyToWorld(CKeldoBrush& brush, int number);
     void SetVisibilityMode(int m);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace keldo {
 
 // What a document asks of the windows that show it: the main frame's status bar and group bar,
@@ -20,6 +22,8 @@ public:
     virtual void SetGridPaneText(int grid, bool snap) = 0;
     // The group bar refills itself from the active level's groups and current group.
     virtual void FillGroupCombo() = 0;
+    // A message shown for a while in the status bar: what a command just did.
+    virtual void ShowStatusMessage(const std::string& text) { (void)text; }
 };
 
 } // namespace keldo

@@ -9,9 +9,10 @@ namespace keldo {
 
 void CKELDODoc::DrawWireframe(CRenderContext& view) {
     view.DrawGrid(showFineGrid != 0, showCoarseGrid != 0);
+    // Subtractive brushes are dashed, so what carves is told from what builds.
     for (CKeldoBrush* b = brushList; b; b = b->next)
         if (b != currentBrush)
-            b->Draw(view);
+            b->Draw(view, b->colour, b->colour, 1, b->operation == BRUSH_SUBTRACT);
 }
 
 // A view that has no frame image yet shows only its black background.
@@ -31,7 +32,12 @@ void CKELDODoc::DrawEntities(CRenderContext& view) {
 void CKELDODoc::DrawCurrentBrush(CRenderContext& view) {
     if (!currentBrush)
         return;
-    currentBrush->Draw(view, kCurrentBrushPen, kCurrentBrushMarker);
+    if (currentBrush != &scratchBrush) {
+        currentBrush->Draw(view, kEditedBrushColour, kEditedBrushColour, kEditedBrushPenWidth,
+                           currentBrush->operation == BRUSH_SUBTRACT);
+    } else {
+        currentBrush->Draw(view, kCurrentBrushPen, kCurrentBrushMarker);
+    }
     view.DrawMarker(view.ProjectPoint(currentBrush->WorldOrigin()), kCurrentBrushMarker);
 }
 

@@ -96,6 +96,10 @@ void DocumentTarget::RedrawOtherViews() {
     doc_.RedrawExcept(&view_);
 }
 
+void DocumentTarget::ShowStatusMessage(const std::string& text) {
+    doc_.ShowStatusMessage(text);
+}
+
 double DocumentTarget::DistanceUnder(const Point& client) {
     // Far enough for any level Quake can hold.
     constexpr double kReach = 65536.0;

@@ -52,6 +52,7 @@ public:
     void RedrawAllViews() override;
     void RedrawOtherViews() override;
     double DistanceUnder(const Point& client) override;
+    void ShowStatusMessage(const std::string& text) override;
 
 private:
     CKELDODoc& doc_;

@@ -13,6 +13,9 @@ inline constexpr Colour kAxisLineColour = 0xFAFAFA;
 inline constexpr Colour kGridLabelColour = 0xB4B4B4;
 inline constexpr Colour kCurrentBrushPen = 0xFF0000;    // blue
 inline constexpr Colour kCurrentBrushMarker = 0x0000FF; // red
+// A placed brush taken up for editing stands out from the scratch brush: orange, 2 pixels.
+inline constexpr Colour kEditedBrushColour = 0x00A0FF;
+inline constexpr int kEditedBrushPenWidth = 2;
 inline constexpr Colour kSelectedColour = 0xFFFF00;     // cyan
 inline constexpr int kSelectedPenWidth = 2;
 inline constexpr Colour kCurrentEntityColour = 0x0000FF;

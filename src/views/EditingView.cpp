@@ -471,6 +471,9 @@ bool CEditingView::OnCommand(int id) {
     if (const int bit = AxisBit(id)) {
         state.axisMask ^= bit;
         Globals().activeAxisMask = state.axisMask;
+        const std::string axis = id == cmd::kAxisX ? "X" : id == cmd::kAxisY ? "Y" : "Z";
+        target_.ShowStatusMessage((state.axisMask & bit) ? axis + " axis on: drags move along it again"
+                                                         : axis + " axis locked: drags keep it as it is");
         return true;
     }
     if (*FrameTitle(id) != 0) {

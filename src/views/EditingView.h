@@ -59,6 +59,8 @@ public:
     // How far the world's first solid lies along the line of sight through a pixel of a
     // perspective view; negative when nothing solid is there.
     virtual double DistanceUnder(const Point& client) = 0;
+    // A message shown for a while in the status bar.
+    virtual void ShowStatusMessage(const std::string& text) = 0;
 };
 
 // The camera of one view (its render context).

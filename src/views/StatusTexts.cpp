@@ -139,7 +139,7 @@ std::string CameraText(const Vector3& eye) {
 std::string EditingText(const CKELDODoc& doc) {
     const int placed = doc.CountBrushes();
     const CKeldoBrush* b = doc.currentBrush;
-    if (!b || b == &doc.scratchBrush || !doc.editingPlacedBrush) {
+    if (!b || b == &doc.scratchBrush) {
         return "New brush (" + FormatInt(placed) + " placed)";
     }
     int index = 1;

@@ -23,8 +23,10 @@ public:
     int redraws = 0;
     int groupBarFills = 0;
     std::vector<std::pair<int, bool>> gridPanes;
+    std::vector<std::string> messages;
 
     void UpdateAllViews() override { ++redraws; }
+    void ShowStatusMessage(const std::string& text) override { messages.push_back(text); }
     void SetGridPaneText(int grid, bool snap) override { gridPanes.emplace_back(grid, snap); }
     void FillGroupCombo() override { ++groupBarFills; }
 };

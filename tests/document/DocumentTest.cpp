@@ -67,7 +67,10 @@ TEST_F(DocumentTest, SubtractOnAPlacedBrushChangesOnlyItsOperation) {
     EXPECT_EQ(doc.editingPlacedBrush, 1);
     CKeldoBrush* placed = doc.currentBrush;
     const Matrix4 placement = placed->placement;
+    // Never silent: the status bar says what changed, and Undo takes it back.
     doc.OnCommand(cmd::kSubtractBrush);
+    EXPECT_EQ(host.messages.back(),
+              "Brush 1 is now subtractive (Undo takes it back); Quick BSP rebuilds the world with it");
     EXPECT_EQ(placed->operation, BRUSH_SUBTRACT);
     EXPECT_EQ(placed->placement, placement);
     EXPECT_EQ(doc.CountBrushes(), 1);
@@ -75,6 +78,15 @@ TEST_F(DocumentTest, SubtractOnAPlacedBrushChangesOnlyItsOperation) {
     EXPECT_EQ(doc.editingPlacedBrush, 0);
     EXPECT_EQ(doc.scratchBrush.operation, BRUSH_ADD);
     EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.UpdateCommand(cmd::kUndo).enabled, true);
+    doc.OnCommand(cmd::kUndo);
+    EXPECT_EQ(BrushAt(0)->operation, BRUSH_ADD);
+    // The same operation again only says so and goes back to the new brush.
+    ASSERT_TRUE(doc.PickBrush({0, 0, 0}, cmd::kViewFront));
+    doc.OnCommand(cmd::kAddBrush);
+    EXPECT_EQ(host.messages.back(), "Brush 1 is already additive; back to the new brush");
+    EXPECT_EQ(doc.currentBrush, &doc.scratchBrush);
+    EXPECT_EQ(doc.CountBrushes(), 1);
 }
 
 TEST_F(DocumentTest, DeletingTheFirstBrushKeepsTheListAndTheWorldHeadRight) {

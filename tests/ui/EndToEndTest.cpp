@@ -79,7 +79,7 @@ private slots:
         QVERIFY(solid);
         frame->mdiArea()->setActiveSubWindow(solid);
         frame->action(cmd::kViewTexture)->trigger();
-        QCOMPARE(solid->windowTitle(), QString("-Texture View-"));
+        QCOMPARE(solid->windowTitle(), QString("-Texture View- example.kld"));
         const QImage picture = solid->widget()->grab().toImage();
         int lit = 0;
         for (int y = 0; y < picture.height(); ++y)

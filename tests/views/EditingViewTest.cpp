@@ -75,6 +75,8 @@ public:
     void RedrawAllViews() override { ++redrawsAll; }
     void RedrawOtherViews() override { ++redrawsOthers; }
     double DistanceUnder(const Point&) override { return distance; }
+    std::vector<std::string> messages;
+    void ShowStatusMessage(const std::string& text) override { messages.push_back(text); }
 
     void TurnCamera(double a, double b, double c) override { calls.push_back(Call("TurnCamera", a, b, c)); }
     void MoveCamera(double a, double b, double c) override { calls.push_back(Call("MoveCamera", a, b, c)); }
@@ -458,6 +460,7 @@ TEST(EditingView, CommandsSetToolsAxesAndViewTypesWithTheirChecks) {
     EXPECT_TRUE(f.view.OnCommand(cmd::kAxisY));
     EXPECT_EQ(f.view.state.axisMask, 5);
     EXPECT_EQ(Globals().activeAxisMask, 5);
+    EXPECT_EQ(f.target.messages, std::vector<std::string>{"Y axis locked: drags keep it as it is"});
     EXPECT_FALSE(f.view.UpdateCommand(cmd::kAxisY)->checked);
     EXPECT_TRUE(f.view.UpdateCommand(cmd::kAxisZ)->checked);
 

@@ -56,8 +56,15 @@ void CKELDOView::RedrawNow() {
     repaint();
 }
 
+void CKELDOView::SetLevelName(const QString& name) {
+    levelName_ = name;
+    editing_->UpdateTitle();
+}
+
 void CKELDOView::SetFrameTitle(const std::string& title) {
-    const QString t = QString::fromStdString(title);
+    QString t = QString::fromStdString(title);
+    if (!levelName_.isEmpty())
+        t += " " + levelName_;
     setWindowTitle(t);
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
         frame->setWindowTitle(t);

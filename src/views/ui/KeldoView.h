@@ -52,6 +52,9 @@ public:
     // The view type command: the type, an immediate redraw and the title.
     void SetViewType(int type) { editing_->OnCommand(type); }
 
+    // The name of the level the view shows, which follows the view type in the frame title
+    // ("-Top View- LEVEL.kld"), so windows of two levels are told apart.
+    void SetLevelName(const QString& name);
     // The framework's initial update: the frame title from the view type.
     void OnInitialUpdate();
     void OnActivateView();
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<QtInputState> input_;
     std::unique_ptr<CEditingView> editing_;
     QRect dragFrame_;
+    QString levelName_;
     std::function<QList<CKELDOView*>()> levelViews_;
     // The perspective views of the level, in the order Cameras() answers them.
     QList<CKELDOView*> CameraViews() const;
