@@ -44,6 +44,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace keldo {
 
@@ -133,6 +134,14 @@ void CMainFrame::showEvent(QShowEvent* e) {
         shown = true;
         CSplashWindow::ShowSplash(this);
     }
+    // Levels opened before the frame showed get their saved places once the area has its size.
+    if (!pendingPlacement_.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            const QList<QPointer<CLevel>> pending = std::exchange(pendingPlacement_, {});
+            for (const QPointer<CLevel>& level : pending)
+                if (level && level->doc().layout)
+                    PlaceSavedFrames(level, *level->doc().layout);
+        });
 }
 
 QAction* CMainFrame::MakeAction(int id, const QString& text, const QString& prompt) {
@@ -517,7 +526,10 @@ CLevel* CMainFrame::AddLevel(std::unique_ptr<CKELDODoc> doc) {
     connect(level, &CLevel::groupsChanged, this, &CMainFrame::FillGroupCombo);
     connect(level, &CLevel::gridChanged, this, &CMainFrame::SetGridPaneText);
     connect(level, &CLevel::statusMessage, this, &CMainFrame::ShowStatusMessage);
-    CreateLevelWindow(level);
+    if (level->doc().layout && !level->doc().layout->views.empty())
+        RestoreLayout(level, *level->doc().layout);
+    else
+        CreateLevelWindow(level);
     SetGridPaneText(level->GridSize(), level->SnapToGrid());
     FillGroupCombo();
     return level;
@@ -574,6 +586,7 @@ bool CMainFrame::SaveLevel(CLevel* level, bool askName) {
             return false;
         path = *chosen;
     }
+    level->doc().layout = CaptureLayout(level);
     if (const auto error = level->Save(path)) { // names the file
         prompts_->MessageBox("Cannot save " + *error);
         return false;
@@ -838,6 +851,89 @@ void CMainFrame::CascadeWindows() {
     }
     if (active && open.contains(active))
         active->raise();
+}
+
+ViewLayout CMainFrame::CaptureLayout(const CLevel* level) const {
+    ViewLayout layout;
+    const QSize area = mdi_->viewport()->size();
+    layout.areaWidth = area.width();
+    layout.areaHeight = area.height();
+    for (QMdiSubWindow* w : framesOf(level)) {
+        auto* view = qobject_cast<CKELDOView*>(w->widget());
+        if (!view)
+            continue; // the texture browser is no view of the level
+        const ViewState& state = view->state();
+        SavedView v;
+        v.viewType = state.viewType;
+        v.eye = state.renderer.eye;
+        v.yaw = state.renderer.yaw;
+        v.pitch = state.renderer.pitch;
+        v.roll = state.renderer.roll;
+        v.zoom = state.zoom;
+        v.axisMask = state.axisMask;
+        // A minimised or maximised frame has no size of its own to keep: it opens at the usual
+        // size, and then as it was.
+        v.state = w->isMinimized() ? SavedView::Minimised : w->isMaximized() ? SavedView::Maximised : SavedView::Normal;
+        v.x = w->x();
+        v.y = w->y();
+        if (v.state == SavedView::Normal) {
+            v.width = w->width();
+            v.height = w->height();
+        }
+        if (w == mdi_->activeSubWindow())
+            layout.active = static_cast<int>(layout.views.size());
+        layout.views.push_back(v);
+    }
+    return layout;
+}
+
+void CMainFrame::RestoreLayout(CLevel* level, const ViewLayout& layout) {
+    for (const SavedView& saved : layout.views) {
+        CKELDOView* view = CreateLevelWindow(level);
+        ViewState& state = view->state();
+        state.zoom = saved.zoom;
+        state.axisMask = saved.axisMask;
+        state.renderer.eye = saved.eye;
+        state.renderer.yaw = saved.yaw;
+        state.renderer.pitch = saved.pitch;
+        state.renderer.roll = saved.roll;
+        if (saved.viewType != view->viewType())
+            view->SetViewType(saved.viewType);
+    }
+    if (mdi_->isVisible())
+        PlaceSavedFrames(level, layout);
+    else
+        pendingPlacement_ << level;
+}
+
+void CMainFrame::PlaceSavedFrames(CLevel* level, const ViewLayout& layout) {
+    QList<QMdiSubWindow*> frames;
+    for (QMdiSubWindow* w : framesOf(level))
+        if (qobject_cast<CKELDOView*>(w->widget()))
+            frames << w;
+    // Scaled from the area the level was saved in to this one, and kept inside it.
+    const QRect area = mdi_->viewport()->rect();
+    const double sx = layout.areaWidth > 0 ? double(area.width()) / layout.areaWidth : 1.0;
+    const double sy = layout.areaHeight > 0 ? double(area.height()) / layout.areaHeight : 1.0;
+    for (int i = 0; i < frames.size() && i < static_cast<int>(layout.views.size()); ++i) {
+        const SavedView& saved = layout.views[static_cast<size_t>(i)];
+        QMdiSubWindow* w = frames[i];
+        if (saved.width > 0 && saved.height > 0) {
+            QRect r(int(saved.x * sx), int(saved.y * sy), std::max(160, int(saved.width * sx)),
+                    std::max(120, int(saved.height * sy)));
+            r.setSize(r.size().boundedTo(area.size()));
+            r.moveLeft(std::clamp(r.left(), 0, std::max(0, area.width() - r.width())));
+            r.moveTop(std::clamp(r.top(), 0, std::max(0, area.height() - r.height())));
+            w->setGeometry(r);
+        }
+        if (saved.state == SavedView::Minimised)
+            w->showMinimized();
+        else if (saved.state == SavedView::Maximised)
+            w->showMaximized();
+    }
+    if (layout.active >= 0 && layout.active < frames.size())
+        mdi_->setActiveSubWindow(frames[layout.active]);
+    LineUpIcons();
 }
 
 void CMainFrame::OpenTextureBrowser() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "document/ViewLayout.h"
+
 #include <QHash>
+#include <QPointer>
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
@@ -62,8 +65,10 @@ public:
     QList<CKELDOView*> viewsOf(const CLevel* level) const;
     QList<QMdiSubWindow*> framesOf(const CLevel* level) const;
     CKELDOView* CreateLevelWindow(CLevel* level);
-    // Takes a level document and opens its first window.
+    // Takes a level document and opens its windows: those it was saved with, or a first one.
     CLevel* AddLevel(std::unique_ptr<CKELDODoc> doc);
+    // The level's windows as they stand, in the form saved with it.
+    ViewLayout CaptureLayout(const CLevel* level) const;
 
     void FillGroupCombo();
     void OnGroupSelected(int index);
@@ -156,6 +161,9 @@ private:
     void EditPreferences();
     // The Edit menu names the steps Undo and Redo would take.
     void UpdateUndoTexts(const CLevel* level);
+    // Opens the windows of a saved layout; their frames are placed once the area has its size.
+    void RestoreLayout(CLevel* level, const ViewLayout& layout);
+    void PlaceSavedFrames(CLevel* level, const ViewLayout& layout);
     // The active level's open windows, other levels' minimised on the way.
     QList<QMdiSubWindow*> OpenFramesOfActiveLevel();
     // Lines the minimised windows up along the bottom; answers the area above them.
@@ -190,6 +198,7 @@ private:
     std::unique_ptr<RecoveryStore> recovery_;
     CAutosave* autosave_ = nullptr;
     bool updating_ = false;
+    QList<QPointer<CLevel>> pendingPlacement_; // levels opened before the frame was shown
     int untitledCount_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "document/CommandTable.h"
 #include "document/Group.h"
 #include "document/LeakPath.h"
+#include "document/ViewLayout.h"
 #include "entities/Entity.h"
 #include "geometry/Vector3.h"
 #include "history/History.h"
@@ -86,6 +87,9 @@ public:
     int currentEntity = -1;
     int editingPlacedBrush = 0;
     int groupMovementMode = 0;
+    // The windows the editor last saved the level with (none for a level that never had any,
+    // which is then written as before).
+    std::optional<ViewLayout> layout;
 
     // The leak the last compile (or a point file loaded by hand) found; not part of the file.
     LeakPath leakPath;

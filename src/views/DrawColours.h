@@ -19,6 +19,8 @@ inline constexpr int kEditedBrushPenWidth = 2;
 inline constexpr Colour kSelectedColour = 0xFFFF00;     // cyan
 inline constexpr int kSelectedPenWidth = 2;
 inline constexpr Colour kCurrentEntityColour = 0x0000FF;
+inline constexpr Colour kInsideSolidBackground = 0x302020; // a perspective view whose camera is in solid
+inline constexpr Colour kInsideSolidText = 0xE0E0E0;
 inline constexpr Colour kCameraColour = 0xFF40FF; // the other views' cameras in the plans
 
 // The leak path: bright yellow over every view, the leaking entity's end green, the corner the

@@ -1,11 +1,29 @@
 #include "views/ViewDrawing.h"
 
+#include "csg/SolidQueries.h"
 #include "document/Document.h"
 #include "views/LeakPathView.h"
+#include "views/DrawColours.h"
 #include "views/CameraMarkers.h"
 #include "views/ViewState.h"
 
 namespace keldo {
+
+namespace {
+
+void DrawInsideSolid(CRenderContext& rc) {
+    const Size client = rc.dc->ClientSize();
+    rc.dc->FillRect({0, 0, client.width, client.height}, kInsideSolidBackground);
+    const char* lines[] = {"camera inside solid", "fly out with the camera tool, or drag the camera in a plan view"};
+    int y = client.height / 2 - rc.dc->LabelSize(lines[0]).height;
+    for (const char* line : lines) {
+        const Size size = rc.dc->LabelSize(line);
+        rc.dc->DrawLabel((client.width - size.width) / 2, y, line, kInsideSolidText);
+        y += size.height + 4;
+    }
+}
+
+} // namespace
 
 void DrawView(ViewState& view, CKELDODoc& doc, DeviceContext& dc, const std::vector<CameraMarker>& cameras) {
     CRenderContext& rc = view.renderer;
@@ -14,16 +32,16 @@ void DrawView(ViewState& view, CKELDODoc& doc, DeviceContext& dc, const std::vec
     rc.drawType = view.viewType;
     rc.drawZoom = view.zoom;
     rc.drawGrid = doc.gridSize;
-    switch (view.viewType) {
-    case cmd::kViewSolid:
+    const bool filled = view.viewType == cmd::kViewSolid || view.viewType == cmd::kViewTexture;
+    if (filled && PointInSolid(doc.world.root, rc.eye)) {
+        // From inside solid the world shows nothing; the view says where the camera is instead.
+        DrawInsideSolid(rc);
+    } else if (view.viewType == cmd::kViewSolid) {
         doc.DrawSolid(rc);
-        break;
-    case cmd::kViewTexture:
+    } else if (view.viewType == cmd::kViewTexture) {
         doc.DrawTextured(rc);
-        break;
-    default:
+    } else {
         doc.DrawWireframe(rc);
-        break;
     }
     if (doc.showEntities)
         doc.DrawEntities(rc);

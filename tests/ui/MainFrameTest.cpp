@@ -6,6 +6,7 @@
 #include "app/SplashWindow.h"
 #include "document/CommandIds.h"
 #include "document/Document.h"
+#include "document/ViewLayout.h"
 #include "support/Fakes.h"
 #include "textures/ui/TextureView.h"
 #include "views/ui/KeldoView.h"
@@ -92,6 +93,37 @@ private slots:
                  "Cannot open " + dir.filePath("missing.kld") + ": No such file or directory");
         QCOMPARE(failing.mainFrame()->mdiArea()->subWindowList().size(), 1);
         QVERIFY(failing.mainFrame()->activeLevel()->path().empty());
+    }
+
+    void aLevelNamedAtStartGetsItsSavedWindowPlacesOnceShown() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("placed.kld");
+        {
+            CKELDODoc doc;
+            ViewLayout layout;
+            layout.areaWidth = 1000;
+            layout.areaHeight = 600;
+            SavedView left, right;
+            left.viewType = cmd::kViewTop;
+            left.width = 500, left.height = 600;
+            right.x = 500, right.width = 500, right.height = 600;
+            layout.views = {left, right};
+            doc.layout = layout;
+            std::string error;
+            QVERIFY2(doc.SaveFile(path.toStdString(), &error), error.c_str());
+        }
+        CKELDOApp app;
+        QVERIFY(app.InitInstance({"--no-splash", path}));
+        CMainFrame* frame = app.mainFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        const QList<QMdiSubWindow*> frames = frame->framesOf(frame->activeLevel());
+        QCOMPARE(frames.size(), 2);
+        // Side by side, each half of the area it opened in.
+        const QRect area = frame->mdiArea()->viewport()->rect();
+        QTRY_COMPARE(frames[0]->geometry().width(), area.width() / 2);
+        QCOMPARE(frames[0]->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(frames[1]->geometry().left(), area.width() / 2);
+        QCOMPARE(frames[1]->geometry().height(), area.height());
     }
 
     void droppedFileIsOpened() {
@@ -249,6 +281,53 @@ private slots:
                                             "-Texture View- KELDO1"}));
         for (QMdiSubWindow* w : four)
             QVERIFY(!w->geometry().intersects(extra->geometry()));
+    }
+
+    void aSavedLevelOpensWithItsWindowsCamerasGridAndSnap() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("layout.kld");
+        QList<QRect> placed;
+        {
+            CMainFrame frame;
+            frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            auto prompts = std::make_unique<test::ScriptedPrompts>();
+            prompts->saveFiles.push_back(path.toStdString());
+            frame.SetPrompts(std::move(prompts));
+            CLevel* level = frame.NewLevel();
+            frame.ArrangeFourViews(level);
+            // In the order they were opened: the first solid view, then side, top and front.
+            const QList<CKELDOView*> four = frame.viewsOf(level);
+            four[2]->state().zoom = 0.5;
+            four[2]->state().renderer.eye = {256, 0, -128};
+            four[0]->state().renderer.eye = {10, 48, -300};
+            four[0]->state().renderer.yaw = 1024;
+            four[1]->parentWidget()->showMinimized();
+            level->doc().gridSize = 16;
+            level->doc().snapToGrid = 1;
+            frame.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(four[3]->parentWidget()));
+            frame.OnCommand(cmd::kFileSaveAs);
+            for (QMdiSubWindow* w : frame.framesOf(level))
+                placed << w->geometry();
+        }
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CLevel* level = frame.OpenLevel(path);
+        QVERIFY(level);
+        const QList<CKELDOView*> views = frame.viewsOf(level);
+        QCOMPARE(views.size(), 4);
+        QCOMPARE(views[2]->viewType(), cmd::kViewTop);
+        QCOMPARE(views[2]->state().zoom, 0.5);
+        QCOMPARE(views[2]->state().renderer.eye.x, 256.0);
+        QCOMPARE(views[0]->viewType(), cmd::kViewSolid);
+        QCOMPARE(views[0]->state().renderer.yaw, 1024.0);
+        QCOMPARE(views[0]->state().renderer.eye.y, 48.0);
+        QVERIFY(views[1]->parentWidget()->isMinimized());
+        for (int i : {0, 2, 3})
+            QCOMPARE(views[i]->parentWidget()->geometry(), placed[i]);
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), views[3]->parentWidget());
+        QCOMPARE(frame.gridPaneText(), QString("Gridsize: 16 Snap On"));
     }
 
     void tileAndCascadeArrangeTheActiveLevelsWindows() {

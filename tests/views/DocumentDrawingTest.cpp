@@ -1,5 +1,6 @@
 #include "brushes/PrimitiveValues.h"
 #include "document/Document.h"
+#include "views/CameraMarkers.h"
 #include "views/DrawColours.h"
 #include "views/ViewDrawing.h"
 #include "views/ViewState.h"
@@ -46,10 +47,10 @@ struct Scene {
         doc.currentEntity = 0;
         doc.RefreshGroupState();
     }
-    void Draw(int type, double zoom = 0.5) {
+    void Draw(int type, double zoom = 0.5, const std::vector<CameraMarker>& cameras = {}) {
         view.viewType = type;
         view.zoom = zoom;
-        DrawView(view, doc, dc);
+        DrawView(view, doc, dc, cameras);
     }
     std::vector<RecordingDeviceContext::Line> LinesIn(Colour c, int width) const {
         std::vector<RecordingDeviceContext::Line> out;
@@ -114,6 +115,60 @@ TEST(DrawView, HiddenBrushAndEntitiesAreNotDrawnInAnyView) {
             EXPECT_NE(f.colour, kCurrentBrushMarker) << type;
         EXPECT_TRUE(s.LinesIn(kRed, 2).empty()) << type;
     }
+}
+
+TEST(DrawView, APlacedBrushUnderEditStandsOutAndSubtractiveBrushesAreDashed) {
+    Scene s;
+    s.doc.scratchBrush.placement.Translate(-300, 0, 0);
+    s.doc.OnSubtractBrush();
+    s.doc.currentBrush = s.doc.brushList; // the box at x = 300, taken up for editing
+    s.doc.editingPlacedBrush = 1;
+    s.Draw(cmd::kViewTop);
+    EXPECT_TRUE(s.LinesIn(kCurrentBrushPen, 1).empty()) << "not drawn like the scratch brush";
+    const auto edited = s.LinesIn(kEditedBrushColour, kEditedBrushPenWidth);
+    ASSERT_FALSE(edited.empty());
+    EXPECT_FALSE(edited[0].pen.dashed);
+    bool dashedSeen = false;
+    for (const auto& l : s.dc.lines)
+        dashedSeen |= l.pen.dashed && l.pen.colour == kWhite; // the subtractive box, ungrouped
+    EXPECT_TRUE(dashedSeen);
+    EXPECT_TRUE(s.LinesIn(0xFF8000, 1).empty()) << "the edited brush is drawn once, in the edit colour";
+}
+
+TEST(DrawView, ACameraInsideSolidSaysSoInsteadOfABlackFrame) {
+    for (int type : {cmd::kViewSolid, cmd::kViewTexture}) {
+        Scene s;
+        s.view.renderer.eye = {300, 0, 0}; // inside the placed box
+        s.Draw(type);
+        EXPECT_TRUE(s.dc.images.empty()) << type;
+        ASSERT_FALSE(s.dc.labels.empty());
+        EXPECT_EQ(s.dc.labels[0].text, "camera inside solid");
+        EXPECT_EQ(s.dc.fills.front().rect, (Rect{0, 0, 400, 300}));
+    }
+    Scene outside;
+    outside.Draw(cmd::kViewSolid);
+    EXPECT_EQ(outside.dc.images.size(), 1u);
+    EXPECT_TRUE(outside.dc.labels.empty());
+}
+
+TEST(DrawView, ThePlansShowTheOtherViewsCameras) {
+    Scene s;
+    // A camera at (100, 0, 0) looking along +z: in the top view at zoom 0.5 it stands 50
+    // pixels right of the centre, its view line running 28 pixels up the screen.
+    const std::vector<CameraMarker> cameras{{{100, 0, 0}, 0, 0}};
+    s.Draw(cmd::kViewTop, 0.5, cameras);
+    bool square = false;
+    for (const auto& f : s.dc.fills)
+        square |= f.colour == kCameraColour && f.rect == Rect{247, 147, 254, 154};
+    EXPECT_TRUE(square);
+    const auto view = s.LinesIn(kCameraColour, 2);
+    ASSERT_EQ(view.size(), 1u);
+    EXPECT_EQ(view[0].from, (Point{250, 150}));
+    EXPECT_EQ(view[0].to, (Point{250, 122}));
+    // The perspective views draw no markers.
+    Scene p;
+    p.Draw(cmd::kView3dWireframe, 0.5, cameras);
+    EXPECT_TRUE(p.LinesIn(kCameraColour, 2).empty());
 }
 
 } // namespace
