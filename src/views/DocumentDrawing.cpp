@@ -33,8 +33,9 @@ void CKELDODoc::DrawCurrentBrush(CRenderContext& view) {
     if (!currentBrush)
         return;
     if (currentBrush != &scratchBrush) {
-        currentBrush->Draw(view, kEditedBrushColour, kEditedBrushColour, kEditedBrushPenWidth,
-                           currentBrush->operation == BRUSH_SUBTRACT);
+        const bool dashed = currentBrush->operation == BRUSH_SUBTRACT;
+        currentBrush->Draw(view, kEditedBrushColour, kEditedBrushColour, kEditedBrushPenWidth, dashed);
+        currentBrush->Draw(view, kEditedBrushCore, kEditedBrushColour, 1, dashed);
     } else {
         currentBrush->Draw(view, kCurrentBrushPen, kCurrentBrushMarker);
     }

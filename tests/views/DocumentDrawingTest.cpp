@@ -125,8 +125,13 @@ TEST(DrawView, APlacedBrushUnderEditStandsOutAndSubtractiveBrushesAreDashed) {
     s.doc.editingPlacedBrush = 1;
     s.Draw(cmd::kViewTop);
     EXPECT_TRUE(s.LinesIn(kCurrentBrushPen, 1).empty()) << "not drawn like the scratch brush";
+    // A rim and a core line over it, unlike any single group colour.
     const auto edited = s.LinesIn(kEditedBrushColour, kEditedBrushPenWidth);
     ASSERT_FALSE(edited.empty());
+    size_t core = 0;
+    for (const auto& l : s.LinesIn(kEditedBrushCore, 1))
+        core += !l.pen.dashed; // the white dashed lines are the ungrouped subtractive box
+    EXPECT_EQ(core, edited.size());
     EXPECT_FALSE(edited[0].pen.dashed);
     bool dashedSeen = false;
     for (const auto& l : s.dc.lines)
