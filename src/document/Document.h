@@ -91,6 +91,16 @@ public:
     // which is then written as before).
     std::optional<ViewLayout> layout;
 
+    // Where a new point entity goes: the centre of the plan view used last (its two axes, the
+    // third from the view used before it), or 64 units in front of the perspective camera used
+    // last. Editor axes; not saved.
+    Vector3 newEntityPlace;
+    void NoteViewUsed(int viewType, const Vector3& eye, const Vector3& forward);
+    // The origin a new point entity takes: that place in whole units, on the grid when snapping.
+    Vector3 NewEntityOrigin() const;
+    // The same as an "origin" value, in the editor's axes as the level keeps it.
+    std::string NewEntityOriginText() const;
+
     // The leak the last compile (or a point file loaded by hand) found; not part of the file.
     LeakPath leakPath;
 

@@ -25,8 +25,16 @@ void CKELDODoc::DrawTextured(CRenderContext& view) {
 }
 
 void CKELDODoc::DrawEntities(CRenderContext& view) {
-    for (size_t i = 0; i < entities.size(); ++i)
-        DrawEntity(view, entities[i], EntityColour(static_cast<int>(i)));
+    // The filled views show the world as solid, and it hides the entities behind it.
+    const bool filled = view.drawType == cmd::kViewSolid || view.drawType == cmd::kViewTexture;
+    for (size_t i = 0; i < entities.size(); ++i) {
+        const int index = static_cast<int>(i);
+        EntityStyle style;
+        style.look = EntityLook(index);
+        style.penWidth = index == currentEntity || entities[i].IsSelected() ? 2 : 1;
+        style.occluder = filled ? world.root : nullptr;
+        DrawEntity(view, entities[i], style);
+    }
 }
 
 void CKELDODoc::DrawCurrentBrush(CRenderContext& view) {

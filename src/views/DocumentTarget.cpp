@@ -99,6 +99,9 @@ void DocumentTarget::RedrawOtherViews() {
 void DocumentTarget::ShowStatusMessage(const std::string& text) {
     doc_.ShowStatusMessage(text);
 }
+void DocumentTarget::NoteViewUsed(int viewType, const Vector3& eye, const Vector3& forward) {
+    doc_.NoteViewUsed(viewType, eye, forward);
+}
 
 double DocumentTarget::DistanceUnder(const Point& client) {
     // Far enough for any level Quake can hold.

@@ -53,6 +53,7 @@ public:
     void RedrawOtherViews() override;
     double DistanceUnder(const Point& client) override;
     void ShowStatusMessage(const std::string& text) override;
+    void NoteViewUsed(int viewType, const Vector3& eye, const Vector3& forward) override;
 
 private:
     CKELDODoc& doc_;

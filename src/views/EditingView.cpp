@@ -1,5 +1,6 @@
 #include "views/EditingView.h"
 
+#include "views/CameraMarkers.h"
 #include "views/RenderContext.h"
 
 #include "document/CommandIds.h"
@@ -76,6 +77,11 @@ void CEditingView::StartDrag(const Point& client, bool hide) {
     }
 }
 
+void CEditingView::NoteUse() {
+    const CRenderContext& r = state.renderer;
+    target_.NoteViewUsed(state.viewType, r.eye, CameraForward({r.eye, r.yaw, r.pitch}));
+}
+
 void CEditingView::RestoreCursor() {
     if (!cursorHidden_)
         return;
@@ -87,6 +93,7 @@ void CEditingView::RestoreCursor() {
 void CEditingView::OnLeftButtonDown(MouseButtons held, const Point& client) {
     if (held.right)
         return;
+    NoteUse();
     input_.CaptureMouse();
     const int mode = target_.Mode();
     const bool plan = !IsPerspectiveView(state.viewType);
@@ -106,6 +113,7 @@ void CEditingView::OnLeftButtonDown(MouseButtons held, const Point& client) {
 }
 
 void CEditingView::OnRightButtonDown(MouseButtons held, const Point& client) {
+    NoteUse();
     if (target_.Mode() == cmd::kModeEntity)
         target_.PickEntity(client);
     if (held.left)
@@ -354,6 +362,7 @@ void CEditingView::EndButtonDrag(bool left, const Point& client) {
         input_.ReleaseMouse();
     follow_ = false;
     draggedCamera_ = -1;
+    NoteUse(); // where the drag left the view
     const int mode = target_.Mode();
     switch (mode) {
     case cmd::kModeMoveRotate:
@@ -434,6 +443,7 @@ void CEditingView::OnWheel(double notches, const Point& client) {
         return;
     if (IsPerspectiveView(state.viewType)) {
         camera_.MoveCamera(0, 0, kWheelAdvance * notches * FlySpeed(client));
+        NoteUse();
         window_.RedrawNow();
         target_.RedrawOtherViews(); // the plan views show where the camera went
         return;
@@ -451,11 +461,13 @@ void CEditingView::OnWheel(double notches, const Point& client) {
     SetComponent(shift, axes.right, (client.x - rc.centreX) * change);
     SetComponent(shift, axes.up, (rc.centreY - client.y) * change);
     camera_.ShiftEye(shift.x, shift.y, shift.z);
+    NoteUse();
     window_.RedrawNow();
 }
 
 void CEditingView::OnActivate() {
     Globals().activeAxisMask = state.axisMask;
+    NoteUse();
     UpdateTitle();
 }
 

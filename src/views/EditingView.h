@@ -61,6 +61,9 @@ public:
     virtual double DistanceUnder(const Point& client) = 0;
     // A message shown for a while in the status bar.
     virtual void ShowStatusMessage(const std::string& text) = 0;
+    // The user worked in a view: a new entity will go to its centre (a plan view) or in front
+    // of its camera (a perspective view looking along forward).
+    virtual void NoteViewUsed(int viewType, const Vector3& eye, const Vector3& forward) = 0;
 };
 
 // The camera of one view (its render context).
@@ -163,6 +166,8 @@ private:
     void StepTool(int mode, MouseButtons held, double dx, double dy);
     void StepEntity(double a, double b, double c);
     void StartDrag(const Point& client, bool hide);
+    // Tells the level this view was used last, and where it looks.
+    void NoteUse();
     // The camera marker within reach of a click in this plan view; -1 when none.
     int CameraAt(const Point& client) const;
     // The camera's speed for the line of sight through a pixel: the setting, times a factor

@@ -477,6 +477,22 @@ TEST_F(DocumentTest, RemovingAnEntityRenumbersTheBrushesOfLaterOnes) {
     EXPECT_TRUE(owned[4]->IsEntityBrush());
 }
 
+TEST_F(DocumentTest, NewEntitiesGoWhereTheUserLookedLast) {
+    // A perspective camera at the origin looking along +z: 64 units in front of it.
+    doc.NoteViewUsed(cmd::kViewSolid, {0, 10, 0}, {0, 0, 1});
+    EXPECT_EQ(doc.NewEntityOrigin(), (Vector3{0, 10, 64}));
+    // A side view then moves the place to its centre on its two axes (z and y).
+    doc.NoteViewUsed(cmd::kViewSide, {999, 40.6, -300}, {0, 0, 1});
+    EXPECT_EQ(doc.NewEntityOrigin(), (Vector3{0, 41, -300}));
+    // With snap on, onto the grid.
+    doc.snapToGrid = 1;
+    doc.gridSize = 32;
+    EXPECT_EQ(doc.NewEntityOrigin(), (Vector3{0, 32, -288}));
+    doc.OnPlaceLight();
+    EXPECT_EQ(doc.entities.back().eOrigin, (Vector3{0, 32, -288}));
+    EXPECT_EQ(doc.entities.back().GetValue("origin"), "0 32 -288");
+}
+
 TEST_F(DocumentTest, PlaceLightAndCopyCurrent) {
     doc.AppendGroup(CBGroup{});
     doc.currentGroup = 0;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace keldo {
 namespace {
 
@@ -67,14 +69,28 @@ TEST(DrawView, TopViewDrawsGridBrushesEntitiesAndTheCurrentBrush) {
     EXPECT_FALSE(s.LinesIn(kFineGridColour, 1).empty());
     EXPECT_FALSE(s.LinesIn(0xFF8000, 1).empty()) << "the placed brush in its group colour";
     EXPECT_FALSE(s.LinesIn(kCurrentBrushPen, 1).empty()) << "the current brush in blue";
-    // Entity crosses, 2 pixels wide: 8 units at zoom 0.5 gives a half size of 4 pixels.
-    const auto red = s.LinesIn(kRed, 2), cyan = s.LinesIn(kCyan, 2), white = s.LinesIn(kWhite, 2);
-    ASSERT_EQ(red.size(), 2u);
-    ASSERT_EQ(cyan.size(), 2u);
-    ASSERT_EQ(white.size(), 2u)
-        << "the third light in its own colour; the fourth is off the view, the door has no marker";
+    // Entities as the boxes of their class with a cross at the origin: a light is 16 units
+    // wide, 8 pixels at zoom 0.5. The current one red and the selected one cyan, 2 pixels wide.
+    const auto red = s.LinesIn(kRed, 2), cyan = s.LinesIn(kCyan, 2), white = s.LinesIn(kWhite, 1);
+    ASSERT_EQ(red.size(), 6u); // four sides, two arms
+    ASSERT_EQ(cyan.size(), 6u);
     EXPECT_EQ(red[0].from, (Point{196, 96}));
-    EXPECT_EQ(red[0].to, (Point{204, 104}));
+    EXPECT_EQ(red[0].to, (Point{204, 96}));
+    EXPECT_EQ(red[2].to, (Point{196, 104}));
+    // The third light in its own colour and the fourth, half in the view at its bottom edge;
+    // the door has no origin and no box.
+    size_t whiteBoxLines = 0;
+    for (const auto& l : white)
+        whiteBoxLines += l.from.y >= 246 || l.to.y >= 246;
+    EXPECT_EQ(whiteBoxLines, 12u);
+    // Zoomed in, the plans name the classes under their boxes.
+    const auto named = std::count_if(s.dc.labels.begin(), s.dc.labels.end(),
+                                     [](const auto& l) { return l.text == "light"; });
+    EXPECT_EQ(named, 4);
+    s.dc.labels.clear();
+    s.Draw(cmd::kViewTop, 0.25);
+    EXPECT_TRUE(std::none_of(s.dc.labels.begin(), s.dc.labels.end(), [](const auto& l) { return l.text == "light"; }))
+        << "not when zoomed out";
     // The origin marker of the current brush is the last thing drawn, red, at the centre.
     EXPECT_EQ(s.dc.fills.back().colour, kRed);
     EXPECT_EQ(s.dc.fills.back().rect, (Rect{198, 148, 202, 152}));
@@ -119,6 +135,7 @@ TEST(DrawView, HiddenBrushAndEntitiesAreNotDrawnInAnyView) {
 
 TEST(DrawView, APlacedBrushUnderEditStandsOutAndSubtractiveBrushesAreDashed) {
     Scene s;
+    s.doc.showEntities = 0;
     s.doc.scratchBrush.placement.Translate(-300, 0, 0);
     s.doc.OnSubtractBrush();
     s.doc.currentBrush = s.doc.brushList; // the box at x = 300, taken up for editing
@@ -174,6 +191,72 @@ TEST(DrawView, ThePlansShowTheOtherViewsCameras) {
     Scene p;
     p.Draw(cmd::kView3dWireframe, 0.5, cameras);
     EXPECT_TRUE(p.LinesIn(kCameraColour, 2).empty());
+}
+
+// A closed room, 512 units across inside, with one light in its middle.
+struct RoomWithLight {
+    CKELDODoc doc;
+    ViewState view;
+    RecordingDeviceContext dc;
+
+    void Box(const Vector3& centre, double size, bool subtract) {
+        CKeldoBrush& b = doc.scratchBrush;
+        b.scale[0] = {size / 128, size / 128, size / 128};
+        b.placement.SetIdentity();
+        b.placement.Translate(centre.x, centre.y, centre.z);
+        if (subtract)
+            doc.OnSubtractBrush();
+        else
+            doc.OnAddBrush();
+    }
+    RoomWithLight() {
+        view.renderer.SetViewport(0, 400, 0, 300, doc.textures.paletteEntries.data());
+        // The walls in a green group, the light (in none) white.
+        CBGroup walls;
+        walls.gCol = 0x00FF00;
+        doc.currentGroup = doc.AppendGroup(walls);
+        Box({0, 0, 0}, 576, false);
+        Box({0, 0, 0}, 512, true);
+        doc.currentGroup = -1;
+        doc.RefreshGroupState();
+        doc.scratchBrush.placement.Translate(0, 0, 5000); // out of the way
+        CEntity e;
+        e.AddPair("classname", "light");
+        e.AddPair("origin", "0 0 0");
+        e.ReadOrigin();
+        doc.AppendEntity(e);
+    }
+    size_t EntityLines(int type, const Vector3& eye) {
+        dc = RecordingDeviceContext{};
+        view.renderer.eye = eye;
+        view.viewType = type;
+        DrawView(view, doc, dc);
+        size_t n = 0;
+        for (const auto& l : dc.lines)
+            n += l.pen.colour == kWhite && l.pen.width == 1 && !l.pen.dashed;
+        return n;
+    }
+};
+
+TEST(DrawView, EntitiesAreHiddenByTheWorldInTheFilledViewsOnly) {
+    RoomWithLight r;
+    r.doc.showBrush = 0;
+    // From inside the room the light's twelve edges and its cross are seen.
+    EXPECT_EQ(r.EntityLines(cmd::kViewSolid, {0, 0, -200}), 14u);
+    // From outside, behind the wall: the solid and textured views hide it, the wireframe not.
+    EXPECT_EQ(r.EntityLines(cmd::kViewSolid, {0, 0, -600}), 0u);
+    EXPECT_EQ(r.EntityLines(cmd::kViewTexture, {0, 0, -600}), 0u);
+    EXPECT_EQ(r.EntityLines(cmd::kView3dWireframe, {0, 0, -600}), 14u);
+    // Half in a wall, only the pieces outside it show.
+    r.doc.entities[0].dragOrigin = {256, 0, 0};
+    const size_t half = r.EntityLines(cmd::kViewSolid, {0, 0, -200});
+    EXPECT_GT(half, 0u);
+    for (const auto& l : r.dc.lines) {
+        if (l.pen.colour == kWhite && l.pen.width == 1 && !l.pen.dashed) {
+            EXPECT_LE(std::max(l.from.x, l.to.x), 200 + r.view.renderer.focalX * 256 / 192 + 1)
+                << "nothing drawn past the wall's face at x = 256";
+        }
+    }
 }
 
 } // namespace

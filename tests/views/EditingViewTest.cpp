@@ -77,6 +77,13 @@ public:
     double DistanceUnder(const Point&) override { return distance; }
     std::vector<std::string> messages;
     void ShowStatusMessage(const std::string& text) override { messages.push_back(text); }
+    int viewUses = 0;
+    Vector3 usedEye, usedForward;
+    void NoteViewUsed(int, const Vector3& eye, const Vector3& forward) override {
+        ++viewUses;
+        usedEye = eye;
+        usedForward = forward;
+    }
 
     void TurnCamera(double a, double b, double c) override { calls.push_back(Call("TurnCamera", a, b, c)); }
     void MoveCamera(double a, double b, double c) override { calls.push_back(Call("MoveCamera", a, b, c)); }
@@ -478,11 +485,16 @@ TEST(EditingView, CommandsSetToolsAxesAndViewTypesWithTheirChecks) {
     EXPECT_FALSE(f.view.OnCommand(cmd::kAddBrush));
     EXPECT_FALSE(f.view.UpdateCommand(cmd::kAddBrush).has_value());
 
-    // Activation hands this view's mask to the program.
+    // Activation hands this view's mask to the program, and tells the level where a new entity
+    // would go: in front of this perspective camera.
     Globals().activeAxisMask = 7;
+    f.viewState.renderer.eye = {1, 2, 3};
     f.view.OnActivate();
     EXPECT_EQ(Globals().activeAxisMask, 5);
     Globals().activeAxisMask = 0;
+    EXPECT_EQ(f.target.viewUses, 1);
+    EXPECT_EQ(f.target.usedEye, (Vector3{1, 2, 3}));
+    EXPECT_NEAR(f.target.usedForward.z, 1, 1e-12);
 }
 
 TEST(EditingView, Rotate90TurnsAboutTheViewAxisAndCommits) {
