@@ -54,6 +54,7 @@ namespace {
 
 constexpr const char* kLevelFilter = "KELDO Files (*.kld)|*.kld|All Files (*.*)|*.*||";
 constexpr const char* kRecentKey = "RecentFiles";
+constexpr const char* kCameraSpeedKey = "CameraSpeed";
 constexpr const char* kLevelProperty = "keldoLevel";
 
 QString TextureBrowserTitle(const CLevel* level) {
@@ -71,6 +72,9 @@ bool IsApplicationCommand(int id) {
     case kContextHelp:
     case kViewToolbar:
     case kViewStatusBar:
+    case kCameraSpeedSlow:
+    case kCameraSpeedNormal:
+    case kCameraSpeedFast:
     case kNextPane:
     case kPrevPane:
     case kFilePreferences:
@@ -93,6 +97,10 @@ CMainFrame::CMainFrame(QWidget* parent)
     setAcceptDrops(true);
     mdi_->setBackground(QColor(96, 96, 96));
     recent_ = QSettings().value(kRecentKey).toStringList().mid(0, kMaxRecentFiles);
+    // The flying speed chosen last, if it is one the menu offers.
+    if (const double speed = QSettings().value(kCameraSpeedKey, 1.0).toDouble();
+        CameraSpeedOf(kCameraSpeedSlow) == speed || CameraSpeedOf(kCameraSpeedFast) == speed)
+        Globals().cameraSpeed = speed;
 
     BuildMenus();
     BuildToolBars();
@@ -1050,6 +1058,12 @@ void CMainFrame::OnCommand(int id) {
     case kFilePreferences:
         EditPreferences();
         break;
+    case kCameraSpeedSlow:
+    case kCameraSpeedNormal:
+    case kCameraSpeedFast:
+        Globals().cameraSpeed = CameraSpeedOf(id);
+        QSettings().setValue(kCameraSpeedKey, Globals().cameraSpeed);
+        break;
     case kNextPane:
     case kPrevPane:
         break; // level windows have no panes
@@ -1104,8 +1118,13 @@ void CMainFrame::UpdateCommandStates() {
         QAction* a = it.value();
         ViewCommandState state;
         if (IsApplicationCommand(id)) {
-            state.checkable = id == kViewToolbar || id == kViewStatusBar;
-            state.checked = id == kViewToolbar ? toolBar_->isVisibleTo(this) : statusBar()->isVisibleTo(this);
+            if (const double speed = CameraSpeedOf(id)) {
+                state.checkable = true;
+                state.checked = Globals().cameraSpeed == speed;
+            } else {
+                state.checkable = id == kViewToolbar || id == kViewStatusBar;
+                state.checked = id == kViewToolbar ? toolBar_->isVisibleTo(this) : statusBar()->isVisibleTo(this);
+            }
         } else if (id == kFourViews) {
             state.enabled = level != nullptr; // any window of a level, the texture browser's too
         } else if (id == kTextureBrowser) {

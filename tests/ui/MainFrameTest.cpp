@@ -7,6 +7,7 @@
 #include "document/CommandIds.h"
 #include "document/Document.h"
 #include "document/ViewLayout.h"
+#include "settings/GlobalSettings.h"
 #include "support/Fakes.h"
 #include "textures/ui/TextureView.h"
 #include "views/ui/KeldoView.h"
@@ -328,6 +329,21 @@ private slots:
             QCOMPARE(views[i]->parentWidget()->geometry(), placed[i]);
         QCOMPARE(frame.mdiArea()->activeSubWindow(), views[3]->parentWidget());
         QCOMPARE(frame.gridPaneText(), QString("Gridsize: 16 Snap On"));
+    }
+
+    void cameraSpeedIsAChoiceKeptBetweenRuns() {
+        {
+            CMainFrame frame;
+            frame.OnCommand(cmd::kCameraSpeedFast);
+            QCOMPARE(Globals().cameraSpeed, 4.0);
+            QVERIFY(frame.action(cmd::kCameraSpeedFast)->isChecked());
+            QVERIFY(!frame.action(cmd::kCameraSpeedNormal)->isChecked());
+        }
+        Globals().cameraSpeed = 1;
+        CMainFrame again;
+        QCOMPARE(Globals().cameraSpeed, 4.0);
+        again.OnCommand(cmd::kCameraSpeedNormal);
+        QCOMPARE(Globals().cameraSpeed, 1.0);
     }
 
     void tileAndCascadeArrangeTheActiveLevelsWindows() {
