@@ -59,6 +59,13 @@ TEST(DocumentFile, NewLevelSavesTheFivePartsAndLoadsBackTheSame) {
 
 class LevelTest : public DocumentTest {
 protected:
+    // The first from in text becomes to; a test that expects a line its level lacks fails.
+    static void ReplaceOnce(std::string& text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+
     // Brushes added and subtracted, transformed in both sets; entities with empty values and
     // brushes of their own; groups with an empty name and colours.
     void Build() {
@@ -159,11 +166,7 @@ TEST_F(LevelTest, TheWindowsGridAndSnapAreKeptAfterWhatOlderReadersRead) {
 TEST_F(LevelTest, NonsenseInTheLayoutFallsBackToDefaults) {
     Build();
     std::string text = doc.SaveText();
-    auto replace = [&](const std::string& from, const std::string& to) {
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    };
+    auto replace = [&](const std::string& from, const std::string& to) { ReplaceOnce(text, from, to); };
     replace("GridSize 16", "GridSize 0");
     replace("ViewCount 2", "ViewCount 2000000000");
     replace("ActiveView 1", "ActiveView 7");
@@ -259,11 +262,7 @@ TEST_F(LevelTest, MissingListsAndCountLines) {
 TEST_F(LevelTest, IndicesAndCountsFromTheFileAreChecked) {
     Build();
     std::string text = doc.SaveText();
-    auto replace = [&](const std::string& from, const std::string& to) {
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    };
+    auto replace = [&](const std::string& from, const std::string& to) { ReplaceOnce(text, from, to); };
     replace("CurEnt 1\r\n", "CurEnt 7\r\n");
     replace("CurGroup 1\r\n", "CurGroup -3\r\n");
     auto badIndices = CKELDODoc::OpenText(text);

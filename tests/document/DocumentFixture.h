@@ -66,6 +66,16 @@ protected:
         doc.OnCommand(cmd::kAddBrush);
         return doc.LastBrush();
     }
+    // Two boxes, at x = 0 and x = 128, in a new group that is current, with group movement on.
+    std::pair<CKeldoBrush*, CKeldoBrush*> GroupOfTwo() {
+        const int g = doc.AppendGroup(CBGroup{});
+        CKeldoBrush* a = Place(0, 0, 0);
+        CKeldoBrush* b = Place(128, 0, 0);
+        a->group = b->group = g;
+        doc.currentGroup = g;
+        doc.groupMovementMode = 1;
+        return {a, b};
+    }
     CKeldoBrush* BrushAt(int index) {
         CKeldoBrush* b = doc.brushList;
         for (int i = 0; b && i < index; ++i)

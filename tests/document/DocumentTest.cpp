@@ -397,12 +397,7 @@ TEST_F(DocumentTest, FollowingStepsChangeSizeAndShearByWorldDistances) {
     EXPECT_NEAR(b.boundsMax.x - b.boundsMin.x, 148, 1e-9);
     // A group grows with its own extent: two boxes side by side are 256 wide.
     doc.ResetCurrent();
-    doc.AppendGroup(CBGroup{});
-    CKeldoBrush* l = Place(0, 0, 0);
-    CKeldoBrush* r = Place(128, 0, 0);
-    l->group = r->group = 0;
-    doc.currentGroup = 0;
-    doc.groupMovementMode = 1;
+    const auto [l, r] = GroupOfTwo();
     for (CKeldoBrush* g : {l, r})
         g->SetGroupPivot({64, 0, 0});
     doc.ScaleStepBySize(-16, 0, 0);
@@ -425,12 +420,7 @@ TEST_F(DocumentTest, GroupModeStepsNeedACurrentGroup) {
 }
 
 TEST_F(DocumentTest, GroupMoveRecentresTheGroupAndItsPivots) {
-    doc.AppendGroup(CBGroup{});
-    CKeldoBrush* a = Place(0, 0, 0);
-    CKeldoBrush* b = Place(128, 0, 0);
-    a->group = b->group = 0;
-    doc.currentGroup = 0;
-    doc.groupMovementMode = 1;
+    const auto [a, b] = GroupOfTwo();
     doc.MoveStep(-64, 0, 0);
     doc.EndMove();
     EXPECT_EQ(a->position[0], (Vector3{64, 0, 0}));
