@@ -3,6 +3,7 @@
 #include "brushes/Brush.h"
 #include "brushes/PrimitiveValues.h"
 #include "csg/BspTree.h"
+#include "csg/SolidQueries.h"
 #include "definitions/ClassLook.h"
 #include "document/CommandIds.h"
 #include "document/CommandTable.h"
@@ -273,6 +274,10 @@ public:
     void OnCopyToCurrent();
     void OnGroupMovementMode();
 
+    // Where the world's solid lies, for the views' questions (is the camera inside it, what is
+    // under the cursor, which entities it hides); kept until the world changes.
+    const SolidTree& WorldSolid() const { return worldSolid_.For(world.root, world.revision()); }
+
     // Asks every view to redraw, or every one but the view that asks (during its drag).
     void Redraw();
     void RedrawExcept(const void* view);
@@ -305,6 +310,7 @@ private:
     mutable int tailIndex_ = 0;
     void ForgetTail() const { tail_ = nullptr; }
 
+    mutable SolidTreeCache worldSolid_;
     DocumentHost* host_ = nullptr;
     Prompts* prompts_;
     bool modified_ = false;

@@ -32,7 +32,7 @@ void CKELDODoc::DrawEntities(CRenderContext& view) {
         EntityStyle style;
         style.look = EntityLook(index);
         style.penWidth = index == currentEntity || entities[i].IsSelected() ? 2 : 1;
-        style.occluder = filled ? world.root : nullptr;
+        style.occluder = filled ? &WorldSolid() : nullptr;
         DrawEntity(view, entities[i], style);
     }
 }

@@ -1,6 +1,5 @@
 #include "views/DocumentTarget.h"
 
-#include "csg/SolidQueries.h"
 #include "document/Document.h"
 
 namespace keldo {
@@ -108,7 +107,7 @@ double DocumentTarget::DistanceUnder(const Point& client) {
     constexpr double kReach = 65536.0;
     Vector3 from, dir;
     view_.PixelRay(client, from, dir);
-    return DistanceToSolid(doc_.world.root, from, dir, kReach);
+    return doc_.WorldSolid().DistanceToSolid(from, dir, kReach);
 }
 
 } // namespace keldo

@@ -17,6 +17,7 @@ constexpr int kCrossArm = 3;
 // Edges of a box partly hidden are tested this many pixels apart, at most this many times.
 constexpr double kOcclusionStep = 8.0;
 constexpr int kMaxOcclusionPieces = 16;
+constexpr double kSmallBoxPixels = 12.0;
 
 void DrawCross(DeviceContext& dc, const Point& p) {
     dc.MoveTo(p.x - kCrossArm, p.y);
@@ -76,18 +77,59 @@ Point Projected(const CRenderContext& view, const Vector3& world) {
     return {SaturateInt(view.centreX + view.focalX * c.x / z), SaturateInt(view.centreY + view.focalY * c.y / z)};
 }
 
+// Whether any of the box can show: some corner in front of the near plane, and the box's
+// projection touching the view. size is how many pixels the projection spans (its larger side;
+// very large when the box reaches behind the near plane).
+bool InView(const CRenderContext& view, const Vector3& lo, const Vector3& hi, double& size) {
+    int left = 0, right = 0, above = 0, below = 0, behind = 0;
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (int c = 0; c < 8; ++c) {
+        Vector3 q = Corner(lo, hi, c);
+        view.viewMatrix.TransformPoint(q);
+        if (q.z < NEAR_DEPTH) {
+            ++behind;
+            continue;
+        }
+        const double x = view.centreX + view.focalX * q.x / q.z, y = view.centreY + view.focalY * q.y / q.z;
+        left += x < 0;
+        right += x > view.width;
+        above += y < 0;
+        below += y > view.height;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    if (behind == 8)
+        return false;
+    size = behind > 0 ? 1e300 : std::max(x1 - x0, y1 - y0);
+    // A box partly behind the near plane may reach anywhere; otherwise it must not lie wholly
+    // beyond one edge.
+    const int inFront = 8 - behind;
+    return behind > 0 || (left < inFront && right < inFront && above < inFront && below < inFront);
+}
+
 void DrawInPerspective(CRenderContext& view, const CEntity& entity, const EntityStyle& style) {
     const Vector3 lo = entity.dragOrigin + style.look.mins, hi = entity.dragOrigin + style.look.maxs;
-    const BspNode* world = style.occluder;
-    auto seen = [&](const Vector3& p) { return !world || SegmentClear(world, view.eye, p); };
-    // Most boxes are wholly in sight or wholly hidden: their corners and centre tell.
-    int cornersSeen = 0;
-    for (int c = 0; c < 8; ++c)
-        cornersSeen += seen(Corner(lo, hi, c));
-    const bool centreSeen = seen(entity.dragOrigin);
-    if (cornersSeen == 0 && !centreSeen)
+    // A camera inside the box (standing at the player start) would see it as lines across the
+    // whole view: it is left out.
+    const Vector3& e = view.eye;
+    if (e.x > lo.x && e.x < hi.x && e.y > lo.y && e.y < hi.y && e.z > lo.z && e.z < hi.z)
         return;
-    const bool whole = cornersSeen == 8;
+    double size = 0;
+    if (!InView(view, lo, hi, size))
+        return;
+    const SolidTree* world = style.occluder;
+    // Walked from the entity toward the eye: a hidden one meets its solid soonest that way.
+    auto seen = [&](const Vector3& p) { return !world || world->SegmentClear(p, view.eye); };
+    // Most boxes are wholly in sight or wholly hidden: the centre and then the corners tell,
+    // as soon as one of them differs. A box a few pixels wide is seen or hidden with its centre.
+    const bool centreSeen = seen(entity.dragOrigin);
+    bool whole = centreSeen, any = centreSeen;
+    for (int c = 0; c < 8 && whole == any && size >= kSmallBoxPixels; ++c) {
+        const bool s = seen(Corner(lo, hi, c));
+        whole = whole && s;
+        any = any || s;
+    }
+    if (!any)
+        return;
     DeviceContext& dc = *view.dc;
     for (int c = 0; c < 8; ++c)
         for (int bit : {1, 2, 4}) {
@@ -117,11 +159,10 @@ void DrawInPerspective(CRenderContext& view, const CEntity& entity, const Entity
                 dc.LineTo(q1.x, q1.y);
             }
         }
-    if (centreSeen) {
-        double t0, t1;
-        if (InFrontPart(view, entity.dragOrigin, entity.dragOrigin, t0, t1))
-            DrawCross(dc, Projected(view, entity.dragOrigin));
-    }
+    Vector3 centre = entity.dragOrigin;
+    view.viewMatrix.TransformPoint(centre);
+    if (centreSeen && centre.z >= NEAR_DEPTH)
+        DrawCross(dc, Projected(view, entity.dragOrigin));
 }
 
 } // namespace

@@ -7,7 +7,7 @@ namespace keldo {
 
 class CEntity;
 class CRenderContext;
-struct BspNode;
+class SolidTree;
 
 // How one point entity is drawn: in the look of its class (box and colour), with a pen of
 // penWidth pixels; in the filled perspective views the world (occluder) hides what lies behind
@@ -15,7 +15,7 @@ struct BspNode;
 struct EntityStyle {
     PointEntityLook look;
     int penWidth = 1;
-    const BspNode* occluder = nullptr;
+    const SolidTree* occluder = nullptr;
 };
 
 // The plan views zoomed in this far (pixels per unit) name each entity's class under its box.

@@ -1,6 +1,5 @@
 #include "views/ViewDrawing.h"
 
-#include "csg/SolidQueries.h"
 #include "document/Document.h"
 #include "views/LeakPathView.h"
 #include "views/DrawColours.h"
@@ -33,7 +32,7 @@ void DrawView(ViewState& view, CKELDODoc& doc, DeviceContext& dc, const std::vec
     rc.drawZoom = view.zoom;
     rc.drawGrid = doc.gridSize;
     const bool filled = view.viewType == cmd::kViewSolid || view.viewType == cmd::kViewTexture;
-    if (filled && PointInSolid(doc.world.root, rc.eye)) {
+    if (filled && doc.WorldSolid().PointInSolid(rc.eye)) {
         // From inside solid the world shows nothing; the view says where the camera is instead.
         DrawInsideSolid(rc);
     } else if (view.viewType == cmd::kViewSolid) {

@@ -249,14 +249,17 @@ TEST(DrawView, EntitiesAreHiddenByTheWorldInTheFilledViewsOnly) {
     EXPECT_EQ(r.EntityLines(cmd::kView3dWireframe, {0, 0, -600}), 14u);
     // Half in a wall, only the pieces outside it show.
     r.doc.entities[0].dragOrigin = {256, 0, 0};
-    const size_t half = r.EntityLines(cmd::kViewSolid, {0, 0, -200});
+    const size_t half = r.EntityLines(cmd::kViewSolid, {128, 0, -200});
     EXPECT_GT(half, 0u);
     for (const auto& l : r.dc.lines) {
         if (l.pen.colour == kWhite && l.pen.width == 1 && !l.pen.dashed) {
-            EXPECT_LE(std::max(l.from.x, l.to.x), 200 + r.view.renderer.focalX * 256 / 192 + 1)
+            EXPECT_LE(std::max(l.from.x, l.to.x), 200 + r.view.renderer.focalX * 128 / 192 + 1)
                 << "nothing drawn past the wall's face at x = 256";
         }
     }
+    // Out of the view, or with the camera inside its box, nothing is drawn.
+    EXPECT_EQ(r.EntityLines(cmd::kView3dWireframe, {-400, 0, -200}), 0u);
+    EXPECT_EQ(r.EntityLines(cmd::kView3dWireframe, {250, 2, 3}), 0u);
 }
 
 } // namespace
