@@ -22,6 +22,7 @@ inline constexpr Colour kSelectedColour = 0xFFFF00;     // cyan
 inline constexpr int kSelectedPenWidth = 2;
 inline constexpr Colour kCurrentEntityColour = 0x0000FF;
 inline constexpr Colour kInsideSolidBackground = 0x302020; // a perspective view whose camera is in solid
+inline constexpr Colour kInsideSolidPanel = 0x000000;
 inline constexpr Colour kInsideSolidText = 0xE0E0E0;
 inline constexpr Colour kCameraColour = 0xFF40FF; // the other views' cameras in the plans
 

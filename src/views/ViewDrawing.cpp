@@ -6,6 +6,8 @@
 #include "views/CameraMarkers.h"
 #include "views/ViewState.h"
 
+#include <algorithm>
+
 namespace keldo {
 
 namespace {
@@ -13,13 +15,14 @@ namespace {
 void DrawInsideSolid(CRenderContext& rc) {
     const Size client = rc.dc->ClientSize();
     rc.dc->FillRect({0, 0, client.width, client.height}, kInsideSolidBackground);
+    // A third of the way down, clear of the current brush at the centre, on a panel of its own.
     const char* lines[] = {"camera inside solid", "fly out with the camera tool, or drag the camera in a plan view"};
-    int y = client.height / 2 - rc.dc->LabelSize(lines[0]).height;
-    for (const char* line : lines) {
-        const Size size = rc.dc->LabelSize(line);
-        rc.dc->DrawLabel((client.width - size.width) / 2, y, line, kInsideSolidText);
-        y += size.height + 4;
-    }
+    const Size first = rc.dc->LabelSize(lines[0]), second = rc.dc->LabelSize(lines[1]);
+    const int width = std::max(first.width, second.width), height = first.height + second.height + 4;
+    const int x = (client.width - width) / 2, y = client.height / 3 - height / 2;
+    rc.dc->FillRect({x - 8, y - 6, x + width + 8, y + height + 6}, kInsideSolidPanel);
+    rc.dc->DrawLabel((client.width - first.width) / 2, y, lines[0], kInsideSolidText);
+    rc.dc->DrawLabel((client.width - second.width) / 2, y + first.height + 4, lines[1], kInsideSolidText);
 }
 
 } // namespace

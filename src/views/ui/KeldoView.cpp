@@ -142,7 +142,8 @@ bool CKELDOView::Dragging() const {
 QString CKELDOView::CursorStatus(const QPoint& client) const {
     if (IsPerspectiveView(state_.viewType))
         return QString::fromStdString(CameraText(state_.renderer.eye));
-    const double snap = doc_.snapToGrid ? doc_.gridSize : 0.0;
+    // Whole units, or the grid's when snapping: where a click would put things.
+    const double snap = doc_.snapToGrid ? doc_.gridSize : 1.0;
     return QString::fromStdString(CursorText(state_.viewType, ScreenToWorld({client.x(), client.y()}), snap));
 }
 
