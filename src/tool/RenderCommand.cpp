@@ -50,11 +50,19 @@ std::string BesideLevel(const std::string& level, const std::string& name) {
     return std::filesystem::exists(beside, ec) ? beside.string() : name;
 }
 
+// Qt's own notes about its environment (a missing runtime folder, fonts) are not the tool's to
+// print: standard error carries the tool's messages only. Qt's critical errors still show.
+void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 // The plan views' labels are drawn with Qt's fonts, which need a GUI application; the tool
 // never shows a window, so it always runs on the offscreen platform.
 std::unique_ptr<QGuiApplication> StartFontSupport() {
     if (QCoreApplication::instance())
         return nullptr;
+    qInstallMessageHandler(QuietQtNotes);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "keldo-tool";

@@ -156,7 +156,8 @@ TEST_F(DocumentTest, AFinishedExportSaysWhatItWrote) {
     EXPECT_EQ(host.messages[0].substr(0, said.size()), said);
     prompts.saveFiles.push_back(dir + "exported.3dm");
     doc.OnCommand(cmd::kExport3dm);
-    EXPECT_EQ(host.messages.back(), "Exported 12 polygons to " + dir + "exported.3dm");
+    const std::string said3dm = "Exported 12 polygons to " + dir + "exported.3dm (";
+    EXPECT_EQ(host.messages.back().substr(0, said3dm.size()), said3dm);
     EXPECT_TRUE(prompts.messages.empty());
 }
 
