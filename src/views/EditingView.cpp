@@ -99,7 +99,7 @@ void CEditingView::OnLeftButtonDown(MouseButtons held, const Point& client) {
     const bool plan = !IsPerspectiveView(state.viewType);
     // In the plan views the left button drags with the cursor in sight; a camera tool press on
     // a camera marker takes that camera.
-    if (plan && (IsDragTool(mode))) {
+    if (plan && IsDragTool(mode)) {
         follow_ = true;
         entityCarry_ = {};
         state.anchor = ref_ = input_.CursorPos();
