@@ -37,6 +37,10 @@ const std::vector<MenuItem>& MenuItems() {
 
         {"&View", "&Toolbar", kViewToolbar, "", "Show or hide the toolbars\nToggle Toolbar", true},
         {"&View", "&Status Bar", kViewStatusBar, "", "Show or hide the status bar\nToggle Status Bar", true},
+        {"&View/Camera S&peed", "&Slow", kCameraSpeedSlow, "", "Fly the cameras at a quarter of the speed\nSlow", true},
+        {"&View/Camera S&peed", "&Normal", kCameraSpeedNormal, "", "Fly the cameras at the usual speed\nNormal",
+         true},
+        {"&View/Camera S&peed", "&Fast", kCameraSpeedFast, "", "Fly the cameras four times as fast\nFast", true},
         {"&View", "", 0, "", "", false},
         {"&View", "3D Wireframe", kView3dWireframe, "", "Render View using 3D wireframe\n3D wireframe",
          false},
@@ -208,6 +212,19 @@ const std::vector<ToolButton>& GroupBarButtons() {
         {kGroupEditor, "Group Attributes"},
     };
     return buttons;
+}
+
+double CameraSpeedOf(int id) {
+    switch (id) {
+    case kCameraSpeedSlow:
+        return 0.25;
+    case kCameraSpeedNormal:
+        return 1.0;
+    case kCameraSpeedFast:
+        return 4.0;
+    default:
+        return 0.0;
+    }
 }
 
 const std::vector<Accelerator>& Accelerators() {

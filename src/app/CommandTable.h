@@ -17,6 +17,10 @@ inline constexpr int kWindowCascade = 57650;
 inline constexpr int kWindowTile = 57651;
 inline constexpr int kWindowArrange = 57649;
 inline constexpr int kFilePreferences = 57700; // autosave and backups
+// View > Camera Speed: the factor on the perspective cameras' flying speed.
+inline constexpr int kCameraSpeedSlow = 59410;
+inline constexpr int kCameraSpeedNormal = 59411;
+inline constexpr int kCameraSpeedFast = 59412;
 } // namespace cmd
 
 // One menu item: where it sits, its text, its key, and its status-bar prompt ("prompt\ntip").
@@ -41,6 +45,9 @@ struct ToolButton {
 const std::vector<ToolButton>& MainToolBarButtons();
 // The buttons after the group combo and its gap.
 const std::vector<ToolButton>& GroupBarButtons();
+
+// The flying speed factor a Camera Speed command sets; 0 for any other id.
+double CameraSpeedOf(int id);
 
 // Keys of the accelerator table beyond the menu items' own shortcuts.
 struct Accelerator {

@@ -62,14 +62,18 @@ public:
     std::optional<ViewCommandState> UpdateCommand(int id) const;
 
     // DocumentHost.
-    void UpdateAllViews() override { emit redrawRequested(); }
+    void UpdateAllViews() override { emit redrawRequested(nullptr); }
+    void UpdateOtherViews(const void* sender) override { emit redrawRequested(sender); }
     void SetGridPaneText(int grid, bool snap) override { emit gridChanged(grid, snap); }
     void FillGroupCombo() override { emit groupsChanged(); }
+    void ShowStatusMessage(const std::string& text) override { emit statusMessage(QString::fromStdString(text)); }
 
 signals:
-    void redrawRequested();
+    // Every view of the level but except (null: all of them) redraws.
+    void redrawRequested(const void* except);
     void groupsChanged();
     void gridChanged(int gridSize, bool snap);
+    void statusMessage(const QString& text);
 
 private:
     std::unique_ptr<CKELDODoc> doc_;

@@ -43,6 +43,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace keldo {
 
@@ -52,7 +53,12 @@ namespace {
 
 constexpr const char* kLevelFilter = "KELDO Files (*.kld)|*.kld|All Files (*.*)|*.*||";
 constexpr const char* kRecentKey = "RecentFiles";
+constexpr const char* kCameraSpeedKey = "CameraSpeed";
 constexpr const char* kLevelProperty = "keldoLevel";
+
+QString TextureBrowserTitle(const CLevel* level) {
+    return "-Texture Browser- " + level->Title();
+}
 
 bool IsApplicationCommand(int id) {
     switch (id) {
@@ -65,6 +71,9 @@ bool IsApplicationCommand(int id) {
     case kContextHelp:
     case kViewToolbar:
     case kViewStatusBar:
+    case kCameraSpeedSlow:
+    case kCameraSpeedNormal:
+    case kCameraSpeedFast:
     case kNextPane:
     case kPrevPane:
     case kFilePreferences:
@@ -87,6 +96,10 @@ CMainFrame::CMainFrame(QWidget* parent)
     setAcceptDrops(true);
     mdi_->setBackground(QColor(96, 96, 96));
     recent_ = QSettings().value(kRecentKey).toStringList().mid(0, kMaxRecentFiles);
+    // The flying speed chosen last, if it is one the menu offers.
+    if (const double speed = QSettings().value(kCameraSpeedKey, 1.0).toDouble();
+        CameraSpeedOf(kCameraSpeedSlow) == speed || CameraSpeedOf(kCameraSpeedFast) == speed)
+        Globals().cameraSpeed = speed;
 
     BuildMenus();
     BuildToolBars();
@@ -128,6 +141,14 @@ void CMainFrame::showEvent(QShowEvent* e) {
         shown = true;
         CSplashWindow::ShowSplash(this);
     }
+    // Levels opened before the frame showed get their saved places once the area has its size.
+    if (!pendingPlacement_.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            const QList<QPointer<CLevel>> pending = std::exchange(pendingPlacement_, {});
+            for (const QPointer<CLevel>& level : pending)
+                if (level && level->doc().layout)
+                    PlaceSavedFrames(level, *level->doc().layout);
+        });
 }
 
 QAction* CMainFrame::MakeAction(int id, const QString& text, const QString& prompt) {
@@ -288,6 +309,15 @@ int CMainFrame::ChooseWindowFromList(const QStringList& titles, int current) {
     return dialog.exec() == QDialog::Accepted ? list->currentRow() : -1;
 }
 
+void CMainFrame::RefreshLevelTitles(CLevel* level) {
+    for (QMdiSubWindow* w : framesOf(level)) {
+        if (auto* view = qobject_cast<CKELDOView*>(w->widget()))
+            view->SetLevelName(level->Title());
+        else
+            w->setWindowTitle(TextureBrowserTitle(level));
+    }
+}
+
 void CMainFrame::WatchFrame(QMdiSubWindow* frame) {
     connect(frame, &QWidget::windowTitleChanged, this, &CMainFrame::RefreshWindowList);
 }
@@ -332,23 +362,6 @@ void CMainFrame::BuildToolBars() {
     }
 }
 
-void CMainFrame::BuildStatusBar() {
-    messagePane_ = new QLabel("For Help, press F1", statusBar());
-    statusBar()->addWidget(messagePane_, 1);
-    gridPane_ = new QLabel(statusBar());
-    gridPane_->setObjectName("gridPane");
-    gridPane_->setMinimumWidth(gridPane_->fontMetrics().horizontalAdvance("GridSize:     Snap Off  ") + 8);
-    statusBar()->addPermanentWidget(gridPane_);
-}
-
-QString CMainFrame::gridPaneText() const {
-    return gridPane_->text();
-}
-
-void CMainFrame::SetGridPaneText(int gridSize, bool snap) {
-    gridPane_->setText(QString::asprintf("Gridsize: %d %s", gridSize, snap ? "Snap On" : "Snap Off"));
-}
-
 CLevel* CMainFrame::levelOf(QMdiSubWindow* window) const {
     return window ? qobject_cast<CLevel*>(window->property(kLevelProperty).value<QObject*>()) : nullptr;
 }
@@ -383,6 +396,10 @@ CKELDOView* CMainFrame::CreateLevelWindow(CLevel* level) {
     auto* frame = new CChildFrame;
     frame->setProperty(kLevelProperty, QVariant::fromValue<QObject*>(level));
     auto* view = new CKELDOView(level->doc(), frame);
+    view->SetLevelViews([this, level] { return viewsOf(level); });
+    view->SetLevelName(level->Title());
+    connect(view, &CKELDOView::cursorStatusChanged, cursorPane_, &QLabel::setText);
+    connect(view, &CKELDOView::geometryStatusChanged, geometryPane_, &QLabel::setText);
     frame->setWidget(view);
     frame->setWindowIcon(ToolIcon(kModeCamera));
     frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
@@ -399,24 +416,6 @@ CKELDOView* CMainFrame::CreateLevelWindow(CLevel* level) {
     view->OnInitialUpdate();
     view->setFocus();
     return view;
-}
-
-void CMainFrame::KeepInsideArea(QMdiSubWindow* frame, QMdiSubWindow* previous) {
-    if (!mdi_->isVisible())
-        return;
-    const QRect area = mdi_->viewport()->rect();
-    if (area.contains(frame->geometry()))
-        return;
-    // Cascaded one title bar down and right from the window active before, or at the top left
-    // when that would not fit either: every new window shows its title bar and buttons.
-    const int step = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
-    QPoint at(0, 0);
-    if (previous && previous != frame && !previous->isMinimized()) {
-        const QPoint next = previous->pos() + QPoint(step, step);
-        if (area.contains(QRect(next, frame->size())))
-            at = next;
-    }
-    frame->move(at);
 }
 
 void CMainFrame::LevelWindowClosed(CLevel* level) {
@@ -442,13 +441,20 @@ CLevel* CMainFrame::AddLevel(std::unique_ptr<CKELDODoc> doc) {
     auto* level = new CLevel(std::move(doc), *prompts_, this);
     if (level->path().empty())
         level->SetUntitledTitle(QString("KELDO%1").arg(++untitledCount_));
-    connect(level, &CLevel::redrawRequested, this, [this, level] {
-        for (QMdiSubWindow* w : framesOf(level))
-            w->widget()->update();
+    connect(level, &CLevel::redrawRequested, this, [this, level](const void* except) {
+        for (QMdiSubWindow* w : framesOf(level)) {
+            auto* view = qobject_cast<CKELDOView*>(w->widget());
+            if (!view || !view->IsRedrawSender(except))
+                w->widget()->update();
+        }
     });
     connect(level, &CLevel::groupsChanged, this, &CMainFrame::FillGroupCombo);
     connect(level, &CLevel::gridChanged, this, &CMainFrame::SetGridPaneText);
-    CreateLevelWindow(level);
+    connect(level, &CLevel::statusMessage, this, &CMainFrame::ShowStatusMessage);
+    if (level->doc().layout && !level->doc().layout->views.empty())
+        RestoreLayout(level, *level->doc().layout);
+    else
+        CreateLevelWindow(level);
     SetGridPaneText(level->GridSize(), level->SnapToGrid());
     FillGroupCombo();
     return level;
@@ -505,12 +511,14 @@ bool CMainFrame::SaveLevel(CLevel* level, bool askName) {
             return false;
         path = *chosen;
     }
+    level->doc().layout = CaptureLayout(level);
     if (const auto error = level->Save(path)) { // names the file
         prompts_->MessageBox("Cannot save " + *error);
         return false;
     }
     level->SetModifiedFlag(false);
     autosave_->Forget(level); // the level's own file holds it now
+    RefreshLevelTitles(level);
     UpdateFrameTitle();
     AddRecentFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
     return true;
@@ -639,66 +647,6 @@ void CMainFrame::UpdateFrameTitle() {
     setWindowTitle(level ? "KELDO - " + level->Title() : QString("KELDO"));
 }
 
-void CMainFrame::OpenFourViews() {
-    QMdiSubWindow* active = mdi_->activeSubWindow();
-    if (!active)
-        return;
-    CLevel* level = levelOf(active);
-    if (!level) {
-        prompts_->MessageBox("Failed to execute the requested command.");
-        return;
-    }
-    for (QMdiSubWindow* w : framesOf(level))
-        w->showMinimized();
-    for (int i = 0; i < 4; ++i)
-        CreateLevelWindow(level);
-    static constexpr int kTypes[] = {kViewSide, kViewTop, kViewFront, kViewSolid};
-    int n = 0;
-    for (CKELDOView* v : viewsOf(level)) {
-        if (v->parentWidget()->isMinimized())
-            continue;
-        if (n < 4)
-            v->state().viewType = kTypes[n];
-        ++n;
-        v->editing().UpdateTitle();
-    }
-    TileWindows();
-}
-
-void CMainFrame::TileWindows() {
-    QList<QMdiSubWindow*> open, icons;
-    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder))
-        if (w->isVisible())
-            (w->isMinimized() ? icons : open) << w;
-    QRect area = mdi_->viewport()->rect();
-    // Minimised windows line up along the bottom, under the tiles.
-    int x = area.left();
-    for (QMdiSubWindow* w : icons) {
-        const QSize size = w->size();
-        w->move(x, area.bottom() + 1 - size.height());
-        x += size.width();
-    }
-    if (!icons.isEmpty())
-        area.setBottom(area.bottom() - icons.first()->height());
-    if (open.isEmpty())
-        return;
-    const int n = static_cast<int>(open.size());
-    int cols = 1;
-    while (cols * cols < n)
-        ++cols;
-    const int rows = (n + cols - 1) / cols;
-    for (int i = 0; i < n; ++i) {
-        const int r = i / cols, c = i % cols;
-        // The last row shares its width among the windows left.
-        const int inRow = r == rows - 1 ? n - r * cols : cols;
-        const int left = area.left() + area.width() * c / inRow;
-        const int right = area.left() + area.width() * (c + 1) / inRow;
-        const int top = area.top() + area.height() * r / rows;
-        const int bottom = area.top() + area.height() * (r + 1) / rows;
-        open[i]->setGeometry(left, top, right - left, bottom - top);
-    }
-}
-
 void CMainFrame::OpenTextureBrowser() {
     CLevel* level = activeLevel();
     if (!level) {
@@ -710,7 +658,7 @@ void CMainFrame::OpenTextureBrowser() {
     auto* browser = new CTextureView(
         level->textures(), [level](const std::string& name) { level->SetCurrentBrushTexture(name); }, frame);
     frame->setWidget(browser);
-    frame->setWindowTitle("-Texture Browser-");
+    frame->setWindowTitle(TextureBrowserTitle(level));
     frame->setWindowIcon(ToolIcon(kCube));
     frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
     connect(frame, &QObject::destroyed, this, [this, level] { LevelWindowClosed(level); });
@@ -813,6 +761,12 @@ void CMainFrame::OnCommand(int id) {
     case kFilePreferences:
         EditPreferences();
         break;
+    case kCameraSpeedSlow:
+    case kCameraSpeedNormal:
+    case kCameraSpeedFast:
+        Globals().cameraSpeed = CameraSpeedOf(id);
+        QSettings().setValue(kCameraSpeedKey, Globals().cameraSpeed);
+        break;
     case kNextPane:
     case kPrevPane:
         break; // level windows have no panes
@@ -821,7 +775,7 @@ void CMainFrame::OnCommand(int id) {
             CreateLevelWindow(level);
         break;
     case kWindowCascade:
-        mdi_->cascadeSubWindows();
+        CascadeWindows();
         break;
     case kWindowTile:
         TileWindows();
@@ -867,8 +821,13 @@ void CMainFrame::UpdateCommandStates() {
         QAction* a = it.value();
         ViewCommandState state;
         if (IsApplicationCommand(id)) {
-            state.checkable = id == kViewToolbar || id == kViewStatusBar;
-            state.checked = id == kViewToolbar ? toolBar_->isVisibleTo(this) : statusBar()->isVisibleTo(this);
+            if (const double speed = CameraSpeedOf(id)) {
+                state.checkable = true;
+                state.checked = Globals().cameraSpeed == speed;
+            } else {
+                state.checkable = id == kViewToolbar || id == kViewStatusBar;
+                state.checked = id == kViewToolbar ? toolBar_->isVisibleTo(this) : statusBar()->isVisibleTo(this);
+            }
         } else if (id == kFourViews) {
             state.enabled = level != nullptr; // any window of a level, the texture browser's too
         } else if (id == kTextureBrowser) {
@@ -899,6 +858,7 @@ void CMainFrame::UpdateCommandStates() {
             a->setChecked(state.checked);
     }
     UpdateUndoTexts(level);
+    UpdateStatusPanes();
     updating_ = false;
 }
 

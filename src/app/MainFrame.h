@@ -1,6 +1,9 @@
 #pragma once
 
+#include "document/ViewLayout.h"
+
 #include <QHash>
+#include <QPointer>
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
@@ -43,6 +46,13 @@ public:
     QToolBar* toolBar() const { return toolBar_; }
     QToolBar* groupBar() const { return groupBar_; }
     QString gridPaneText() const;
+    // The status bar's state text (what is edited, the tool and axis lock), the geometry pane
+    // and the cursor pane.
+    QString stateText() const;
+    QString geometryPaneText() const;
+    QString cursorPaneText() const;
+    // A message shown for a while over the state text.
+    void ShowStatusMessage(const QString& text);
     QAction* action(int id) const { return actions_.value(id); }
 
     // Levels and their windows.
@@ -55,16 +65,24 @@ public:
     QList<CKELDOView*> viewsOf(const CLevel* level) const;
     QList<QMdiSubWindow*> framesOf(const CLevel* level) const;
     CKELDOView* CreateLevelWindow(CLevel* level);
-    // Takes a level document and opens its first window.
+    // Takes a level document and opens its windows: those it was saved with, or a first one.
     CLevel* AddLevel(std::unique_ptr<CKELDODoc> doc);
+    // The level's windows as they stand, in the form saved with it.
+    ViewLayout CaptureLayout(const CLevel* level) const;
 
     void FillGroupCombo();
     void OnGroupSelected(int index);
     void SetGridPaneText(int gridSize, bool snap);
     void OpenFourViews();
+    // The four-view layout of a level: its open views become side, top, front and a perspective
+    // view (keeping the types that fit, opening only what is missing), tiled over the area with
+    // every other window an icon. Answers the four views in that order.
+    QList<CKELDOView*> ArrangeFourViews(CLevel* level);
     void OpenTextureBrowser();
-    // Tiles the open windows in creation order, the minimised ones in a row along the bottom.
+    // Tile and Cascade arrange the active level's open windows in creation order; the windows
+    // of other levels become icons, and the icons line up along the bottom.
     void TileWindows();
+    void CascadeWindows();
 
     // Runs a command the way a menu item, button or key would, then refreshes the states.
     void OnCommand(int id);
@@ -116,6 +134,8 @@ private:
     void BuildMenus();
     void BuildToolBars();
     void BuildStatusBar();
+    // Refreshes the state text and, unless a drag is showing its own, the geometry pane.
+    void UpdateStatusPanes();
     QAction* MakeAction(int id, const QString& text, const QString& prompt);
     void OnSubWindowActivated(QMdiSubWindow* window);
     bool RouteToView(int id);
@@ -129,6 +149,8 @@ private:
     // The caption names the active level: "KELDO - LEVEL.kld".
     void UpdateFrameTitle();
     void WatchFrame(QMdiSubWindow* frame);
+    // The level's name in the titles of its windows, after it was named or renamed.
+    void RefreshLevelTitles(CLevel* level);
     void ActivateFrame(QMdiSubWindow* frame);
     int ChooseWindowFromList(const QStringList& titles, int current);
     // Moves a new window that reaches past the area's edge back inside it.
@@ -139,6 +161,14 @@ private:
     void EditPreferences();
     // The Edit menu names the steps Undo and Redo would take.
     void UpdateUndoTexts(const CLevel* level);
+    // Opens the windows of a saved layout; their frames are placed once the area has its size.
+    void RestoreLayout(CLevel* level, const ViewLayout& layout);
+    void PlaceSavedFrames(CLevel* level, const ViewLayout& layout);
+    // The active level's open windows, other levels' minimised on the way.
+    QList<QMdiSubWindow*> OpenFramesOfActiveLevel();
+    // Lines the minimised windows up along the bottom; answers the area above them.
+    QRect LineUpIcons();
+    void TileFrames(const QList<QMdiSubWindow*>& frames, const QRect& area);
     CLevel* levelOf(QMdiSubWindow* window) const;
     void LevelWindowClosed(CLevel* level);
 
@@ -148,6 +178,8 @@ private:
     QComboBox* groupCombo_ = nullptr;
     QLabel* messagePane_ = nullptr;
     QLabel* gridPane_ = nullptr;
+    QLabel* geometryPane_ = nullptr;
+    QLabel* cursorPane_ = nullptr;
     QHash<int, QAction*> actions_;
     QList<QMenu*> levelMenus_;
     QList<QAction*> levelActions_;
@@ -166,6 +198,7 @@ private:
     std::unique_ptr<RecoveryStore> recovery_;
     CAutosave* autosave_ = nullptr;
     bool updating_ = false;
+    QList<QPointer<CLevel>> pendingPlacement_; // levels opened before the frame was shown
     int untitledCount_ = 0;
 };
 

@@ -82,6 +82,8 @@ bool QtPrompts::RunGlobalSettingsDialog(CGlobalSettingsDialog& v) {
 
 std::optional<std::string> QtPrompts::RunFileDialog(const FileDialogOptions& options, bool save) {
     QFileDialog dialog(parent_);
+    if (!options.title.empty())
+        dialog.setWindowTitle(QString::fromStdString(options.title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!options.filter.empty())

@@ -28,6 +28,7 @@ void CKeldoBrush::CopyFrom(const CKeldoBrush& other) {
         scale[set] = other.scale[set];
         shear[set] = other.shear[set];
     }
+    rotationShown.reset();
     SetPolygonCount(other.polyCount);
     std::copy(other.polys.begin(), other.polys.begin() + other.polyCount, polys.begin());
 }
@@ -64,7 +65,9 @@ void CKeldoBrush::ComposeWorldMatrix() {
     worldMatrix.SetIdentity();
     worldMatrix.Shear(shear[0].x, shear[0].y, shear[0].z);
     worldMatrix.Scale(scale[0].x, scale[0].y, scale[0].z);
-    worldMatrix.Rotate(liveRotation[0].x, liveRotation[0].y, liveRotation[0].z);
+    // During a rotate drag the views show the turn its end would commit.
+    const Vector3& r = rotationShown ? *rotationShown : liveRotation[0];
+    worldMatrix.Rotate(r.x, r.y, r.z);
     worldMatrix.PreMultiply(placement);
     worldMatrix.PreMultiply(moveMatrix);
 }
@@ -129,6 +132,8 @@ void CKeldoBrush::Reset(int set) {
     shear[set] = {0, 0, 0};
     livePosition[set] = position[set];
     liveRotation[set] = rotation[set];
+    if (set == OWN_TRANSFORM)
+        rotationShown.reset();
 }
 
 void CKeldoBrush::ResetGroupTransform() {

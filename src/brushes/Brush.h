@@ -5,6 +5,7 @@
 #include "geometry/Polygon.h"
 #include "platform/Colour.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     Vector3 scale[2] = {{1, 1, 1}, {1, 1, 1}};
     Vector3 shear[2];
     Matrix4 worldMatrix;
+    // While a rotate drag of the own set goes on: the rotation its end would commit, which the
+    // world matrix shows instead of the live one. Never saved.
+    std::optional<Vector3> rotationShown;
 
     // Storage.
     void CopyFrom(const CKeldoBrush& other);
@@ -96,9 +100,17 @@ public:
     void ScaleEnd(int set);
     void ShearDrag(double a, double b, double c, int set);
     void ShearEnd(int set);
+    // What the ends would commit now (snapped, Shift applied), so a drag shows it as it goes:
+    // the move through moveMatrix, the own rotation through rotationShown, a group rotation
+    // through moveMatrix. The next end commits exactly what was shown.
+    Vector3 MoveEndDelta(double step) const;
+    Vector3 RotateEndValue(double step, int set) const;
+    void ShowMoveEnd(double step);
+    void ShowRotateEnd(double step, int set);
 
-    // Drawing: outlines of the world polygons in the view (selected brushes cyan, 2 pixels).
-    void Draw(CRenderContext& view, Colour penColour, Colour polygonColour);
+    // Drawing: outlines of the world polygons in the view (selected brushes cyan, 2 pixels),
+    // with a pen of the given width, dashed when asked.
+    void Draw(CRenderContext& view, Colour penColour, Colour polygonColour, int penWidth = 1, bool dashed = false);
     void Draw(CRenderContext& view) { Draw(view, colour, colour); }
     void SetName(const std::string& text) { name = text; }
 

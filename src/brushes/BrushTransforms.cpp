@@ -97,8 +97,8 @@ void CKeldoBrush::MoveDrag(double dx, double dy, double dz) {
     moveMatrix.Translate(d.x, d.y, d.z);
 }
 
-void CKeldoBrush::MoveEnd(double step) {
-    Vector3& live = livePosition[OWN_TRANSFORM];
+Vector3 CKeldoBrush::MoveEndDelta(double step) const {
+    Vector3 live = livePosition[OWN_TRANSFORM];
     SnapOnAxes(live, step);
     Vector3 delta = live - position[OWN_TRANSFORM];
     if (CurrentInput().IsShiftDown()) {
@@ -107,10 +107,21 @@ void CKeldoBrush::MoveEnd(double step) {
         Component(only, keep) = Component(delta, keep);
         delta = only;
     }
+    return delta;
+}
+
+void CKeldoBrush::MoveEnd(double step) {
+    const Vector3 delta = MoveEndDelta(step);
     placement.Translate(delta.x, delta.y, delta.z);
     position[OWN_TRANSFORM] += delta;
-    live = position[OWN_TRANSFORM];
+    livePosition[OWN_TRANSFORM] = position[OWN_TRANSFORM];
     moveMatrix.SetIdentity();
+}
+
+void CKeldoBrush::ShowMoveEnd(double step) {
+    const Vector3 d = MoveEndDelta(step);
+    moveMatrix.SetIdentity();
+    moveMatrix.Translate(d.x, d.y, d.z);
 }
 
 void CKeldoBrush::RotateDrag(double a, double b, double c, int set) {
@@ -130,25 +141,45 @@ void CKeldoBrush::RotateDrag(double a, double b, double c, int set) {
     }
 }
 
+Vector3 CKeldoBrush::RotateEndValue(double step, int set) const {
+    if (!ValidSet(set))
+        return {};
+    // Snapping maps the bits to the components in order (X bit: x), unlike RotateDrag.
+    Vector3 live = liveRotation[set];
+    SnapOnAxes(live, step);
+    if (set == GROUP_TRANSFORM || !CurrentInput().IsShiftDown())
+        return live;
+    Vector3 r = rotation[OWN_TRANSFORM];
+    const int keep = Dominant(live - r);
+    Component(r, keep) = Component(live, keep);
+    return r;
+}
+
 void CKeldoBrush::RotateEnd(double step, int set) {
     if (!ValidSet(set))
         return;
-    // Snapping maps the bits to the components in order (X bit: x), unlike RotateDrag.
-    Vector3& live = liveRotation[set];
-    SnapOnAxes(live, step);
+    const Vector3 value = RotateEndValue(step, set);
     if (set == GROUP_TRANSFORM) {
-        const Vector3 r = live - rotation[GROUP_TRANSFORM];
+        liveRotation[GROUP_TRANSFORM] = value;
+        const Vector3 r = value - rotation[GROUP_TRANSFORM];
         CommitGroupTransform(*this, [&](Matrix4& m) { m.Rotate(r.x, r.y, r.z); });
         return;
     }
-    if (CurrentInput().IsShiftDown()) {
-        const Vector3 d = live - rotation[OWN_TRANSFORM];
-        const int keep = Dominant(d);
-        Component(rotation[OWN_TRANSFORM], keep) = Component(live, keep);
-    } else {
-        rotation[OWN_TRANSFORM] = live;
+    rotation[OWN_TRANSFORM] = value;
+    liveRotation[OWN_TRANSFORM] = value;
+    rotationShown.reset();
+}
+
+void CKeldoBrush::ShowRotateEnd(double step, int set) {
+    if (!ValidSet(set))
+        return;
+    const Vector3 value = RotateEndValue(step, set);
+    if (set == OWN_TRANSFORM) {
+        rotationShown = value;
+        return;
     }
-    live = rotation[OWN_TRANSFORM];
+    const Vector3 r = value - rotation[GROUP_TRANSFORM];
+    ShowGroupDrag(*this, [&](Matrix4& m) { m.Rotate(r.x, r.y, r.z); });
 }
 
 void CKeldoBrush::ScaleDrag(double a, double b, double c, int set) {

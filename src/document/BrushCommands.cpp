@@ -1,7 +1,16 @@
 #include "document/ChangeRecorder.h"
 #include "document/Document.h"
+#include "platform/CFormat.h"
 
 namespace keldo {
+
+namespace {
+
+const char* OperationName(int operation) {
+    return operation == BRUSH_SUBTRACT ? "subtractive" : "additive";
+}
+
+} // namespace
 
 void CKELDODoc::ApplyToWorld(CKeldoBrush& brush, int number) {
     world.ApplyBrush(brush, number);
@@ -10,11 +19,14 @@ void CKELDODoc::ApplyToWorld(CKeldoBrush& brush, int number) {
 void CKELDODoc::AddOrSubtract(int operation) {
     const bool add = operation == BRUSH_ADD;
     ChangeRecorder change(*this, add ? "Add Brush" : "Subtract Brush", ChangeRecorder::kCurrentBrush);
+    if (editingPlacedBrush && currentBrush != &scratchBrush) {
+        change.Rename(add ? "Make Brush Additive" : "Make Brush Subtractive");
+        ChangePlacedOperation(operation);
+        return;
+    }
     SetModifiedFlag();
     currentBrush->operation = operation;
     if (editingPlacedBrush) {
-        // A placed brush only changes its operation; the world waits for a rebuild.
-        change.Rename(add ? "Make Brush Additive" : "Make Brush Subtractive");
         currentBrush = &scratchBrush;
         editingPlacedBrush = 0;
         Redraw();
@@ -28,6 +40,23 @@ void CKELDODoc::AddOrSubtract(int operation) {
     RefreshGroupState();
     ApplyToWorld(placed, placed.id);
     change.AppliedBrush(placed.id);
+    Redraw();
+}
+
+void CKELDODoc::ChangePlacedOperation(int operation) {
+    // A placed brush only changes its operation and the world waits for a rebuild. The change
+    // is a step of the history, and the status bar says what it did.
+    const std::string brush = "Brush " + FormatInt(BrushNumber(currentBrush));
+    if (currentBrush->operation == operation) {
+        ShowStatusMessage(brush + " is already " + OperationName(operation) + "; back to the new brush");
+    } else {
+        currentBrush->operation = operation;
+        SetModifiedFlag();
+        ShowStatusMessage(brush + " is now " + OperationName(operation) +
+                          " (Undo takes it back); Quick BSP rebuilds the world with it");
+    }
+    currentBrush = &scratchBrush;
+    editingPlacedBrush = 0;
     Redraw();
 }
 

@@ -58,6 +58,24 @@ void CKELDODoc::Redraw() {
         host_->UpdateAllViews();
 }
 
+void CKELDODoc::ShowStatusMessage(const std::string& text) {
+    if (host_)
+        host_->ShowStatusMessage(text);
+}
+
+int CKELDODoc::BrushNumber(const CKeldoBrush* brush) const {
+    int n = 1;
+    for (const CKeldoBrush* b = brushList; b; b = b->next, ++n)
+        if (b == brush)
+            return n;
+    return 0;
+}
+
+void CKELDODoc::RedrawExcept(const void* view) {
+    if (host_)
+        host_->UpdateOtherViews(view);
+}
+
 CKeldoBrush* CKELDODoc::LastBrush() const {
     if (!brushList) {
         tail_ = nullptr;

@@ -3,11 +3,13 @@
 #include "brushes/Brush.h"
 #include "brushes/PrimitiveValues.h"
 #include "csg/BspTree.h"
+#include "csg/SolidQueries.h"
 #include "definitions/ClassLook.h"
 #include "document/CommandIds.h"
 #include "document/CommandTable.h"
 #include "document/Group.h"
 #include "document/LeakPath.h"
+#include "document/ViewLayout.h"
 #include "entities/Entity.h"
 #include "geometry/Vector3.h"
 #include "history/History.h"
@@ -86,6 +88,19 @@ public:
     int currentEntity = -1;
     int editingPlacedBrush = 0;
     int groupMovementMode = 0;
+    // The windows the editor last saved the level with (none for a level that never had any,
+    // which is then written as before).
+    std::optional<ViewLayout> layout;
+
+    // Where a new point entity goes: the centre of the plan view used last (its two axes, the
+    // third from the view used before it), or 64 units in front of the perspective camera used
+    // last. Editor axes; not saved.
+    Vector3 newEntityPlace;
+    void NoteViewUsed(int viewType, const Vector3& eye, const Vector3& forward);
+    // The origin a new point entity takes: that place in whole units, on the grid when snapping.
+    Vector3 NewEntityOrigin() const;
+    // The same as an "origin" value, in the editor's axes as the level keeps it.
+    std::string NewEntityOriginText() const;
 
     // The leak the last compile (or a point file loaded by hand) found; not part of the file.
     LeakPath leakPath;
@@ -139,6 +154,10 @@ public:
     void RefreshGroupState();
     void ApplyVisibility();
     void UpdateStatusBar();
+    // A message for the status bar, through the host.
+    void ShowStatusMessage(const std::string& text);
+    // The place of a placed brush in the brush list, from 1; 0 for the scratch brush.
+    int BrushNumber(const CKeldoBrush* brush) const;
     const CTexture* FindTexture(std::string_view name) const { return textures.FindTexture(name); }
     bool AnySelected() const;
     void ReadEntityOrigins();
@@ -166,6 +185,11 @@ public:
     void MoveStep(double dx, double dy, double dz);
     void ScaleStep(double a, double b, double c);
     void ShearStep(double a, double b, double c);
+    // The steps of a drag that follows the cursor in a plan view (world units, drag signs):
+    // the dragged size changes by twice (a, b, c) along the scale axes; the shear moves the
+    // far edge by (a, b, c).
+    void ScaleStepBySize(double a, double b, double c);
+    void ShearStepByDistance(double a, double b, double c);
     void EndRotate();
     void EndMove();
     void EndScale();
@@ -248,14 +272,15 @@ public:
     void OnNextBrush();
     void OnPreviousBrush();
     void OnCopyToCurrent();
-    void OnGroupMovementMode() {
-        // A drag under way ends with the brushes it began on.
-        FinishDrag();
-        groupMovementMode = !groupMovementMode;
-    }
+    void OnGroupMovementMode();
 
-    // Asks every view to redraw.
+    // Where the world's solid lies, for the views' questions (is the camera inside it, what is
+    // under the cursor, which entities it hides); kept until the world changes.
+    const SolidTree& WorldSolid() const { return worldSolid_.For(world.root, world.revision()); }
+
+    // Asks every view to redraw, or every one but the view that asks (during its drag).
     void Redraw();
+    void RedrawExcept(const void* view);
 
 private:
     friend class ChangeRecorder;
@@ -263,6 +288,8 @@ private:
     friend struct EditContext;
 
     void AddOrSubtract(int operation);
+    // + or - on a placed brush: its operation changes, and the status bar says so.
+    void ChangePlacedOperation(int operation);
     // The one place a placed brush enters the world incrementally.
     void ApplyToWorld(CKeldoBrush& brush, int number);
     void SetVisibilityMode(int m);
@@ -273,6 +300,8 @@ private:
     // Calls f (brush, transform set) on what a drag moves: the current brush with its own
     // transform, or in group movement mode every brush of the current group with the group's.
     template <class F> void ForDraggedBrushes(F f);
+    // The world box extent of the current group's brushes (zero when it has none).
+    Vector3 DraggedGroupExtent();
 
     // The last brush of the list and how many precede it, so appending a long list stays
     // linear; null when unknown (after a removal), and then found by walking. Brushes leave the
@@ -281,6 +310,7 @@ private:
     mutable int tailIndex_ = 0;
     void ForgetTail() const { tail_ = nullptr; }
 
+    mutable SolidTreeCache worldSolid_;
     DocumentHost* host_ = nullptr;
     Prompts* prompts_;
     bool modified_ = false;

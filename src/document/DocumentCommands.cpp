@@ -6,6 +6,8 @@
 #include "document/SubsystemDialogs.h"
 #include "exchange/Export3dm.h"
 #include "exchange/MapFile.h"
+#include "platform/CFormat.h"
+#include "platform/Files.h"
 #include "platform/Prompts.h"
 #include "settings/GlobalSettings.h"
 
@@ -22,24 +24,42 @@ std::string WithoutExtension(const std::string& path) {
     return path.substr(0, dot);
 }
 
-// The file dialog of the export and import commands: read-only box hidden, overwrite asked.
-FileDialogOptions LevelFileOptions(const char* defaultExtension) {
+constexpr const char* kMapFilter = "Quake Map Files (*.map)|*.map;*.MAP|All Files (*.*)|*.*||";
+constexpr const char* k3dmFilter = "3DM Files (*.3dm)|*.3dm;*.3DM|All Files (*.*)|*.*||";
+
+// The file dialog of the export and import commands: titled for what it does, its files'
+// filter, the extension added to a name typed without one, read-only box hidden, overwrite asked.
+FileDialogOptions LevelFileOptions(const char* title, const char* defaultExtension, const char* filter) {
     FileDialogOptions options;
+    options.title = title;
     options.defaultExtension = defaultExtension;
+    options.filter = filter;
     options.hideReadOnly = true;
     options.overwritePrompt = true;
     return options;
 }
 
-// Asks where to write; once the user has chosen, writes there and shows what went wrong.
+std::string Counted(long long n, const char* one, const char* many) {
+    return FormatInt(n) + " " + (n == 1 ? one : many);
+}
+
+std::string SizeText(size_t bytes) {
+    return bytes < 10240 ? FormatInt(static_cast<long long>(bytes)) + " bytes"
+                         : FormatInt(static_cast<long long>((bytes + 512) / 1024)) + " KB";
+}
+
+// Asks where to write; once the user has chosen, writes there and shows what went wrong, or
+// what was written in the status bar.
 template <class Write>
-void WriteThroughSaveDialog(Prompts& prompts, const FileDialogOptions& options, Write write) {
-    const auto path = prompts.SaveFile(options);
+void WriteThroughSaveDialog(CKELDODoc& doc, const FileDialogOptions& options, Write write) {
+    const auto path = doc.prompts().SaveFile(options);
     if (!path)
         return;
     std::string error;
-    if (!write(*path, &error))
-        prompts.MessageBox(error);
+    if (const std::optional<std::string> done = write(*path, &error))
+        doc.ShowStatusMessage(*done);
+    else
+        doc.prompts().MessageBox(error);
 }
 
 } // namespace
@@ -100,23 +120,35 @@ void CKELDODoc::OnStaircase() {
 }
 
 void CKELDODoc::OnExport3dm() {
-    WriteThroughSaveDialog(
-        prompts(), LevelFileOptions("3DM"),
-        [&](const std::string& path, std::string* error) { return Export3dm(world, path, error); });
+    WriteThroughSaveDialog(*this, LevelFileOptions("Export to 3DM", "3dm", k3dmFilter),
+                           [&](const std::string& path, std::string* error) -> std::optional<std::string> {
+                               Export3dmCounts counts;
+                               const std::string text = Export3dmText(world, &counts);
+                               if (!WriteFileAtomically(path, text, error))
+                                   return std::nullopt;
+                               return "Exported " + Counted(counts.polygons, "polygon", "polygons") + " to " + path +
+                                      " (" + SizeText(text.size()) + ")";
+                           });
 }
 
 void CKELDODoc::OnExportMap() {
     Redraw();
-    FileDialogOptions options = LevelFileOptions("MAP");
+    FileDialogOptions options = LevelFileOptions("Export to Quake MAP", "map", kMapFilter);
     options.initialName = WithoutExtension(pathName);
-    WriteThroughSaveDialog(prompts(), options, [&](const std::string& path, std::string* error) {
-        return ExportMap(*this, path, error);
+    WriteThroughSaveDialog(*this, options, [&](const std::string& path, std::string* error) -> std::optional<std::string> {
+        std::string text;
+        if (!ExportMapText(*this, text, error) || !WriteFileAtomically(path, text, error))
+            return std::nullopt;
+        // The world's entity is no entity of the level.
+        const MapBlockCounts written = CountMapBlocks(text);
+        return "Exported " + Counted(written.brushes, "brush", "brushes") + " and " +
+               Counted(written.entities - 1, "entity", "entities") + " to " + path + " (" + SizeText(text.size()) +
+               ")";
     });
 }
 
 void CKELDODoc::OnImportMap() {
-    FileDialogOptions options = LevelFileOptions("MAP");
-    options.filter = "Map Files (*.map)|*.map|All Files (*.*)|*.*||";
+    FileDialogOptions options = LevelFileOptions("Import from Quake MAP", "map", kMapFilter);
     const auto path = prompts().OpenFile(options);
     if (!path)
         return;

@@ -68,6 +68,8 @@ void CKELDODoc::Write(TextArchive& ar) const {
     // Optional, after everything an older reader looks for.
     if (!entityDefinitionsPath.empty())
         ar.WriteKey("EntityDefinitions", entityDefinitionsPath);
+    if (layout)
+        WriteViewLayout(ar, *layout, gridSize, snapToGrid);
 }
 
 std::string CKELDODoc::SaveText() const {
@@ -150,6 +152,7 @@ void CKELDODoc::Read(TextArchive& ar) {
     ar.endLine.clear();
     if (ar.FindKey("EntityDefinitions"))
         entityDefinitionsPath = ar.TextValue();
+    ReadViewLayout(ar, layout, gridSize, snapToGrid);
 
     // Current indices from the file must name something.
     if (currentEntity < -1 || currentEntity >= static_cast<int>(entities.size()))

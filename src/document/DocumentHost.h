@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace keldo {
 
 // What a document asks of the windows that show it: the main frame's status bar and group bar,
@@ -11,10 +13,17 @@ public:
 
     // Every view of the level redraws (no hint).
     virtual void UpdateAllViews() = 0;
+    // Every view but the one given (the one a drag is in, which redraws itself at once).
+    virtual void UpdateOtherViews(const void* sender) {
+        (void)sender;
+        UpdateAllViews();
+    }
     // The grid pane: the grid size as an integer and whether snapping is on.
     virtual void SetGridPaneText(int grid, bool snap) = 0;
     // The group bar refills itself from the active level's groups and current group.
     virtual void FillGroupCombo() = 0;
+    // A message shown for a while in the status bar: what a command just did.
+    virtual void ShowStatusMessage(const std::string& text) { (void)text; }
 };
 
 } // namespace keldo

@@ -1,7 +1,33 @@
 #include "document/ChangeRecorder.h"
 #include "document/Document.h"
 
+#include <cmath>
+
 namespace keldo {
+
+namespace {
+
+// The drag operations change a scale or shear factor by this much per unit of their argument.
+constexpr double kDragFactor = 0.005;
+
+// Extent of a brush's own polygons along each model axis, before any transform.
+Vector3 ModelExtent(const CKeldoBrush& b) {
+    Vector3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+    for (int i = 0; i < b.polyCount && i < static_cast<int>(b.polys.size()); ++i)
+        for (int v = 0; v < b.polys[i].vertexCount && v < kMaxPolyVertices; ++v) {
+            const Vector3& p = b.polys[i].vertices[v];
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+    return hi.x >= lo.x ? hi - lo : Vector3{};
+}
+
+// The drag argument that changes a factor by change; nothing for an extent too small to follow.
+double DragArgument(double change, double extent) {
+    return extent > 1e-6 && std::isfinite(change / extent) ? change / extent / kDragFactor : 0.0;
+}
+
+} // namespace
 
 template <class F> void CKELDODoc::ForCurrentGroup(F f) {
     const int g = CurrentGroupOrNone();
@@ -51,16 +77,66 @@ void CKELDODoc::RotateStep(double a, double b, double c) {
     rotating = 1;
     // In group mode without a current group nothing turns, as for the other group steps:
     // turning every ungrouped brush about a pivot nobody set is never what the user means.
-    ForDraggedBrushes([&](CKeldoBrush& brush, int set) { brush.RotateDrag(a, b, c, set); });
+    const double step = RotationStepSize();
+    ForDraggedBrushes([&](CKeldoBrush& brush, int set) {
+        brush.RotateDrag(a, b, c, set);
+        brush.ShowRotateEnd(step, set);
+    });
 }
 
 void CKELDODoc::MoveStep(double dx, double dy, double dz) {
     BeginDrag(groupMovementMode ? "Move Group" : "Move Brush", DragScope());
     rotating = 0;
+    const double step = MoveStepSize();
+    auto move = [&](CKeldoBrush& brush) {
+        brush.MoveDrag(dx, dy, dz);
+        brush.ShowMoveEnd(step);
+    };
     if (!groupMovementMode)
-        currentBrush->MoveDrag(dx, dy, dz);
+        move(*currentBrush);
     else
-        ForCurrentGroup([&](CKeldoBrush& brush) { brush.MoveDrag(dx, dy, dz); });
+        ForCurrentGroup(move);
+}
+
+Vector3 CKELDODoc::DraggedGroupExtent() {
+    Vector3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+    ForCurrentGroup([&](CKeldoBrush& brush) {
+        brush.UpdateWorld();
+        if (brush.boundsMax.x < brush.boundsMin.x)
+            return;
+        lo = {std::min(lo.x, brush.boundsMin.x), std::min(lo.y, brush.boundsMin.y), std::min(lo.z, brush.boundsMin.z)};
+        hi = {std::max(hi.x, brush.boundsMax.x), std::max(hi.y, brush.boundsMax.y), std::max(hi.z, brush.boundsMax.z)};
+    });
+    return hi.x >= lo.x ? hi - lo : Vector3{};
+}
+
+void CKELDODoc::ScaleStepBySize(double a, double b, double c) {
+    // A size along an axis is its scale factor times the extent that factor stretches: the
+    // brush's model extent, or for a group its extent in the world over the group's factor.
+    Vector3 per = ModelExtent(*currentBrush);
+    if (groupMovementMode) {
+        const CKeldoBrush* first = nullptr;
+        ForCurrentGroup([&](CKeldoBrush& brush) { first = first ? first : &brush; });
+        if (!first)
+            return;
+        const Vector3 extent = DraggedGroupExtent(), s = first->scale[GROUP_TRANSFORM];
+        per = {extent.x / s.x, extent.y / s.y, extent.z / s.z};
+    }
+    // Twice the distance: the brush grows about its centre, so the edge dragged toward keeps
+    // up with the cursor.
+    ScaleStep(DragArgument(2 * a, per.x), DragArgument(2 * b, per.y), DragArgument(2 * c, per.z));
+}
+
+void CKELDODoc::ShearStepByDistance(double a, double b, double c) {
+    // A shear factor moves points along one axis by their distance along another: x and y
+    // by z, z by y. The far edge lies half an extent out, scaled in the own set.
+    Vector3 half = ModelExtent(*currentBrush) * 0.5;
+    Vector3 s = currentBrush->scale[OWN_TRANSFORM];
+    if (groupMovementMode) {
+        half = DraggedGroupExtent() * 0.5;
+        s = {1, 1, 1};
+    }
+    ShearStep(DragArgument(a, half.z * s.x), DragArgument(b, half.z * s.y), DragArgument(c, half.y * s.z));
 }
 
 void CKELDODoc::ScaleStep(double a, double b, double c) {

@@ -1,7 +1,11 @@
 #include "document/ChangeRecorder.h"
 #include "document/Document.h"
 #include "document/EntityDialog.h"
+#include "geometry/ViewAxes.h"
+#include "platform/CFormat.h"
 #include "platform/Prompts.h"
+
+#include <cmath>
 
 namespace keldo {
 
@@ -42,11 +46,37 @@ Colour CKELDODoc::EntityColour(int i) const {
     return *EntityLook(i).colour;
 }
 
+void CKELDODoc::NoteViewUsed(int viewType, const Vector3& eye, const Vector3& forward) {
+    constexpr double kInFront = 64.0;
+    ScreenAxes axes;
+    if (!PlanScreenAxes(viewType, axes)) {
+        newEntityPlace = eye + forward * kInFront;
+        return;
+    }
+    SetComponent(newEntityPlace, axes.right, Component(eye, axes.right));
+    SetComponent(newEntityPlace, axes.up, Component(eye, axes.up));
+}
+
+Vector3 CKELDODoc::NewEntityOrigin() const {
+    const double step = snapToGrid && gridSize >= 1 ? gridSize : 1.0;
+    auto snap = [step](double v) {
+        const double s = step * std::round(v / step);
+        return std::isfinite(s) && std::fabs(s) < 1e9 ? s : 0.0;
+    };
+    return {snap(newEntityPlace.x), snap(newEntityPlace.y), snap(newEntityPlace.z)};
+}
+
+std::string CKELDODoc::NewEntityOriginText() const {
+    const Vector3 o = NewEntityOrigin();
+    return FormatInt(static_cast<long long>(o.x)) + " " + FormatInt(static_cast<long long>(o.y)) + " " +
+           FormatInt(static_cast<long long>(o.z));
+}
+
 void CKELDODoc::OnPlaceLight() {
     ChangeRecorder change(*this, "Place Light", ChangeRecorder::kEntities);
     CEntity light;
     light.AddPair("classname", "light");
-    light.AddPair("origin", "0 0 0");
+    light.AddPair("origin", NewEntityOriginText());
     light.AddPair("light", "300");
     light.eGroup = CurrentGroupOrNone();
     light.ReadOrigin();

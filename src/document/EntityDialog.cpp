@@ -41,8 +41,7 @@ void CEntityDialog::FillPairList(int p) {
         return;
     }
     for (int i = 0; i < e->PairCount(); ++i)
-        pairItems.push_back("\"" + e->keys[static_cast<size_t>(i)] + "\" \"" +
-                            e->values[static_cast<size_t>(i)] + "\"");
+        pairItems.push_back("\"" + e->keys[static_cast<size_t>(i)] + "\" \"" + ShownValue(*e, i) + "\"");
     if (p >= 0 && p < static_cast<int>(pairItems.size()))
         selectedPairItem = p;
     LoadPair();
@@ -58,7 +57,16 @@ void CEntityDialog::LoadPair() {
         return;
     }
     keyText = e->keys[static_cast<size_t>(currentPair)];
-    valueText = e->values[static_cast<size_t>(currentPair)];
+    valueText = ShownValue(*e, currentPair);
+}
+
+std::string CEntityDialog::ShownValue(const CEntity& e, int pair) {
+    const std::string& value = e.values[static_cast<size_t>(pair)];
+    return IsOriginKey(e.keys[static_cast<size_t>(pair)]) ? SwapOriginAxes(value) : value;
+}
+
+std::string CEntityDialog::StoredValue(std::string_view key, const std::string& shown) {
+    return IsOriginKey(key) ? SwapOriginAxes(shown) : shown;
 }
 
 void CEntityDialog::SelectEntityItem(int item) {
@@ -81,7 +89,13 @@ void CEntityDialog::KeyLostFocus() {
     CEntity* e = Current();
     if (currentPair < 0 || !e || currentPair >= e->PairCount())
         return;
-    e->keys[static_cast<size_t>(currentPair)] = keyText;
+    // The value keeps what it shows: a key that becomes "origin", or stops being one, changes
+    // the frame its numbers are kept in.
+    std::string& key = e->keys[static_cast<size_t>(currentPair)];
+    std::string& value = e->values[static_cast<size_t>(currentPair)];
+    if (IsOriginKey(key) != IsOriginKey(keyText))
+        value = SwapOriginAxes(value);
+    key = keyText;
     FillPairList(currentPair);
 }
 
@@ -89,7 +103,7 @@ void CEntityDialog::ValueLostFocus() {
     CEntity* e = Current();
     if (currentPair < 0 || !e || currentPair >= e->PairCount())
         return;
-    e->values[static_cast<size_t>(currentPair)] = valueText;
+    e->values[static_cast<size_t>(currentPair)] = StoredValue(e->keys[static_cast<size_t>(currentPair)], valueText);
     // A new class name re-sorts the entity list; the current entity stays the same one.
     if (e->keys[static_cast<size_t>(currentPair)] == "classname")
         FillEntityList();
@@ -203,6 +217,9 @@ void CEntityDialog::CreateFromRow(const ClassRow* row) {
             break;
         e.AddPair(key, value);
     }
+    // A point entity appears where the user was looking.
+    if (!e.GetValue("origin").empty())
+        e.SetValue("origin", document->NewEntityOriginText());
     e.ReadOrigin();
     e.eGroup = document->CurrentGroupOrNone();
     currentEntity = document->AppendEntity(e);

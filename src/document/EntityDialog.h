@@ -25,7 +25,8 @@ struct KeyField {
 
 // The entity editor's behaviour, on the document's entities edited in place: the entity list
 // (sorted by class name), the pairs of the current entity, the Key and Value boxes and every
-// button. The window shows these lists and boxes, writes what the user types into keyText and
+// button. "origin" is shown and taken in Quake's axes (z up), as the map is written; the level
+// keeps it in the editor's. The window shows these lists and boxes, writes what the user types into keyText and
 // valueText, and calls the actions; there is no cancel of changes already made.
 class CEntityDialog {
 public:
@@ -101,6 +102,10 @@ public:
     // targetnames; for a targetname, the names the level's entities target.
     std::vector<std::string> TargetChoices(int f) const;
     const DefinitionSet& Definitions() const { return definitions ? *definitions : BuiltInDefinitions(); }
+
+    // A pair's value as the editor shows it, and a shown value as the entity keeps it.
+    static std::string ShownValue(const CEntity& e, int pair);
+    static std::string StoredValue(std::string_view key, const std::string& shown);
 
 private:
     CEntity* Current();

@@ -51,7 +51,7 @@ void CEntityDialog::FillKeyFields() {
         KeyField field{&key, false, {}};
         if (const int i = PairIndex(*e, key.name); i >= 0) {
             field.hasValue = true;
-            field.value = e->values[static_cast<size_t>(i)];
+            field.value = ShownValue(*e, i);
         }
         keyFields.push_back(std::move(field));
     }
@@ -70,9 +70,9 @@ void CEntityDialog::SetKeyValue(int f, const std::string& text) {
         e->RemovePair(i);
         keep = i == keep ? -1 : i < keep ? keep - 1 : keep;
     } else if (i >= 0) {
-        e->values[static_cast<size_t>(i)] = text;
+        e->values[static_cast<size_t>(i)] = StoredValue(field->Name(), text);
     } else {
-        e->AddPair(field->Name(), text);
+        e->AddPair(field->Name(), StoredValue(field->Name(), text));
     }
     FillPairList(keep);
 }

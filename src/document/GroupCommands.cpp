@@ -5,6 +5,19 @@
 
 namespace keldo {
 
+void CKELDODoc::OnGroupMovementMode() {
+    // A drag under way ends with the brushes it began on.
+    FinishDrag();
+    groupMovementMode = !groupMovementMode;
+    const int g = CurrentGroupOrNone();
+    if (!groupMovementMode)
+        ShowStatusMessage("Group movement off: drags move the brush");
+    else if (g < 0)
+        ShowStatusMessage("Group movement on, but no group is current: choose one in the group bar");
+    else
+        ShowStatusMessage("Group movement on: drags move the group " + groups[g].gName);
+}
+
 int CKELDODoc::AppendGroup(const CBGroup& group) {
     groups.emplace_back();
     groups.back() = group;

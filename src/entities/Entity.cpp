@@ -233,6 +233,33 @@ void CEntity::Read(TextArchive& ar) {
     ar.endLine = enclosing;
 }
 
+std::string SwapOriginAxes(const std::string& value) {
+    // The numbers' own text is kept, so nothing is rounded on the way.
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < value.size()) {
+        while (i < value.size() && (value[i] == ' ' || value[i] == '\t'))
+            ++i;
+        size_t end = i;
+        while (end < value.size() && value[end] != ' ' && value[end] != '\t')
+            ++end;
+        if (end > i)
+            words.push_back(value.substr(i, end - i));
+        i = end;
+    }
+    double v = 0;
+    if (words.size() != 3)
+        return value;
+    for (const std::string& w : words)
+        if (ScanDoubles(w, &v, 1) != 1)
+            return value;
+    return words[0] + " " + words[2] + " " + words[1];
+}
+
+bool IsOriginKey(std::string_view key) {
+    return EqualsNoCase(key, "origin");
+}
+
 Colour EntityDrawColour(const CEntity& entity, bool isCurrent) {
     if (entity.IsSelected())
         return kCyan;

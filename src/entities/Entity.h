@@ -76,6 +76,12 @@ public:
     bool operator==(const CEntity&) const = default;
 };
 
+// An "origin" value in the other frame: the editor keeps origins with y up, the map, the
+// entity editor and every Quake reference with z up, so the second and third numbers trade
+// places (both ways). A value that is not three numbers stays as it is.
+std::string SwapOriginAxes(const std::string& value);
+bool IsOriginKey(std::string_view key);
+
 // The colour an entity marker is drawn in: cyan when selected, red for the current entity,
 // otherwise the entity's own (group) colour.
 Colour EntityDrawColour(const CEntity& entity, bool isCurrent);

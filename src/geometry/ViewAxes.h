@@ -41,4 +41,35 @@ inline PlanAxes AxesForView(int viewType, const Vector3& p) {
     }
 }
 
+// The world axes a plan view shows to the right and up the screen: top x and z, side z and y,
+// front x and y; false for the perspective types.
+struct ScreenAxes {
+    int right;
+    int up;
+};
+inline bool PlanScreenAxes(int viewType, ScreenAxes& axes) {
+    switch (viewType) {
+    case cmd::kViewTop:
+        axes = {0, 2};
+        return true;
+    case cmd::kViewSide:
+        axes = {2, 1};
+        return true;
+    case cmd::kViewFront:
+        axes = {0, 1};
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The axis a plan view looks along (the one it does not show).
+inline int DepthAxis(const ScreenAxes& a) {
+    return 3 - a.right - a.up;
+}
+
+inline void SetComponent(Vector3& v, int axis, double value) {
+    (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value;
+}
+
 } // namespace keldo

@@ -4,17 +4,20 @@
 #include "platform/Geometry2D.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace keldo {
 
 struct Pen {
     Colour colour = 0;
     int width = 1;
+    bool dashed = false;
     bool operator==(const Pen&) const = default;
 };
 
-// The drawing target of a view: solid pens, lines, rectangles, the drag frame of the
-// selection box, the viewport origin and the copy of an 8-bit image through its colour table.
+// The drawing target of a view: solid and dashed pens, lines, rectangles, small labels, the
+// drag frame of the selection box, the viewport origin and the copy of an 8-bit image through
+// its colour table.
 class DeviceContext {
 public:
     virtual ~DeviceContext() = default;
@@ -28,6 +31,10 @@ public:
     virtual void FillRect(const Rect& r, Colour colour) = 0;
     // A one-pixel frame along the inside of r.
     virtual void FrameRect(const Rect& r, Colour colour) = 0;
+    // A one-line label in the small label font, its top-left pixel at (x, y) in logical
+    // coordinates, and the size such a label takes.
+    virtual void DrawLabel(int x, int y, std::string_view text, Colour colour) = 0;
+    virtual Size LabelSize(std::string_view text) const = 0;
     // The selection box's frame, edge pixels thick: erases the frame of previous (when given)
     // and draws the frame of current.
     virtual void DrawDragRect(const Rect& current, const Rect* previous, int edge) = 0;

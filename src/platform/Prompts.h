@@ -21,6 +21,7 @@ class CBspManagerDialog;
 class CGlobalSettingsDialog;
 
 struct FileDialogOptions {
+    std::string title;            // the dialog's caption; empty for the platform's own
     std::string defaultExtension; // without the dot
     // Filter in the pairs form "Map Files (*.map)|*.map|All Files (*.*)|*.*||"; empty for none.
     std::string filter;

@@ -10,7 +10,20 @@ QColor ToQColor(Colour c) {
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
-QtDeviceContext::QtDeviceContext(QPainter& painter, QSize client) : painter_(painter), client_(client) {
+namespace {
+
+// Small and plain, so coordinates and names fit between grid lines on any desktop.
+QFont MakeLabelFont() {
+    QFont font("Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(10);
+    return font;
+}
+
+} // namespace
+
+QtDeviceContext::QtDeviceContext(QPainter& painter, QSize client)
+    : painter_(painter), client_(client), labelFont_(MakeLabelFont()), labelMetrics_(labelFont_) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     SelectPen(pen_);
 }
@@ -20,7 +33,7 @@ Pen QtDeviceContext::SelectPen(const Pen& pen) {
     pen_ = pen;
     QPen qpen(ToQColor(pen.colour));
     qpen.setWidth(std::max(1, pen.width));
-    qpen.setStyle(Qt::SolidLine);
+    qpen.setStyle(pen.dashed ? Qt::DashLine : Qt::SolidLine);
     qpen.setCapStyle(Qt::SquareCap);
     qpen.setJoinStyle(Qt::MiterJoin);
     painter_.setPen(qpen);
@@ -60,6 +73,20 @@ void QtDeviceContext::FrameEdges(const Rect& r, int edge, const QColor& colour) 
 
 void QtDeviceContext::FrameRect(const Rect& r, Colour colour) {
     FrameEdges(r, 1, ToQColor(colour));
+}
+
+void QtDeviceContext::DrawLabel(int x, int y, std::string_view text, Colour colour) {
+    const QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    painter_.save();
+    painter_.setFont(labelFont_);
+    painter_.setPen(ToQColor(colour));
+    painter_.drawText(QPoint(x + origin_.x, y + origin_.y + labelMetrics_.ascent()), t);
+    painter_.restore();
+}
+
+Size QtDeviceContext::LabelSize(std::string_view text) const {
+    const QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return {labelMetrics_.horizontalAdvance(t), labelMetrics_.height()};
 }
 
 void QtDeviceContext::DrawDragRect(const Rect& current, const Rect* previous, int edge) {

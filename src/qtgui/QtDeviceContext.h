@@ -2,6 +2,8 @@
 
 #include "platform/DeviceContext.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QSize>
 
@@ -19,6 +21,8 @@ public:
     void LineTo(int x, int y) override;
     void FillRect(const Rect& r, Colour colour) override;
     void FrameRect(const Rect& r, Colour colour) override;
+    void DrawLabel(int x, int y, std::string_view text, Colour colour) override;
+    Size LabelSize(std::string_view text) const override;
     void DrawDragRect(const Rect& current, const Rect* previous, int edge) override;
     Point SetViewportOrigin(const Point& origin) override;
     bool PtVisible(int x, int y) const override;
@@ -31,6 +35,8 @@ private:
 
     QPainter& painter_;
     QSize client_;
+    QFont labelFont_;
+    QFontMetrics labelMetrics_;
     Pen pen_;
     Point position_;
     Point origin_;

@@ -8,7 +8,8 @@ namespace keldo {
 // operations read; the palette and WAD2 paths new levels load their textures from, and the
 // entity definition file (.fgd) levels are edited with unless they name their own (empty: the
 // built-in classes), which live in memory only (every start begins with these defaults); and
-// how the editor keeps work safe, which the editor keeps between runs.
+// how the editor keeps work safe and the factor on the perspective cameras' flying speed, which
+// the editor keeps between runs.
 struct GlobalSettings {
     int activeAxisMask = 0;
     std::string wadPath = "MYWAD.WAD";
@@ -18,6 +19,8 @@ struct GlobalSettings {
     int autosaveMinutes = 5;
     // Saving over a level first keeps the file it replaces as NAME.kld.bak.
     bool keepBackups = true;
+    // The factor on the perspective cameras' flying speed (View > Camera Speed).
+    double cameraSpeed = 1.0;
 };
 
 inline constexpr int kMaxAutosaveMinutes = 24 * 60;

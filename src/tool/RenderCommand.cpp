@@ -9,12 +9,14 @@
 #include "views/ViewState.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 namespace keldo::tool {
 
@@ -46,6 +48,26 @@ std::string BesideLevel(const std::string& level, const std::string& name) {
     const std::filesystem::path beside = std::filesystem::path(level).parent_path() / name;
     std::error_code ec;
     return std::filesystem::exists(beside, ec) ? beside.string() : name;
+}
+
+// Qt's own notes about its environment (a missing runtime folder, fonts) are not the tool's to
+// print: standard error carries the tool's messages only. Qt's critical errors still show.
+void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// The plan views' labels are drawn with Qt's fonts, which need a GUI application; the tool
+// never shows a window, so it always runs on the offscreen platform.
+std::unique_ptr<QGuiApplication> StartFontSupport() {
+    if (QCoreApplication::instance())
+        return nullptr;
+    qInstallMessageHandler(QuietQtNotes);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "keldo-tool";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 } // namespace
@@ -101,6 +123,7 @@ int RunRender(const std::vector<std::string>& args) {
         return kExitBadInput;
     RebuildAsAsked(parsed, doc->world);
 
+    const auto fonts = StartFontSupport();
     QImage image(width, height, QImage::Format_RGB32);
     view.renderer.SetViewport(0, width, 0, height, doc->textures.paletteEntries.data());
     std::vector<double> times;

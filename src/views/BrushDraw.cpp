@@ -4,13 +4,13 @@
 
 namespace keldo {
 
-void CKeldoBrush::Draw(CRenderContext& view, Colour penColour, Colour polygonColour) {
+void CKeldoBrush::Draw(CRenderContext& view, Colour penColour, Colour polygonColour, int penWidth, bool dashed) {
     if (!IsVisible())
         return;
     UpdateWorld();
-    Pen pen{penColour, 1};
+    Pen pen{penColour, penWidth, dashed};
     if (IsSelected()) {
-        pen = {kSelectedColour, kSelectedPenWidth};
+        pen = {kSelectedColour, kSelectedPenWidth, dashed};
         polygonColour = kSelectedColour;
     }
     const Pen old = view.dc->SelectPen(pen);

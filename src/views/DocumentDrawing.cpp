@@ -9,9 +9,10 @@ namespace keldo {
 
 void CKELDODoc::DrawWireframe(CRenderContext& view) {
     view.DrawGrid(showFineGrid != 0, showCoarseGrid != 0);
+    // Subtractive brushes are dashed, so what carves is told from what builds.
     for (CKeldoBrush* b = brushList; b; b = b->next)
         if (b != currentBrush)
-            b->Draw(view);
+            b->Draw(view, b->colour, b->colour, 1, b->operation == BRUSH_SUBTRACT);
 }
 
 // A view that has no frame image yet shows only its black background.
@@ -24,14 +25,28 @@ void CKELDODoc::DrawTextured(CRenderContext& view) {
 }
 
 void CKELDODoc::DrawEntities(CRenderContext& view) {
-    for (size_t i = 0; i < entities.size(); ++i)
-        DrawEntity(view, entities[i], EntityColour(static_cast<int>(i)));
+    // The filled views show the world as solid, and it hides the entities behind it.
+    const bool filled = view.drawType == cmd::kViewSolid || view.drawType == cmd::kViewTexture;
+    for (size_t i = 0; i < entities.size(); ++i) {
+        const int index = static_cast<int>(i);
+        EntityStyle style;
+        style.look = EntityLook(index);
+        style.penWidth = index == currentEntity || entities[i].IsSelected() ? 2 : 1;
+        style.occluder = filled ? &WorldSolid() : nullptr;
+        DrawEntity(view, entities[i], style);
+    }
 }
 
 void CKELDODoc::DrawCurrentBrush(CRenderContext& view) {
     if (!currentBrush)
         return;
-    currentBrush->Draw(view, kCurrentBrushPen, kCurrentBrushMarker);
+    if (currentBrush != &scratchBrush) {
+        const bool dashed = currentBrush->operation == BRUSH_SUBTRACT;
+        currentBrush->Draw(view, kEditedBrushColour, kEditedBrushColour, kEditedBrushPenWidth, dashed);
+        currentBrush->Draw(view, kEditedBrushCore, kEditedBrushColour, 1, dashed);
+    } else {
+        currentBrush->Draw(view, kCurrentBrushPen, kCurrentBrushMarker);
+    }
     view.DrawMarker(view.ProjectPoint(currentBrush->WorldOrigin()), kCurrentBrushMarker);
 }
 

@@ -37,6 +37,12 @@ void DocumentTarget::ScaleStep(double a, double b, double c) {
 void DocumentTarget::ShearStep(double a, double b, double c) {
     doc_.ShearStep(a, b, c);
 }
+void DocumentTarget::ScaleStepBySize(double a, double b, double c) {
+    doc_.ScaleStepBySize(a, b, c);
+}
+void DocumentTarget::ShearStepByDistance(double a, double b, double c) {
+    doc_.ShearStepByDistance(a, b, c);
+}
 void DocumentTarget::EndMove() {
     doc_.EndMove();
 }
@@ -84,6 +90,24 @@ void DocumentTarget::ChangeGridSize(bool up) {
 }
 void DocumentTarget::RedrawAllViews() {
     doc_.Redraw();
+}
+void DocumentTarget::RedrawOtherViews() {
+    doc_.RedrawExcept(&view_);
+}
+
+void DocumentTarget::ShowStatusMessage(const std::string& text) {
+    doc_.ShowStatusMessage(text);
+}
+void DocumentTarget::NoteViewUsed(int viewType, const Vector3& eye, const Vector3& forward) {
+    doc_.NoteViewUsed(viewType, eye, forward);
+}
+
+double DocumentTarget::DistanceUnder(const Point& client) {
+    // Far enough for any level Quake can hold.
+    constexpr double kReach = 65536.0;
+    Vector3 from, dir;
+    view_.PixelRay(client, from, dir);
+    return doc_.WorldSolid().DistanceToSolid(from, dir, kReach);
 }
 
 } // namespace keldo

@@ -13,6 +13,8 @@ public:
     virtual ~ViewProjection() = default;
     virtual int ViewType() const = 0;
     virtual Vector3 ScreenToWorld(const Point& client) const = 0;
+    // The line of sight through a pixel of a perspective view (direction of unit length).
+    virtual void PixelRay(const Point& client, Vector3& from, Vector3& dir) const = 0;
 };
 
 // A view's editing on a level document: the steps and ends go to the document, clicks and
@@ -32,6 +34,8 @@ public:
     void RotateStep(double a, double b, double c) override;
     void ScaleStep(double a, double b, double c) override;
     void ShearStep(double a, double b, double c) override;
+    void ScaleStepBySize(double a, double b, double c) override;
+    void ShearStepByDistance(double a, double b, double c) override;
     void EndMove() override;
     void EndRotate() override;
     void EndScale() override;
@@ -46,6 +50,10 @@ public:
     void DeleteSelected() override;
     void ChangeGridSize(bool up) override;
     void RedrawAllViews() override;
+    void RedrawOtherViews() override;
+    double DistanceUnder(const Point& client) override;
+    void ShowStatusMessage(const std::string& text) override;
+    void NoteViewUsed(int viewType, const Vector3& eye, const Vector3& forward) override;
 
 private:
     CKELDODoc& doc_;

@@ -40,6 +40,21 @@ void CRenderContext::ComputeViewMatrix() {
     viewMatrix.Rotate(-yaw, -pitch, -roll);
 }
 
+void CRenderContext::PixelRay(int sx, int sy, Vector3& from, Vector3& dir) const {
+    // The camera's turn alone, as ComputeViewMatrix makes it; its transpose turns a camera
+    // direction back into the world.
+    Matrix4 turn;
+    turn.Rotate(-yaw, -pitch, -roll);
+    const double fx = focalX != 0 ? focalX : 1, fy = focalY != 0 ? focalY : -1;
+    const double c[3] = {(sx - centreX) / fx, (sy - centreY) / fy, 1.0};
+    double w[3];
+    for (int i = 0; i < 3; ++i)
+        w[i] = turn.m[0][i] * c[0] + turn.m[1][i] * c[1] + turn.m[2][i] * c[2];
+    dir = Vector3{w[0], w[1], w[2]};
+    dir = dir * (1.0 / Length(dir));
+    from = eye;
+}
+
 std::array<double, 2> CRenderContext::PerspectivePoint(const Vector3& p) const {
     Vector3 q = p;
     viewMatrix.TransformPoint(q);

@@ -3,6 +3,7 @@
 #include "geometry/Matrix4.h"
 #include "geometry/Polygon.h"
 #include "geometry/Vector3.h"
+#include "geometry/ViewAxes.h"
 #include "platform/Colour.h"
 #include "platform/DeviceContext.h"
 #include "platform/Geometry2D.h"
@@ -86,6 +87,9 @@ public:
     std::array<double, 2> PerspectivePoint(const Vector3& p) const;
     // The world point of a pixel in the plan views (the coordinate along the view axis is 0).
     Vector3 ScreenToWorld(int sx, int sy) const;
+    // The line of sight through a pixel of the perspective types: from the eye, along a
+    // direction of unit length.
+    void PixelRay(int sx, int sy, Vector3& from, Vector3& dir) const;
     ScreenPolygon ClipAndProject(const CKeldoPoly& poly) const;
     void SetViewport(int left, int right, int top, int bottom, const PaletteEntry* entries);
     void TurnCamera(double a, double b, double c);
@@ -95,6 +99,10 @@ public:
     // Outline drawing through dc.
     void DrawPolygonOutline(const CKeldoPoly& poly, Colour markerColour);
     void DrawGrid(bool showFine, bool showCoarse);
+    // The plan views' coordinate labels on the grid lines and the axis legend in the corner,
+    // drawn over everything else.
+    void DrawGridLabels(bool showFine, bool showCoarse);
+    void DrawAxisLegend();
     void DrawMarker(const Point& p, Colour colour);
 
     // The software rasteriser: the world front to back into the frame image, then the copy
@@ -138,6 +146,17 @@ public:
     uint8_t shadeTable[32][256]{};
 
 private:
+    // Where the grid of a plan view lies: the axes shown, the world coordinates (h, v) at the
+    // view centre, the pixel half extents about it and the same in world units.
+    struct PlanGrid {
+        ScreenAxes axes{};
+        double h = 0, v = 0;
+        int halfW = 0, halfH = 0;
+        double w = 0, hh = 0;
+    };
+    // False for the perspective types, or when the zoom gives no usable extents.
+    bool PlanGridFrame(PlanGrid& frame) const;
+
     // A new span [a, b) of row r (an index into the row arrays).
     void NewSpan(int r, int a, int b, int colour, TextureSetup* setup);
     // s itself when it lies inside the guard band around the view, else its part inside the

@@ -68,6 +68,8 @@ TEST_F(DocumentTest, ChecksAndEnablesFollowTheState) {
     doc.OnCommand(cmd::kUseGrid);
     doc.OnCommand(cmd::kSelectBrush);
     doc.OnCommand(cmd::kGroupMovementMode);
+    // The G key's toggle says what it did.
+    EXPECT_EQ(host.messages.back(), "Group movement on, but no group is current: choose one in the group bar");
     doc.OnCommand(cmd::kPlaceLight);
     doc.brushList->flags |= BRUSH_SELECTED;
     for (int id : {cmd::kUseGrid, cmd::kSelectBrush, cmd::kGroupMovementMode})
@@ -125,15 +127,38 @@ TEST_F(DocumentTest, FileDialogsOfTheExports) {
     doc.OnCommand(cmd::kExport3dm);
     doc.OnCommand(cmd::kImportMap);
     ASSERT_EQ(prompts.fileDialogs.size(), 3u);
-    EXPECT_EQ(prompts.fileDialogs[0].defaultExtension, "MAP");
+    // Titled for what they do, each with its files' filter and extension.
+    EXPECT_EQ(prompts.fileDialogs[0].title, "Export to Quake MAP");
+    EXPECT_EQ(prompts.fileDialogs[0].defaultExtension, "map");
+    EXPECT_EQ(prompts.fileDialogs[0].filter, "Quake Map Files (*.map)|*.map;*.MAP|All Files (*.*)|*.*||");
     EXPECT_EQ(prompts.fileDialogs[0].initialName, "/levels/e1.m1/start");
     EXPECT_TRUE(prompts.fileDialogs[0].overwritePrompt);
-    EXPECT_EQ(prompts.fileDialogs[1].defaultExtension, "3DM");
-    EXPECT_EQ(prompts.fileDialogs[1].filter, "");
-    EXPECT_EQ(prompts.fileDialogs[2].filter, "Map Files (*.map)|*.map|All Files (*.*)|*.*||");
+    EXPECT_EQ(prompts.fileDialogs[1].title, "Export to 3DM");
+    EXPECT_EQ(prompts.fileDialogs[1].defaultExtension, "3dm");
+    EXPECT_EQ(prompts.fileDialogs[1].filter, "3DM Files (*.3dm)|*.3dm;*.3DM|All Files (*.*)|*.*||");
+    EXPECT_EQ(prompts.fileDialogs[2].title, "Import from Quake MAP");
+    EXPECT_EQ(prompts.fileDialogs[2].filter, prompts.fileDialogs[0].filter);
     EXPECT_TRUE(prompts.fileDialogs[2].hideReadOnly);
     EXPECT_TRUE(prompts.messages.empty()); // cancelled: nothing happened
+    EXPECT_TRUE(host.messages.empty());
     EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(DocumentTest, AFinishedExportSaysWhatItWrote) {
+    const std::string dir = ::testing::TempDir();
+    Place(0, 0, 0);
+    Place(256, 0, 0);
+    doc.OnPlaceLight();
+    prompts.saveFiles.push_back(dir + "exported.map");
+    doc.OnCommand(cmd::kExportMap);
+    ASSERT_EQ(host.messages.size(), 1u);
+    const std::string said = "Exported 2 brushes and 1 entity to " + dir + "exported.map (";
+    EXPECT_EQ(host.messages[0].substr(0, said.size()), said);
+    prompts.saveFiles.push_back(dir + "exported.3dm");
+    doc.OnCommand(cmd::kExport3dm);
+    const std::string said3dm = "Exported 12 polygons to " + dir + "exported.3dm (";
+    EXPECT_EQ(host.messages.back().substr(0, said3dm.size()), said3dm);
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 class AttributesPrompts : public DialogPrompts {

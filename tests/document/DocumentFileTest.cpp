@@ -59,6 +59,13 @@ TEST(DocumentFile, NewLevelSavesTheFivePartsAndLoadsBackTheSame) {
 
 class LevelTest : public DocumentTest {
 protected:
+    // The first from in text becomes to; a test that expects a line its level lacks fails.
+    static void ReplaceOnce(std::string& text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+
     // Brushes added and subtracted, transformed in both sets; entities with empty values and
     // brushes of their own; groups with an empty name and colours.
     void Build() {
@@ -92,8 +99,92 @@ protected:
         doc.RefreshGroupState();
         // The world an open gives: the quick rebuild without water.
         doc.OnCommand(cmd::kQuickBsp);
+        // The editor's windows, grid and snap.
+        doc.layout = TwoViews();
+        doc.gridSize = 16;
+        doc.snapToGrid = 1;
+    }
+
+    static ViewLayout TwoViews() {
+        ViewLayout l;
+        l.areaWidth = 1200;
+        l.areaHeight = 800;
+        SavedView top;
+        top.viewType = cmd::kViewTop;
+        top.eye = {128, 0, -64.5};
+        top.zoom = 0.5;
+        top.axisMask = 5;
+        top.x = 0, top.y = 0, top.width = 600, top.height = 400;
+        SavedView camera;
+        camera.viewType = cmd::kViewTexture;
+        camera.eye = {10, 48, -300};
+        camera.yaw = 1024, camera.pitch = -200, camera.roll = 0;
+        camera.x = 600, camera.y = 0, camera.width = 600, camera.height = 400;
+        camera.state = SavedView::Maximised;
+        l.views = {top, camera};
+        l.active = 1;
+        return l;
     }
 };
+
+TEST_F(LevelTest, TheWindowsGridAndSnapAreKeptAfterWhatOlderReadersRead) {
+    Build();
+    const std::string text = doc.SaveText();
+    // Everything before the layout is the level as it was always written, so a reader that
+    // stops after the group list sees the same level.
+    const size_t at = text.find("Class CViewLayout\r\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(text.substr(at - 16, 16), "End CGroupList\r\n");
+    CKELDODoc without;
+    without.OnCommand(cmd::kAddBrush);
+    EXPECT_EQ(without.SaveText().find("CViewLayout"), std::string::npos) << "no windows, nothing new";
+
+    auto loaded = CKELDODoc::OpenText(text);
+    EXPECT_EQ(loaded->SaveText(), text);
+    EXPECT_EQ(loaded->gridSize, 16);
+    EXPECT_EQ(loaded->snapToGrid, 1);
+    ASSERT_TRUE(loaded->layout.has_value());
+    const ViewLayout& l = *loaded->layout;
+    EXPECT_EQ(l.areaWidth, 1200);
+    EXPECT_EQ(l.active, 1);
+    ASSERT_EQ(l.views.size(), 2u);
+    EXPECT_EQ(l.views[0].viewType, cmd::kViewTop);
+    EXPECT_EQ(l.views[0].eye, (Vector3{128, 0, -64.5}));
+    EXPECT_EQ(l.views[0].zoom, 0.5);
+    EXPECT_EQ(l.views[0].axisMask, 5);
+    EXPECT_EQ(l.views[1].pitch, -200);
+    EXPECT_EQ(l.views[1].yaw, 1024);
+    EXPECT_EQ(l.views[1].x, 600);
+    EXPECT_EQ(l.views[1].state, SavedView::Maximised);
+    // A level of the old form opens with the defaults.
+    auto old = CKELDODoc::OpenText(text.substr(0, at));
+    EXPECT_FALSE(old->layout.has_value());
+    EXPECT_EQ(old->gridSize, 64);
+    EXPECT_EQ(old->snapToGrid, 0);
+}
+
+TEST_F(LevelTest, NonsenseInTheLayoutFallsBackToDefaults) {
+    Build();
+    std::string text = doc.SaveText();
+    auto replace = [&](const std::string& from, const std::string& to) { ReplaceOnce(text, from, to); };
+    replace("GridSize 16", "GridSize 0");
+    replace("ViewCount 2", "ViewCount 2000000000");
+    replace("ActiveView 1", "ActiveView 7");
+    replace("vType 32808", "vType 57600");
+    replace("vZoom 0.5", "vZoom nan");
+    replace("vEye 10 48 -300", "vEye 1e300 0 0");
+    replace("vTurn 1024 -200 0", "vTurn 0 9000 0");
+    auto loaded = CKELDODoc::OpenText(text);
+    EXPECT_EQ(loaded->gridSize, 64);
+    ASSERT_TRUE(loaded->layout.has_value());
+    const ViewLayout& l = *loaded->layout;
+    ASSERT_EQ(l.views.size(), 2u) << "only the views the record holds";
+    EXPECT_EQ(l.active, -1);
+    EXPECT_EQ(l.views[0].viewType, cmd::kViewSolid);
+    EXPECT_EQ(l.views[0].zoom, 0.1);
+    EXPECT_EQ(l.views[1].eye, (Vector3{0, 0, -500}));
+    EXPECT_EQ(l.views[1].pitch, 2048);
+}
 
 TEST_F(LevelTest, SavedLoadedAndSavedAgainGivesTheSameFile) {
     Build();
@@ -171,11 +262,7 @@ TEST_F(LevelTest, MissingListsAndCountLines) {
 TEST_F(LevelTest, IndicesAndCountsFromTheFileAreChecked) {
     Build();
     std::string text = doc.SaveText();
-    auto replace = [&](const std::string& from, const std::string& to) {
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    };
+    auto replace = [&](const std::string& from, const std::string& to) { ReplaceOnce(text, from, to); };
     replace("CurEnt 1\r\n", "CurEnt 7\r\n");
     replace("CurGroup 1\r\n", "CurGroup -3\r\n");
     auto badIndices = CKELDODoc::OpenText(text);

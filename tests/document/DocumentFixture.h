@@ -23,8 +23,10 @@ public:
     int redraws = 0;
     int groupBarFills = 0;
     std::vector<std::pair<int, bool>> gridPanes;
+    std::vector<std::string> messages;
 
     void UpdateAllViews() override { ++redraws; }
+    void ShowStatusMessage(const std::string& text) override { messages.push_back(text); }
     void SetGridPaneText(int grid, bool snap) override { gridPanes.emplace_back(grid, snap); }
     void FillGroupCombo() override { ++groupBarFills; }
 };
@@ -63,6 +65,16 @@ protected:
         doc.scratchBrush.scale[0] = {scale, scale, scale};
         doc.OnCommand(cmd::kAddBrush);
         return doc.LastBrush();
+    }
+    // Two boxes, at x = 0 and x = 128, in a new group that is current, with group movement on.
+    std::pair<CKeldoBrush*, CKeldoBrush*> GroupOfTwo() {
+        const int g = doc.AppendGroup(CBGroup{});
+        CKeldoBrush* a = Place(0, 0, 0);
+        CKeldoBrush* b = Place(128, 0, 0);
+        a->group = b->group = g;
+        doc.currentGroup = g;
+        doc.groupMovementMode = 1;
+        return {a, b};
     }
     CKeldoBrush* BrushAt(int index) {
         CKeldoBrush* b = doc.brushList;

@@ -67,7 +67,10 @@ TEST_F(DocumentTest, SubtractOnAPlacedBrushChangesOnlyItsOperation) {
     EXPECT_EQ(doc.editingPlacedBrush, 1);
     CKeldoBrush* placed = doc.currentBrush;
     const Matrix4 placement = placed->placement;
+    // Never silent: the status bar says what changed, and Undo takes it back.
     doc.OnCommand(cmd::kSubtractBrush);
+    EXPECT_EQ(host.messages.back(),
+              "Brush 1 is now subtractive (Undo takes it back); Quick BSP rebuilds the world with it");
     EXPECT_EQ(placed->operation, BRUSH_SUBTRACT);
     EXPECT_EQ(placed->placement, placement);
     EXPECT_EQ(doc.CountBrushes(), 1);
@@ -75,6 +78,15 @@ TEST_F(DocumentTest, SubtractOnAPlacedBrushChangesOnlyItsOperation) {
     EXPECT_EQ(doc.editingPlacedBrush, 0);
     EXPECT_EQ(doc.scratchBrush.operation, BRUSH_ADD);
     EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.UpdateCommand(cmd::kUndo).enabled, true);
+    doc.OnCommand(cmd::kUndo);
+    EXPECT_EQ(BrushAt(0)->operation, BRUSH_ADD);
+    // The same operation again only says so and goes back to the new brush.
+    ASSERT_TRUE(doc.PickBrush({0, 0, 0}, cmd::kViewFront));
+    doc.OnCommand(cmd::kAddBrush);
+    EXPECT_EQ(host.messages.back(), "Brush 1 is already additive; back to the new brush");
+    EXPECT_EQ(doc.currentBrush, &doc.scratchBrush);
+    EXPECT_EQ(doc.CountBrushes(), 1);
 }
 
 TEST_F(DocumentTest, DeletingTheFirstBrushKeepsTheListAndTheWorldHeadRight) {
@@ -345,6 +357,55 @@ TEST_F(DocumentTest, MoveEndUsesTheGridStepOnlyWithSnap) {
     EXPECT_EQ(doc.scratchBrush.position[0], (Vector3{64, 0, 0}));
 }
 
+TEST_F(DocumentTest, DragsShowWhatTheirEndWillCommit) {
+    // With the grid on, a move shows the snapped place while it goes and ends exactly there.
+    doc.snapToGrid = 1;
+    doc.MoveStep(-40, 0, 0);
+    CKeldoBrush& b = doc.scratchBrush;
+    b.UpdateWorld();
+    EXPECT_EQ(b.boundsMin.x, 0) << "40 shows as one 64 grid step";
+    doc.MoveStep(-10, 0, 0);
+    doc.EndMove();
+    b.UpdateWorld();
+    EXPECT_EQ(b.boundsMin.x, 0);
+    EXPECT_EQ(b.position[0], (Vector3{64, 0, 0}));
+    // A rotation shows its snapped angle (15 degrees): 400 units turn by 341.33 on screen.
+    doc.RotateStep(400, 0, 0);
+    ASSERT_TRUE(b.rotationShown.has_value());
+    EXPECT_NEAR(b.rotationShown->x, 8192.0 / 24, 1e-9);
+    EXPECT_EQ(b.liveRotation[0].x, 400) << "the drag itself keeps every unit";
+    const Vector3 shown = b.WorldOrigin();
+    doc.EndRotate();
+    EXPECT_FALSE(b.rotationShown.has_value());
+    EXPECT_NEAR(b.rotation[0].x, 8192.0 / 24, 1e-9);
+    EXPECT_EQ(b.WorldOrigin(), shown);
+}
+
+TEST_F(DocumentTest, FollowingStepsChangeSizeAndShearByWorldDistances) {
+    // The default box is 128 wide. Dragged 10 units right, its size grows by 20 (both edges
+    // move out by 10: the one dragged toward keeps up with the cursor).
+    CKeldoBrush& b = doc.scratchBrush;
+    doc.ScaleStepBySize(-10, 0, 5);
+    b.UpdateWorld();
+    EXPECT_NEAR(b.boundsMax.x - b.boundsMin.x, 148, 1e-9);
+    EXPECT_NEAR(b.boundsMax.z - b.boundsMin.z, 118, 1e-9);
+    EXPECT_NEAR(b.boundsMax.y - b.boundsMin.y, 128, 1e-9);
+    // A shear of 10 units moves the far faces 10 units each way.
+    doc.ResetCurrent();
+    doc.ShearStepByDistance(10, 0, 0);
+    b.UpdateWorld();
+    EXPECT_NEAR(b.boundsMax.x - b.boundsMin.x, 148, 1e-9);
+    // A group grows with its own extent: two boxes side by side are 256 wide.
+    doc.ResetCurrent();
+    const auto [l, r] = GroupOfTwo();
+    for (CKeldoBrush* g : {l, r})
+        g->SetGroupPivot({64, 0, 0});
+    doc.ScaleStepBySize(-16, 0, 0);
+    l->UpdateWorld();
+    r->UpdateWorld();
+    EXPECT_NEAR(r->boundsMax.x - l->boundsMin.x, 256 + 32, 1e-9);
+}
+
 TEST_F(DocumentTest, GroupModeStepsNeedACurrentGroup) {
     CKeldoBrush* b = Place(0, 0, 0);
     doc.groupMovementMode = 1;
@@ -359,12 +420,7 @@ TEST_F(DocumentTest, GroupModeStepsNeedACurrentGroup) {
 }
 
 TEST_F(DocumentTest, GroupMoveRecentresTheGroupAndItsPivots) {
-    doc.AppendGroup(CBGroup{});
-    CKeldoBrush* a = Place(0, 0, 0);
-    CKeldoBrush* b = Place(128, 0, 0);
-    a->group = b->group = 0;
-    doc.currentGroup = 0;
-    doc.groupMovementMode = 1;
+    const auto [a, b] = GroupOfTwo();
     doc.MoveStep(-64, 0, 0);
     doc.EndMove();
     EXPECT_EQ(a->position[0], (Vector3{64, 0, 0}));
@@ -409,6 +465,22 @@ TEST_F(DocumentTest, RemovingAnEntityRenumbersTheBrushesOfLaterOnes) {
     EXPECT_EQ(owned[3]->entity, 2);
     EXPECT_EQ(owned[4]->entity, 3);
     EXPECT_TRUE(owned[4]->IsEntityBrush());
+}
+
+TEST_F(DocumentTest, NewEntitiesGoWhereTheUserLookedLast) {
+    // A perspective camera at the origin looking along +z: 64 units in front of it.
+    doc.NoteViewUsed(cmd::kViewSolid, {0, 10, 0}, {0, 0, 1});
+    EXPECT_EQ(doc.NewEntityOrigin(), (Vector3{0, 10, 64}));
+    // A side view then moves the place to its centre on its two axes (z and y).
+    doc.NoteViewUsed(cmd::kViewSide, {999, 40.6, -300}, {0, 0, 1});
+    EXPECT_EQ(doc.NewEntityOrigin(), (Vector3{0, 41, -300}));
+    // With snap on, onto the grid.
+    doc.snapToGrid = 1;
+    doc.gridSize = 32;
+    EXPECT_EQ(doc.NewEntityOrigin(), (Vector3{0, 32, -288}));
+    doc.OnPlaceLight();
+    EXPECT_EQ(doc.entities.back().eOrigin, (Vector3{0, 32, -288}));
+    EXPECT_EQ(doc.entities.back().GetValue("origin"), "0 32 -288");
 }
 
 TEST_F(DocumentTest, PlaceLightAndCopyCurrent) {

@@ -42,6 +42,10 @@ protected:
 TEST_F(EntityDialogTest, NewLightInAnEmptyLevelIsListedSelectedAndPlacedOnClose) {
     doc.AppendGroup(CBGroup{});
     doc.currentGroup = 0;
+    // The top view used last looked at editor (96, *, -40): the light goes there, at the
+    // height the front view used before it showed.
+    doc.NoteViewUsed(cmd::kViewFront, {500, 24, 0}, {0, 0, 1});
+    doc.NoteViewUsed(cmd::kViewTop, {96.4, 0, -40}, {0, 0, 1});
     prompts.entityEditor = [](CEntityDialog& d) {
         EXPECT_TRUE(d.entityItems.empty());
         EXPECT_TRUE(d.pairItems.empty());
@@ -53,8 +57,9 @@ TEST_F(EntityDialogTest, NewLightInAnEmptyLevelIsListedSelectedAndPlacedOnClose)
         EXPECT_EQ(d.entityItems.size(), 1u);
         EXPECT_EQ(d.entityItems[0].text, "light");
         EXPECT_EQ(d.selectedEntityItem, 0);
+        // The origin shown in Quake's axes: X 96, Y -40 (editor z), Z 24 (editor y).
         EXPECT_EQ(d.pairItems, (std::vector<std::string>{"\"classname\" \"light\"", "\"light\" \"300\"",
-                                                         "\"origin\" \"1 1 1\""}));
+                                                         "\"origin\" \"96 -40 24\""}));
         EXPECT_EQ(d.currentPair, 0);
         EXPECT_EQ(d.keyText, "classname");
         EXPECT_EQ(d.valueText, "light");
@@ -65,7 +70,7 @@ TEST_F(EntityDialogTest, NewLightInAnEmptyLevelIsListedSelectedAndPlacedOnClose)
     doc.OnCommand(cmd::kEntityEditor);
     ASSERT_EQ(doc.entities.size(), 1u);
     EXPECT_EQ(doc.currentEntity, 0);
-    EXPECT_EQ(doc.entities[0].eOrigin, (Vector3{1, 1, 1}));
+    EXPECT_EQ(doc.entities[0].eOrigin, (Vector3{96, 24, -40}));
     EXPECT_EQ(doc.entities[0].eStyle, ENTITY_POINT);
     EXPECT_EQ(doc.entities[0].eGroup, 0);
     EXPECT_EQ(doc.entities[0].colour, kRed); // the group's, after the close
@@ -105,9 +110,11 @@ TEST_F(EntityDialogTest, PairEditsTakeEffectOnFocusLossAndOriginMovesOnClose) {
         d.KeyLostFocus();
         EXPECT_EQ(d.pairItems[1], "\"Origin\" \"0 0 0\"");
         EXPECT_EQ(d.currentPair, 1);
+        // Typed in Quake's axes, kept in the editor's: Z 30 is the editor's height.
         d.valueText = "10 20 30";
         d.ValueLostFocus();
         EXPECT_EQ(d.pairItems[1], "\"Origin\" \"10 20 30\"");
+        EXPECT_EQ((*d.entities)[0].values[1], "10 30 20");
 
         EXPECT_TRUE(d.NewPair());
         EXPECT_EQ(d.currentPair, 2);
@@ -129,8 +136,41 @@ TEST_F(EntityDialogTest, PairEditsTakeEffectOnFocusLossAndOriginMovesOnClose) {
         return true;
     };
     doc.OnCommand(cmd::kEntityEditor);
-    EXPECT_EQ(doc.entities[0].eOrigin, (Vector3{10, 20, 30}));
+    EXPECT_EQ(doc.entities[0].eOrigin, (Vector3{10, 30, 20}));
     EXPECT_EQ(doc.entities[0].keys, (std::vector<std::string>{"classname", "Origin", "NewKey"}));
+}
+
+TEST_F(EntityDialogTest, TheOriginShownIsTheOneTheMapIsWrittenWith) {
+    const int e = AddEntity("info_player_start");
+    doc.entities[e].SetValue("origin", "-64 128 32"); // editor axes, as a level keeps it
+    doc.entities[e].AddPair("angle", "90");
+    doc.entities[e].ReadOrigin();
+    CEntityDialog d = Opened();
+    EXPECT_EQ(d.pairItems[1], "\"origin\" \"-64 32 128\"");
+    d.SelectPairItem(1);
+    EXPECT_EQ(d.valueText, "-64 32 128");
+    // What the export writes is what the editor showed; angle is Quake's already and stays.
+    std::string map;
+    doc.entities[e].WriteMapPairs(map);
+    EXPECT_NE(map.find("\"origin\"\t\"-64 32 128\""), std::string::npos) << map;
+    EXPECT_NE(map.find("\"angle\"\t\"90\""), std::string::npos);
+    EXPECT_EQ(d.pairItems[2], "\"angle\" \"90\"");
+    // A key renamed to or from "origin" keeps the numbers it shows.
+    d.SelectPairItem(2);
+    d.keyText = "origin2";
+    d.KeyLostFocus();
+    d.SelectPairItem(1);
+    d.keyText = "spot";
+    d.KeyLostFocus();
+    EXPECT_EQ(d.pairItems[1], "\"spot\" \"-64 32 128\"");
+    d.keyText = "origin";
+    d.KeyLostFocus();
+    EXPECT_EQ(d.pairItems[1], "\"origin\" \"-64 32 128\"");
+    EXPECT_EQ(doc.entities[e].values[1], "-64 128 32");
+    // Text that is not three numbers is shown and kept as it is.
+    EXPECT_EQ(SwapOriginAxes("1 2"), "1 2");
+    EXPECT_EQ(SwapOriginAxes("1 two 3"), "1 two 3");
+    EXPECT_EQ(SwapOriginAxes(" 1.5  -2 3e2"), "1.5 3e2 -2");
 }
 
 TEST_F(EntityDialogTest, DeleteEntityRenumbersAssociationsAndEmptiesTheEditor) {

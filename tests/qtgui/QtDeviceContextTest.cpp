@@ -1,5 +1,6 @@
 #include "qtgui/QtDeviceContext.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -68,6 +69,43 @@ TEST(QtDeviceContext, IndexedImageAndDragFrame) {
     EXPECT_EQ(c.At(10, 10), 0u) << "the drag frame was erased";
     EXPECT_EQ(c.At(19, 15), 0u);
     EXPECT_NE(c.At(0, 0), 0u);
+}
+
+TEST(QtDeviceContext, LabelsAndDashedPens) {
+    // Text needs the fonts of a GUI application.
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    Canvas c;
+    Size size;
+    {
+        QPainter painter(&c.image);
+        QtDeviceContext dc(painter, c.image.size());
+        size = dc.LabelSize("88");
+        dc.SetViewportOrigin({10, 5});
+        dc.DrawLabel(0, 0, "88", kRed);
+        dc.SetViewportOrigin({0, 0});
+        dc.SelectPen({kWhite, 1, true});
+        dc.MoveTo(0, 28);
+        dc.LineTo(39, 28);
+    }
+    EXPECT_GT(size.width, 4);
+    EXPECT_GT(size.height, 6);
+    // The label's pixels lie inside its size at the origin-shifted place.
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 26; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (c.At(x, y) != 0)
+                (x >= 10 && x < 10 + size.width && y >= 5 && y < 5 + size.height ? inside : outside) += 1;
+    EXPECT_GT(inside, 4);
+    EXPECT_EQ(outside, 0);
+    // A dashed line leaves gaps.
+    int lit = 0;
+    for (int x = 0; x < 40; ++x)
+        lit += c.At(x, 28) == 0xFFFFFFu;
+    EXPECT_GT(lit, 5);
+    EXPECT_LT(lit, 38);
 }
 
 } // namespace

@@ -31,6 +31,12 @@ public:
         int width = 0, height = 0, x = 0, y = 0;
         std::vector<PaletteEntry> table;
     };
+    struct Label {
+        Point at; // logical position
+        std::string text;
+        Colour colour;
+        Point origin;
+    };
     struct DragFrame {
         Rect current;
         std::optional<Rect> previous;
@@ -45,6 +51,7 @@ public:
     std::vector<Fill> fills;
     std::vector<Fill> frames;
     std::vector<Image> images;
+    std::vector<Label> labels;
     std::vector<DragFrame> dragFrames;
     std::vector<Pen> pensSelected;
 
@@ -61,6 +68,11 @@ public:
     }
     void FillRect(const Rect& r, Colour c) override { fills.push_back({r, c}); }
     void FrameRect(const Rect& r, Colour c) override { frames.push_back({r, c}); }
+    // Labels take 6 x 10 pixels a character.
+    void DrawLabel(int x, int y, std::string_view text, Colour c) override {
+        labels.push_back({{x, y}, std::string(text), c, origin});
+    }
+    Size LabelSize(std::string_view text) const override { return {6 * static_cast<int>(text.size()), 10}; }
     void DrawDragRect(const Rect& current, const Rect* previous, int edge) override {
         dragFrames.push_back({current, previous ? std::optional<Rect>(*previous) : std::nullopt, edge});
     }

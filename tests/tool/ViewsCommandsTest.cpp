@@ -143,8 +143,8 @@ protected:
 };
 
 TEST_F(KnownLevel, PlanViewsAndWireframeDrawTheOutlinesWhereTheGeometryIs) {
-    // The plan views look at (0, 0, 1512) with 1/64 pixel per unit, where no grid line is drawn,
-    // only the axes through the world origin in their own near-white: L spans columns 32..64 in
+    // The plan views look at (0, 0, 1512) with 1/64 pixel per unit, where the grid is drawn in
+    // greys and the axes through the world origin in their own near-white: L spans columns 32..64 in
     // the top and front views, R 64..96; in the side view the fronts are at column 56, R's back
     // at 64, L's at 72, and the tops and bottoms at rows 32 and 64. Every corner has a marker a
     // few pixels wide, so the spots are taken along the edges between them.
@@ -199,11 +199,17 @@ TEST_F(KnownLevel, PlanViewsAndWireframeDrawTheOutlinesWhereTheGeometryIs) {
     for (const Case& c : cases) {
         const QImage picture = Render(c.view, c.camera);
         for (const Spot& s : c.spots) {
-            // A line may fall on either pixel its position rounds to; empty space is empty.
+            // A line may fall on either pixel its position rounds to; empty space shows no
+            // geometry (in a plan view the grid may cross it).
             const int margin = s.colour == black ? 0 : 1;
             const std::set<QRgb> seen =
                 ColoursIn(picture, QRect(s.x - margin, s.y - margin, 2 * margin + 1, 2 * margin + 1));
-            EXPECT_TRUE(seen.count(s.colour)) << c.view << ": " << s.what << " at " << s.x << ", " << s.y;
+            if (s.colour == black && std::string(c.view) != "wireframe") {
+                EXPECT_FALSE(seen.count(red) || seen.count(white))
+                    << c.view << ": " << s.what << " at " << s.x << ", " << s.y;
+            } else {
+                EXPECT_TRUE(seen.count(s.colour)) << c.view << ": " << s.what << " at " << s.x << ", " << s.y;
+            }
         }
     }
 }

@@ -114,11 +114,13 @@ private slots:
         d.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d));
 
+        // The light goes where the user looked last (editor (8, 16, 24)), shown in Quake's axes.
+        e.doc.newEntityPlace = {8, 16, 24};
         Child<QPushButton>(&d, "newLight")->click();
         QCOMPARE(Rows(d.entityList()), QStringList({"light", "monster_ogre"}));
         QCOMPARE(d.entityList()->currentRow(), 0);
         QCOMPARE(Rows(d.pairList()),
-                 QStringList({"\"classname\" \"light\"", "\"light\" \"300\"", "\"origin\" \"1 1 1\""}));
+                 QStringList({"\"classname\" \"light\"", "\"light\" \"300\"", "\"origin\" \"8 24 16\""}));
         QCOMPARE(d.keyBox()->text(), QString("classname"));
         QCOMPARE(d.valueBox()->text(), QString("light"));
 

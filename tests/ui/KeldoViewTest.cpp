@@ -8,7 +8,9 @@
 #include <QCursor>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QtTest>
+#include <cmath>
 
 using namespace keldo;
 
@@ -30,8 +32,8 @@ private slots:
         QMdiSubWindow frame;
         auto* view = new CKELDOView(doc, &frame);
         frame.setWidget(view);
-        view->SetViewType(cmd::kViewTop);
-        QCOMPARE(frame.windowTitle(), QString("-Top View-"));
+        view->SetViewType(cmd::kView3dWireframe);
+        QCOMPARE(frame.windowTitle(), QString("-3D Wireframe-"));
         frame.resize(300, 200);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -45,7 +47,8 @@ private slots:
         QVERIFY(QGuiApplication::overrideCursor() != nullptr);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
 
-        // Ten pixels to the right: the brush is moved toward +X by the subtracted delta.
+        // Ten pixels to the right: the brush is moved toward +X by the subtracted delta, one
+        // unit a pixel.
         QCursor::setPos(view->mapToGlobal(start + QPoint(10, 0)));
         SendMouse(view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, start + QPoint(10, 0));
         QCOMPARE(doc.scratchBrush.livePosition[0].x, 10.0);
@@ -57,6 +60,51 @@ private slots:
         QVERIFY(doc.IsModified());
         QVERIFY(QWidget::mouseGrabber() == nullptr);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    void planDragKeepsTheCursorAndFollowsIt() {
+        CKELDODoc doc;
+        doc.mode = cmd::kModeMoveRotate;
+        CKELDOView view(doc);
+        view.SetViewType(cmd::kViewFront);
+        view.state().zoom = 0.5;
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QPoint start(100, 80);
+        QCursor::setPos(view.mapToGlobal(start));
+        SendMouse(&view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, start);
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        for (int step = 1; step <= 3; ++step) {
+            const QPoint at = start + QPoint(10 * step, -4 * step);
+            QCursor::setPos(view.mapToGlobal(at));
+            SendMouse(&view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at);
+            QCOMPARE(QCursor::pos(), view.mapToGlobal(at)); // left where the user put it
+        }
+        // 30 pixels right and 12 up are 60 units along X and 24 up Y.
+        QCOMPARE(doc.scratchBrush.livePosition[0].x, 60.0);
+        QCOMPARE(doc.scratchBrush.livePosition[0].y, 24.0);
+        SendMouse(&view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, start + QPoint(30, -12));
+        QCOMPARE(doc.scratchBrush.position[0].x, 60.0);
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    void wheelZoomsThePlansAboutTheCursor() {
+        CKELDODoc doc;
+        CKELDOView view(doc);
+        view.SetViewType(cmd::kViewTop);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.repaint();
+        const Vector3 before = view.ScreenToWorld({50, 60});
+        QWheelEvent wheel(QPointF(50, 60), QPointF(view.mapToGlobal(QPoint(50, 60))), QPoint(), QPoint(0, 240),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&view, &wheel);
+        QCOMPARE(view.state().zoom, 0.1 * 1.25 * 1.25);
+        view.repaint();
+        const Vector3 after = view.ScreenToWorld({50, 60});
+        QVERIFY(std::abs(after.x - before.x) < 1e-9 && std::abs(after.z - before.z) < 1e-9);
     }
 
     void boxToolShowsItsFrameWhileDragging() {

@@ -6,6 +6,8 @@
 #include "app/SplashWindow.h"
 #include "document/CommandIds.h"
 #include "document/Document.h"
+#include "document/ViewLayout.h"
+#include "settings/GlobalSettings.h"
 #include "support/Fakes.h"
 #include "textures/ui/TextureView.h"
 #include "views/ui/KeldoView.h"
@@ -24,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
+#include <algorithm>
 
 using namespace keldo;
 
@@ -61,7 +64,7 @@ private slots:
         CMainFrame* frame = app.mainFrame();
         QVERIFY(QTest::qWaitForWindowExposed(frame));
         QCOMPARE(frame->windowTitle(), QString("KELDO - KELDO1"));
-        QCOMPARE(Titles(frame->mdiArea()->subWindowList()), QStringList{"-Solid Gons-"});
+        QCOMPARE(Titles(frame->mdiArea()->subWindowList()), QStringList{"-Solid Gons- KELDO1"});
         QCOMPARE(frame->gridPaneText(), QString("Gridsize: 64 Snap Off"));
         QVERIFY(frame->activeLevel() != nullptr);
         QCOMPARE(frame->groupCombo()->count(), 1);
@@ -91,6 +94,37 @@ private slots:
                  "Cannot open " + dir.filePath("missing.kld") + ": No such file or directory");
         QCOMPARE(failing.mainFrame()->mdiArea()->subWindowList().size(), 1);
         QVERIFY(failing.mainFrame()->activeLevel()->path().empty());
+    }
+
+    void aLevelNamedAtStartGetsItsSavedWindowPlacesOnceShown() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("placed.kld");
+        {
+            CKELDODoc doc;
+            ViewLayout layout;
+            layout.areaWidth = 1000;
+            layout.areaHeight = 600;
+            SavedView left, right;
+            left.viewType = cmd::kViewTop;
+            left.width = 500, left.height = 600;
+            right.x = 500, right.width = 500, right.height = 600;
+            layout.views = {left, right};
+            doc.layout = layout;
+            std::string error;
+            QVERIFY2(doc.SaveFile(path.toStdString(), &error), error.c_str());
+        }
+        CKELDOApp app;
+        QVERIFY(app.InitInstance({"--no-splash", path}));
+        CMainFrame* frame = app.mainFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        const QList<QMdiSubWindow*> frames = frame->framesOf(frame->activeLevel());
+        QCOMPARE(frames.size(), 2);
+        // Side by side, each half of the area it opened in.
+        const QRect area = frame->mdiArea()->viewport()->rect();
+        QTRY_COMPARE(frames[0]->geometry().width(), area.width() / 2);
+        QCOMPARE(frames[0]->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(frames[1]->geometry().left(), area.width() / 2);
+        QCOMPARE(frames[1]->geometry().height(), area.height());
     }
 
     void droppedFileIsOpened() {
@@ -202,32 +236,145 @@ private slots:
         QCOMPARE(combo->currentIndex(), 0);
     }
 
-    void fourViewsMinimisesOldViewsAndTilesFourTitledWindows() {
+    void fourViewsArrangesTheOpenViewsOpeningOnlyWhatIsMissing() {
         CMainFrame frame;
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         CLevel* level = frame.NewLevel();
         QMdiSubWindow* first = frame.mdiArea()->subWindowList().first();
         frame.OnCommand(cmd::kFourViews);
-        QVERIFY(first->isMinimized());
-        QList<QMdiSubWindow*> fresh;
-        for (QMdiSubWindow* w : frame.framesOf(level))
-            if (!w->isMinimized())
-                fresh << w;
-        QCOMPARE(Titles(fresh), (QStringList{"-Side View-", "-Top View-", "-Front View-", "-Solid Gons-"}));
-        QCOMPARE(first->windowTitle(), QString("-Solid Gons-"));
-        // Tiled: the four windows do not overlap and fill the area's width between them.
-        for (int i = 0; i < fresh.size(); ++i)
-            for (int j = i + 1; j < fresh.size(); ++j)
-                QVERIFY(!fresh[i]->geometry().intersects(fresh[j]->geometry()));
-        // In creation order: side and top above, front and solid below; the icon stays uncovered.
-        QVERIFY(fresh[0]->geometry().top() == fresh[1]->geometry().top());
-        QVERIFY(fresh[0]->geometry().left() < fresh[1]->geometry().left());
-        QVERIFY(fresh[2]->geometry().top() > fresh[0]->geometry().bottom());
-        for (QMdiSubWindow* w : fresh)
-            QVERIFY(!w->geometry().intersects(first->geometry()));
+        // The first view is the solid one the layout wants: three more are opened.
+        QCOMPARE(frame.viewsOf(level).size(), 4);
+        auto arranged = [&] {
+            QList<QMdiSubWindow*> open;
+            for (QMdiSubWindow* w : frame.framesOf(level))
+                if (!w->isMinimized())
+                    open << w;
+            std::sort(open.begin(), open.end(), [](QMdiSubWindow* a, QMdiSubWindow* b) {
+                return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+            });
+            return open;
+        };
+        QList<QMdiSubWindow*> four = arranged();
+        QCOMPARE(Titles(four), (QStringList{"-Side View- KELDO1", "-Top View- KELDO1", "-Front View- KELDO1",
+                                            "-Solid Gons- KELDO1"}));
+        QCOMPARE(four[3], first);
+        // Tiled two by two over the area, without overlaps.
+        const QRect area = frame.mdiArea()->viewport()->rect();
+        QCOMPARE(four[0]->geometry().topLeft(), area.topLeft());
+        QCOMPARE(four[1]->geometry().right(), area.right());
+        QVERIFY(four[2]->geometry().top() > four[0]->geometry().bottom());
+        for (int i = 0; i < four.size(); ++i)
+            for (int j = i + 1; j < four.size(); ++j)
+                QVERIFY(!four[i]->geometry().intersects(four[j]->geometry()));
+
+        // Again, after the solid view became textured and a fifth view was opened: nothing new
+        // opens, the textured view keeps its place and type, the extra view steps aside.
+        frame.mdiArea()->setActiveSubWindow(first);
+        frame.OnCommand(cmd::kViewTexture);
+        frame.OnCommand(cmd::kWindowNew);
+        QMdiSubWindow* extra = frame.mdiArea()->activeSubWindow();
+        frame.OnCommand(cmd::kFourViews);
         QCOMPARE(frame.viewsOf(level).size(), 5);
-        QCOMPARE(frame.viewsOf(level)[1]->viewType(), cmd::kViewSide);
+        QVERIFY(extra->isMinimized());
+        four = arranged();
+        QCOMPARE(Titles(four), (QStringList{"-Side View- KELDO1", "-Top View- KELDO1", "-Front View- KELDO1",
+                                            "-Texture View- KELDO1"}));
+        for (QMdiSubWindow* w : four)
+            QVERIFY(!w->geometry().intersects(extra->geometry()));
+    }
+
+    void aSavedLevelOpensWithItsWindowsCamerasGridAndSnap() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("layout.kld");
+        QList<QRect> placed;
+        {
+            CMainFrame frame;
+            frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            auto prompts = std::make_unique<test::ScriptedPrompts>();
+            prompts->saveFiles.push_back(path.toStdString());
+            frame.SetPrompts(std::move(prompts));
+            CLevel* level = frame.NewLevel();
+            frame.ArrangeFourViews(level);
+            // In the order they were opened: the first solid view, then side, top and front.
+            const QList<CKELDOView*> four = frame.viewsOf(level);
+            four[2]->state().zoom = 0.5;
+            four[2]->state().renderer.eye = {256, 0, -128};
+            four[0]->state().renderer.eye = {10, 48, -300};
+            four[0]->state().renderer.yaw = 1024;
+            four[1]->parentWidget()->showMinimized();
+            level->doc().gridSize = 16;
+            level->doc().snapToGrid = 1;
+            frame.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(four[3]->parentWidget()));
+            frame.OnCommand(cmd::kFileSaveAs);
+            for (QMdiSubWindow* w : frame.framesOf(level))
+                placed << w->geometry();
+        }
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CLevel* level = frame.OpenLevel(path);
+        QVERIFY(level);
+        const QList<CKELDOView*> views = frame.viewsOf(level);
+        QCOMPARE(views.size(), 4);
+        QCOMPARE(views[2]->viewType(), cmd::kViewTop);
+        QCOMPARE(views[2]->state().zoom, 0.5);
+        QCOMPARE(views[2]->state().renderer.eye.x, 256.0);
+        QCOMPARE(views[0]->viewType(), cmd::kViewSolid);
+        QCOMPARE(views[0]->state().renderer.yaw, 1024.0);
+        QCOMPARE(views[0]->state().renderer.eye.y, 48.0);
+        QVERIFY(views[1]->parentWidget()->isMinimized());
+        for (int i : {0, 2, 3})
+            QCOMPARE(views[i]->parentWidget()->geometry(), placed[i]);
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), views[3]->parentWidget());
+        QCOMPARE(frame.gridPaneText(), QString("Gridsize: 16 Snap On"));
+    }
+
+    void cameraSpeedIsAChoiceKeptBetweenRuns() {
+        {
+            CMainFrame frame;
+            frame.OnCommand(cmd::kCameraSpeedFast);
+            QCOMPARE(Globals().cameraSpeed, 4.0);
+            QVERIFY(frame.action(cmd::kCameraSpeedFast)->isChecked());
+            QVERIFY(!frame.action(cmd::kCameraSpeedNormal)->isChecked());
+        }
+        Globals().cameraSpeed = 1;
+        CMainFrame again;
+        QCOMPARE(Globals().cameraSpeed, 4.0);
+        again.OnCommand(cmd::kCameraSpeedNormal);
+        QCOMPARE(Globals().cameraSpeed, 1.0);
+    }
+
+    void tileAndCascadeArrangeTheActiveLevelsWindows() {
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CLevel* a = frame.NewLevel();
+        frame.OnCommand(cmd::kWindowNew);
+        CLevel* b = frame.NewLevel();
+        frame.OnCommand(cmd::kWindowNew);
+        frame.OnCommand(cmd::kWindowNew);
+        frame.OnCommand(cmd::kWindowTile);
+        for (QMdiSubWindow* w : frame.framesOf(a))
+            QVERIFY(w->isMinimized());
+        const QList<QMdiSubWindow*> tiled = frame.framesOf(b);
+        QCOMPARE(tiled.size(), 3);
+        for (int i = 0; i < tiled.size(); ++i) {
+            QVERIFY(!tiled[i]->isMinimized());
+            for (int j = i + 1; j < tiled.size(); ++j)
+                QVERIFY(!tiled[i]->geometry().intersects(tiled[j]->geometry()));
+            for (QMdiSubWindow* icon : frame.framesOf(a))
+                QVERIFY(!tiled[i]->geometry().intersects(icon->geometry()));
+        }
+        // Cascade: one title bar apart, each still wholly inside the area.
+        frame.OnCommand(cmd::kWindowCascade);
+        const QRect area = frame.mdiArea()->viewport()->rect();
+        for (int i = 1; i < tiled.size(); ++i) {
+            QVERIFY(tiled[i]->x() > tiled[i - 1]->x());
+            QVERIFY(tiled[i]->y() > tiled[i - 1]->y());
+            QVERIFY(area.contains(tiled[i]->geometry()));
+        }
     }
 
     void windowMenuListsTheOpenWindowsAndActivatesTheChosenOne() {
@@ -241,10 +388,10 @@ private slots:
             return items;
         };
         CLevel* level = frame.NewLevel();
-        QCOMPARE(listed(), QStringList{"* &1 -Solid Gons-"});
+        QCOMPARE(listed(), QStringList{"* &1 -Solid Gons- KELDO1"});
         frame.OnCommand(cmd::kWindowNew);
         frame.OnCommand(cmd::kViewTop); // the new window is active: it retitles
-        QCOMPARE(listed(), (QStringList{"&1 -Solid Gons-", "* &2 -Top View-"}));
+        QCOMPARE(listed(), (QStringList{"&1 -Solid Gons- KELDO1", "* &2 -Top View- KELDO1"}));
 
         // Choosing an entry activates that window, even a minimised one, which comes back.
         QMdiSubWindow* first = frame.framesOf(level).first();
@@ -252,7 +399,7 @@ private slots:
         frame.windowListActions()[0]->trigger();
         QCOMPARE(frame.mdiArea()->activeSubWindow(), first);
         QVERIFY(!first->isMinimized());
-        QCOMPARE(listed(), (QStringList{"* &1 -Solid Gons-", "&2 -Top View-"}));
+        QCOMPARE(listed(), (QStringList{"* &1 -Solid Gons- KELDO1", "&2 -Top View- KELDO1"}));
 
         // The menu ends with the list, after a separator, and loses what closes.
         QMenu* menu = frame.menuBar()->findChild<QMenu*>("menuWindow");
@@ -261,18 +408,19 @@ private slots:
         QCOMPARE(items.mid(items.size() - 2), frame.windowListActions());
         QVERIFY(items[items.size() - 3]->isSeparator());
         frame.OnCommand(cmd::kTextureBrowser);
-        QCOMPARE(listed(), (QStringList{"&1 -Solid Gons-", "&2 -Top View-", "* &3 -Texture Browser-"}));
+        QCOMPARE(listed(), (QStringList{"&1 -Solid Gons- KELDO1", "&2 -Top View- KELDO1",
+                                        "* &3 -Texture Browser- KELDO1"}));
         frame.mdiArea()->activeSubWindow()->close();
         QTRY_COMPARE(frame.windowListActions().size(), 2);
         first->close();
-        QTRY_COMPARE(listed(), QStringList{"* &1 -Top View-"});
+        QTRY_COMPARE(listed(), QStringList{"* &1 -Top View- KELDO1"});
 
         // Past nine windows the rest are reached through a list of all of them.
         for (int i = 0; i < 9; ++i)
             frame.OnCommand(cmd::kWindowNew);
         QList<QAction*> entries = frame.windowListActions();
         QCOMPARE(entries.size(), 10);
-        QCOMPARE(entries[8]->text(), QString("&9 -Solid Gons-"));
+        QCOMPARE(entries[8]->text(), QString("&9 -Solid Gons- KELDO1"));
         QCOMPARE(entries[9]->text(), QString("&More Windows..."));
         QVERIFY(!entries[9]->isCheckable());
         QStringList offered;
@@ -323,9 +471,9 @@ private slots:
         QMdiSubWindow* w = frame.mdiArea()->subWindowList().first();
         QVERIFY(qobject_cast<CChildFrame*>(w));
         w->setWindowTitle("KELDO1:1");
-        QCOMPARE(w->windowTitle(), QString("-Solid Gons-"));
+        QCOMPARE(w->windowTitle(), QString("-Solid Gons- KELDO1"));
         frame.OnCommand(cmd::kViewTop);
-        QCOMPARE(w->windowTitle(), QString("-Top View-"));
+        QCOMPARE(w->windowTitle(), QString("-Top View- KELDO1"));
     }
 
     void viewCommandsAndAxisKeysReachTheActiveView() {
@@ -397,7 +545,7 @@ private slots:
         frame.OnCommand(cmd::kTextureBrowser);
         auto* browser = qobject_cast<CTextureView*>(frame.mdiArea()->activeSubWindow()->widget());
         QVERIFY(browser);
-        QCOMPARE(frame.mdiArea()->activeSubWindow()->windowTitle(), QString("-Texture Browser-"));
+        QCOMPARE(frame.mdiArea()->activeSubWindow()->windowTitle(), QString("-Texture Browser- KELDO1"));
         QTRY_VERIFY(browser->isVisible());
         QVERIFY(browser->viewport()->width() > 160);
         QCOMPARE(browser->scrollSize(), QSize(160, 80));
@@ -418,7 +566,8 @@ private slots:
         for (QMdiSubWindow* w : frame.mdiArea()->subWindowList(QMdiArea::CreationOrder))
             if (!w->isMinimized())
                 titles << w->windowTitle();
-        QCOMPARE(titles, (QStringList{"-Side View-", "-Top View-", "-Front View-", "-Solid Gons-"}));
+        QCOMPARE(titles, (QStringList{"-Solid Gons- KELDO1", "-Side View- KELDO1", "-Top View- KELDO1",
+                                      "-Front View- KELDO1"}));
     }
 
     void closingModifiedLevelAsksToSave() {
@@ -453,7 +602,7 @@ private slots:
         frame.OnCommand(cmd::kTextureBrowser);
         closing->SetModifiedFlag();
         asked.clear();
-        QCOMPARE(frame.framesOf(closing).size(), 6);
+        QCOMPARE(frame.framesOf(closing).size(), 5);
         frame.OnCommand(cmd::kFileClose);
         QCOMPARE(asked, QStringList{"Save changes to KELDO3?"});
         QTRY_COMPARE(frame.mdiArea()->subWindowList().size(), 1);

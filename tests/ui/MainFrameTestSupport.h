@@ -19,10 +19,11 @@ inline void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt:
     QApplication::sendEvent(w, &e);
 }
 
-// The shown (not minimized) window of that title, or null.
+// The shown (not minimized) window of that title ("-Top View-", with or without the level's
+// name after it), or null.
 inline QMdiSubWindow* WindowTitled(CMainFrame* frame, const QString& title) {
     for (QMdiSubWindow* w : frame->mdiArea()->subWindowList())
-        if (w->windowTitle() == title && !w->isMinimized())
+        if ((w->windowTitle() == title || w->windowTitle().startsWith(title + " ")) && !w->isMinimized())
             return w;
     return nullptr;
 }

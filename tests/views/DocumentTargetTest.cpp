@@ -12,6 +12,11 @@ namespace {
 struct TopProjection final : ViewProjection {
     int ViewType() const override { return cmd::kViewTop; }
     Vector3 ScreenToWorld(const Point& p) const override { return {p.x - 200.0, 0, 150.0 - p.y}; }
+    // Lines of sight along +z from (x, y, -500), as an orthographic camera would see them.
+    void PixelRay(const Point& p, Vector3& from, Vector3& dir) const override {
+        from = {p.x - 200.0, 150.0 - p.y, -500};
+        dir = {0, 0, 1};
+    }
 };
 
 struct TopView {
@@ -42,6 +47,12 @@ TEST(DocumentTarget, SelectBrushClickPicksThroughTheProjection) {
     v.target.PickBrush({200 + 10, 150 - 10});
     EXPECT_EQ(v.doc.currentBrush, v.doc.brushList);
     EXPECT_EQ(v.doc.mode, cmd::kModeMoveRotate);
+}
+
+TEST(DocumentTarget, DistanceUnderAPixelReachesTheFirstSolid) {
+    TopView v;
+    EXPECT_NEAR(v.target.DistanceUnder({200, 150}), 500 - 64, 1e-9);
+    EXPECT_LT(v.target.DistanceUnder({200 + 100, 150}), 0) << "nothing there";
 }
 
 } // namespace

@@ -45,42 +45,107 @@ struct Drawing {
     }
 };
 
-TEST(Grid, SixtyFourAtZoomOneTenthDrawsOnlyCoarseLinesAndAxes) {
-    Drawing d(cmd::kViewTop, 0.1);
-    d.rc.DrawGrid(true, true);
-    EXPECT_TRUE(d.Verticals(kFineGridColour).empty());
-    EXPECT_EQ(d.Verticals(kCoarseGridColour), (std::vector<int>{-192, -128, -64, 0, 64, 128, 192}));
-    // Eye z = -500: world z = -1920 (index -30) is 142 pixels below the centre.
-    EXPECT_EQ(d.Horizontals(kCoarseGridColour), (std::vector<int>{142, 78, 14, -50, -114}));
-    for (const auto& l : d.dc.lines) {
-        EXPECT_EQ(l.origin, (Point{200, 150})); // drawn about the client centre
-        if (l.pen.colour == kCoarseGridColour && l.from.x == l.to.x) {
-            EXPECT_EQ(l.from.y, -150);
-            EXPECT_EQ(l.to.y, 150);
+// The world coordinates (along the view's horizontal axis) of the vertical lines of a colour.
+std::vector<double> WorldColumns(const Drawing& d, Colour c, double h) {
+    std::vector<double> xs;
+    for (int x : d.Verticals(c))
+        xs.push_back(h + x / d.rc.drawZoom);
+    return xs;
+}
+
+TEST(Grid, DrawsTheSnapGridDoubledOnlyWhileItsLinesWouldCrowd) {
+    struct Case {
+        double grid, zoom;
+        double fine; // spacing of the lines drawn
+    } cases[] = {
+        {16, 0.5, 16},     // 8 pixels apart: the snap grid itself (it used to show 160)
+        {16, 0.1, 128},    // 1.6 px: doubled to 12.8 px
+        {64, 0.5, 64},     // 32 px
+        {64, 0.1, 128},    // 6.4 px: doubled
+        {1, 0.001, 8192},  // the smallest grid at the smallest zoom
+        {24, 0.25, 48},    // a grid that is no power of two doubles to multiples of itself
+    };
+    for (const Case& c : cases) {
+        Drawing d(cmd::kViewTop, c.zoom, c.grid);
+        d.rc.eye = {c.fine * 3.5, 0, -500};
+        d.rc.DrawGrid(true, true);
+        const std::vector<double> fine = WorldColumns(d, kFineGridColour, d.rc.eye.x);
+        ASSERT_GE(fine.size(), 2u) << c.grid << " at " << c.zoom;
+        const double tolerance = 1 / c.zoom; // one pixel of truncation
+        for (size_t i = 0; i < fine.size(); ++i) {
+            EXPECT_NEAR(std::remainder(fine[i], c.fine), 0, tolerance) << c.grid << " at " << c.zoom;
+            if (i > 0) {
+                EXPECT_NEAR(fine[i] - fine[i - 1], c.fine, tolerance);
+            }
         }
+        // The lines reach both edges, and every eighth one is coarse.
+        EXPECT_LE(d.Verticals(kFineGridColour).front(), -200 + c.fine * c.zoom);
+        EXPECT_GE(d.Verticals(kFineGridColour).back(), 200 - c.fine * c.zoom);
+        for (double x : WorldColumns(d, kCoarseGridColour, d.rc.eye.x))
+            EXPECT_NEAR(std::remainder(x, 8 * c.fine), 0, tolerance) << c.grid << " at " << c.zoom;
     }
-    EXPECT_EQ(d.Verticals(kAxisLineColour), (std::vector<int>{0}));
-    EXPECT_EQ(d.Horizontals(kAxisLineColour), (std::vector<int>{-50}));
+}
+
+TEST(Grid, LinesSitOnTheSamePixelsAsSnappedGeometry) {
+    // 402 pixels wide: the geometry's centre is 202 (the width rounds up to 404), and the grid
+    // is drawn about that same pixel.
+    Drawing d(cmd::kViewFront, 0.5, 16);
+    d.rc.SetViewport(0, 402, 0, 300, nullptr);
+    d.rc.eye = {37, 11, 0};
+    d.rc.DrawGrid(true, false);
+    const Point corner = d.rc.ProjectPoint({48, -32, 0});
+    bool column = false, row = false;
+    for (const auto& l : d.dc.lines) {
+        EXPECT_EQ(l.origin, (Point{202, 150}));
+        column |= l.from.x == l.to.x && l.from.x + l.origin.x == corner.x;
+        row |= l.from.y == l.to.y && l.from.y + l.origin.y == corner.y;
+    }
+    EXPECT_TRUE(column);
+    EXPECT_TRUE(row);
     EXPECT_EQ(d.dc.origin, (Point{0, 0})) << "origin restored";
     EXPECT_EQ(d.dc.pen, Pen{}) << "pen restored";
 }
 
-TEST(Grid, SixtyFourAtZoomHalfDrawsFineLinesEvery32Pixels) {
-    Drawing d(cmd::kViewTop, 0.5);
-    d.rc.DrawGrid(true, true);
-    std::vector<int> fine;
-    for (int i = -6; i <= 6; ++i)
-        fine.push_back(32 * i);
-    EXPECT_EQ(d.Verticals(kFineGridColour), fine);
-    const std::vector<int> rows = d.Horizontals(kFineGridColour);
-    ASSERT_EQ(rows.size(), 10u);
-    EXPECT_EQ(rows.front(), 134);
-    EXPECT_EQ(rows.back(), -154);
-    // Coarse lines at multiples of 640 world units.
-    EXPECT_EQ(d.Verticals(kCoarseGridColour), (std::vector<int>{0}));
-    EXPECT_EQ(d.Horizontals(kCoarseGridColour), (std::vector<int>{70})); // world z = -640
-    // The fine lines come before the coarse ones, the axes last.
-    EXPECT_EQ(d.dc.lines.back().pen.colour, kAxisLineColour);
+TEST(Grid, LabelsNameTheLinesInQuakeAxesAndTheLegendNamesTheAxes) {
+    // 64 units at zoom 0.5: lines 32 pixels apart, labels on every other one (128 units).
+    struct Case {
+        int viewType;
+        Vector3 eye;
+        const char* top; // label of the vertical line right of the centre
+        const char* left; // label of the horizontal line above the centre
+        const char* legendRight;
+        const char* legendUp;
+    } cases[] = {
+        {cmd::kViewTop, {100, 0, -500}, "128", "-384", "X", "Y"},
+        {cmd::kViewSide, {0, 40, 300}, "384", "128", "Y", "Z"},
+        {cmd::kViewFront, {-300, -200, 0}, "-256", "-128", "X", "Z"},
+    };
+    for (const Case& c : cases) {
+        Drawing d(c.viewType, 0.5, 64);
+        d.rc.eye = c.eye;
+        d.rc.DrawGridLabels(true, true);
+        std::string topRight, leftAbove;
+        for (const auto& l : d.dc.labels) {
+            EXPECT_EQ(l.colour, kGridLabelColour);
+            const Point at{l.at.x + l.origin.x, l.at.y + l.origin.y};
+            if (at.y == 2 && at.x > 200 && topRight.empty())
+                topRight = l.text;
+            if (at.x == 2 && at.y + 10 < 150 && leftAbove.empty())
+                leftAbove = l.text; // drawn bottom to top: the first above the centre is the nearest
+        }
+        EXPECT_EQ(topRight, c.top) << c.viewType;
+        EXPECT_EQ(leftAbove, c.left) << c.viewType;
+        d.dc.labels.clear();
+        d.rc.DrawAxisLegend();
+        ASSERT_EQ(d.dc.labels.size(), 2u);
+        EXPECT_EQ(d.dc.labels[0].text, c.legendRight);
+        EXPECT_EQ(d.dc.labels[1].text, c.legendUp);
+    }
+    // The perspective views have no grid to label.
+    Drawing p(cmd::kViewTexture, 0.5, 64);
+    p.rc.DrawGridLabels(true, true);
+    p.rc.DrawAxisLegend();
+    EXPECT_TRUE(p.dc.labels.empty());
 }
 
 TEST(Grid, FlagsClearLeaveTheAxesAndPerspectiveViewsDrawNone) {

@@ -5,12 +5,14 @@
 #include "document/Document.h"
 #include "qtgui/QtDeviceContext.h"
 #include "views/RenderContext.h"
+#include "views/StatusTexts.h"
 #include "views/ViewDrawing.h"
 
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace keldo {
 
@@ -31,6 +33,7 @@ CKELDOView::CKELDOView(CKELDODoc& doc, QWidget* parent)
     : QWidget(parent), doc_(doc), camera_(state_.renderer), target_(doc, *this),
       input_(std::make_unique<QtInputState>(this)),
       editing_(std::make_unique<CEditingView>(state_, target_, camera_, *this, *input_)) {
+    editing_->SetCameras(this);
     setObjectName("levelView");
     setFocusPolicy(Qt::StrongFocus);
     // The whole client area is painted every time: black, then the view's picture.
@@ -53,8 +56,15 @@ void CKELDOView::RedrawNow() {
     repaint();
 }
 
+void CKELDOView::SetLevelName(const QString& name) {
+    levelName_ = name;
+    editing_->UpdateTitle();
+}
+
 void CKELDOView::SetFrameTitle(const std::string& title) {
-    const QString t = QString::fromStdString(title);
+    QString t = QString::fromStdString(title);
+    if (!levelName_.isEmpty())
+        t += " " + levelName_;
     setWindowTitle(t);
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
         frame->setWindowTitle(t);
@@ -79,7 +89,7 @@ void CKELDOView::paintEvent(QPaintEvent*) {
     if (!filled || !state_.renderer.imageReady)
         p.fillRect(rect(), Qt::black);
     QtDeviceContext dc(p, size());
-    DrawView(state_, doc_, dc);
+    DrawView(state_, doc_, dc, Cameras());
     state_.renderer.dc = nullptr;
     if (!dragFrame_.isNull() && input_->HasCapture()) {
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -110,6 +120,8 @@ void CKELDOView::mouseReleaseEvent(QMouseEvent* e) {
         editing_->OnRightButtonUp(held, ClientPoint(e));
     else if (e->button() == Qt::MiddleButton)
         editing_->OnMiddleButtonUp(held);
+    if (!Dragging())
+        emit geometryStatusChanged(GeometryStatus()); // what the drag committed
     if (!input_->HasCapture() && !dragFrame_.isNull()) {
         dragFrame_ = QRect();
         update();
@@ -118,6 +130,57 @@ void CKELDOView::mouseReleaseEvent(QMouseEvent* e) {
 
 void CKELDOView::mouseMoveEvent(QMouseEvent* e) {
     editing_->OnMouseMove(HeldIn(e), ClientPoint(e));
+    emit cursorStatusChanged(CursorStatus(e->position().toPoint()));
+    if (Dragging())
+        emit geometryStatusChanged(GeometryStatus());
+}
+
+bool CKELDOView::Dragging() const {
+    return input_->HasCapture();
+}
+
+QString CKELDOView::CursorStatus(const QPoint& client) const {
+    if (IsPerspectiveView(state_.viewType))
+        return QString::fromStdString(CameraText(state_.renderer.eye));
+    // Whole units, or the grid's when snapping: where a click would put things.
+    const double snap = doc_.snapToGrid ? doc_.gridSize : 1.0;
+    return QString::fromStdString(CursorText(state_.viewType, ScreenToWorld({client.x(), client.y()}), snap));
+}
+
+QString CKELDOView::GeometryStatus() const {
+    return QString::fromStdString(GeometryText(doc_, Dragging()));
+}
+
+QList<CKELDOView*> CKELDOView::CameraViews() const {
+    QList<CKELDOView*> cameras;
+    if (levelViews_)
+        for (CKELDOView* v : levelViews_())
+            if (v != this && IsPerspectiveView(v->viewType()))
+                cameras << v;
+    return cameras;
+}
+
+std::vector<CameraMarker> CKELDOView::Cameras() const {
+    std::vector<CameraMarker> markers;
+    for (const CKELDOView* v : CameraViews()) {
+        const CRenderContext& r = v->state_.renderer;
+        markers.push_back({r.eye, r.yaw, r.pitch});
+    }
+    return markers;
+}
+
+void CKELDOView::MoveCamera(int index, const Vector3& delta) {
+    const QList<CKELDOView*> views = CameraViews();
+    if (index < 0 || index >= views.size())
+        return;
+    views[index]->state_.renderer.eye += delta;
+}
+
+void CKELDOView::wheelEvent(QWheelEvent* e) {
+    const QPoint p = e->position().toPoint();
+    editing_->OnWheel(e->angleDelta().y() / 120.0, {p.x(), p.y()});
+    emit cursorStatusChanged(CursorStatus(p));
+    e->accept();
 }
 
 void CKELDOView::keyPressEvent(QKeyEvent* e) {
