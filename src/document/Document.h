@@ -58,6 +58,9 @@ public:
     uint64_t ChangeCount() const { return changeCount_; }
     // Full path of the file the level was read from or saved to; empty for a new level.
     std::string pathName;
+    // What the level was made without, for the user to be told once it is shown: a WAD2 file
+    // refused for its size, a brush the open's rebuild could not take.
+    std::vector<std::string> warnings;
 
     // Editing state, in the order of the level's fields.
     int mode = cmd::kModeCamera;
@@ -127,7 +130,9 @@ public:
     // document is only fit to be thrown away.
     void Read(TextArchive& ar);
     // Open: a fresh document read from path, then its group state and the quick rebuild. A failed
-    // open throws ArchiveError and leaves nothing behind, so the caller keeps what it had.
+    // open throws ArchiveError and leaves nothing behind, so the caller keeps what it had. A brush
+    // the rebuild cannot take leaves the world empty, for the mapper to delete or mend the brush
+    // and rebuild, with a warning naming it.
     static std::unique_ptr<CKELDODoc> Open(const std::string& path);
     static std::unique_ptr<CKELDODoc> OpenText(std::string text, const std::string& path = {});
 

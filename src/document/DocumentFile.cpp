@@ -1,5 +1,6 @@
 #include "document/Document.h"
 #include "archive/TextArchive.h"
+#include "csg/RebuildLimits.h"
 #include "platform/Files.h"
 
 namespace keldo {
@@ -168,8 +169,17 @@ std::unique_ptr<CKELDODoc> CKELDODoc::OpenText(std::string text, const std::stri
     doc->Read(ar);
     doc->pathName = path;
     doc->RefreshGroupState();
-    doc->RebuildWorldQuickly();
-    doc->worldFresh_ = true;
+    // The stored world is replaced by the rebuild in any case.
+    doc->world.Clear();
+    try {
+        doc->RebuildWorldQuickly();
+        doc->worldFresh_ = true;
+    } catch (const BrushError& e) {
+        // An empty world, which no quick rebuild of these brushes makes.
+        doc->worldFresh_ = false;
+        doc->warnings.push_back((path.empty() ? std::string("The level") : path) + ": " + e.what() +
+                                ". It opens with an empty world: delete or mend the brush, then rebuild.");
+    }
     doc->SetModifiedFlag(false);
     return doc;
 }

@@ -539,7 +539,7 @@ private slots:
             CTexture t;
             t.name = name;
             t.width = t.height = 64;
-            t.pixels.assign(64 * 64, 3);
+            t.pixels = TexelData(std::vector<uint8_t>(64 * 64, 3));
             level->textures().textures.push_back(t);
         }
         frame.OnCommand(cmd::kTextureBrowser);
