@@ -90,8 +90,8 @@ size_t BudgetNodes() {
 }
 
 std::string BudgetReason() {
-    return "the BSP trees would need more than the " + std::to_string(Globals().bspMemoryBudget >> 20) +
-           " MB BSP memory budget";
+    return "the BSP trees would need more than the " + Megabytes(Globals().bspMemoryBudget) +
+           " BSP memory budget";
 }
 
 bool FormsClosedSolid(const CKeldoBrush& brush) {

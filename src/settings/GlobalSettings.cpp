@@ -15,6 +15,10 @@ uint64_t GlobalSettings::DefaultBspMemoryBudget() {
     return (memory > 0 ? memory : uint64_t{4} << 30) / 4;
 }
 
+std::string Megabytes(uint64_t bytes) {
+    return std::to_string((bytes >> 20) + ((bytes & ((uint64_t{1} << 20) - 1)) != 0)) + " MB";
+}
+
 GlobalSettings& Globals() {
     static GlobalSettings settings;
     return settings;

@@ -34,6 +34,9 @@ struct GlobalSettings {
 
 inline constexpr int kMaxAutosaveMinutes = 24 * 60;
 
+// "N MB", rounded up, for the messages that name a budget.
+std::string Megabytes(uint64_t bytes);
+
 // The single program-wide object.
 GlobalSettings& Globals();
 

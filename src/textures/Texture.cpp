@@ -50,10 +50,6 @@ bool ReadMipTexture(const std::shared_ptr<const std::vector<uint8_t>>& file, int
     return true;
 }
 
-std::string Megabytes(uint64_t bytes) {
-    return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
-}
-
 } // namespace
 
 TexelData::TexelData(std::vector<uint8_t> own)

@@ -5,6 +5,7 @@
 #include "platform/FileSystemCalls.h"
 #include "platform/Files.h"
 
+#include "support/HostileFiles.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>
@@ -296,6 +297,16 @@ TEST_F(LevelTest, RecordsWithoutEndLinesKeepTheirOwnValues) {
     auto shortLoaded = CKELDODoc::OpenText(shortPolygon);
     EXPECT_EQ(shortLoaded->brushList->polys[0].vertices[3], Vector3());
     EXPECT_EQ(shortLoaded->brushList->polys[1].vertices[0], intact->brushList->polys[1].vertices[0]);
+}
+
+TEST(DocumentFile, ABrushTheRebuildCannotTakeOpensWithAnEmptyWorld) {
+    auto doc = CKELDODoc::OpenText(test::TriangleHeapLevel(700, 1), "heap.kld");
+    EXPECT_EQ(doc->CountBrushes(), 2);
+    EXPECT_EQ(doc->world.root, nullptr);
+    ASSERT_EQ(doc->warnings.size(), 1u);
+    EXPECT_EQ(doc->warnings[0], "heap.kld: brush 1 \"heap\": its polygons do not form a closed solid. It opens "
+                                "with an empty world: delete or mend the brush, then rebuild.");
+    EXPECT_FALSE(doc->IsModified());
 }
 
 TEST_F(LevelTest, IndicesAndCountsFromTheFileAreChecked) {
