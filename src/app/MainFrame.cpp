@@ -14,6 +14,7 @@
 #include "app/ToolIcons.h"
 #include "document/CommandIds.h"
 #include "document/Document.h"
+#include "platform/ExceptionText.h"
 #include "settings/GlobalSettings.h"
 #include "textures/ui/TextureView.h"
 #include "views/ui/KeldoView.h"
@@ -457,6 +458,8 @@ CLevel* CMainFrame::AddLevel(std::unique_ptr<CKELDODoc> doc) {
         CreateLevelWindow(level);
     SetGridPaneText(level->GridSize(), level->SnapToGrid());
     FillGroupCombo();
+    for (const std::string& problem : level->OpenProblems())
+        prompts_->MessageBox(problem);
     return level;
 }
 
@@ -719,6 +722,15 @@ bool CMainFrame::RouteToView(int id) {
 }
 
 void CMainFrame::OnCommand(int id) {
+    try {
+        DispatchCommand(id);
+    } catch (...) {
+        prompts_->MessageBox("The command failed: " + CurrentExceptionText() + ".");
+    }
+    UpdateCommandStates();
+}
+
+void CMainFrame::DispatchCommand(int id) {
     CLevel* level = activeLevel();
     switch (id) {
     case kFileNew:
@@ -801,7 +813,6 @@ void CMainFrame::OnCommand(int id) {
             statusBar()->showMessage("This command is not available yet.", 3000);
         break;
     }
-    UpdateCommandStates();
 }
 
 void CMainFrame::UpdateCommandStates() {

@@ -59,8 +59,10 @@ public:
     // Full path of the file the level was read from or saved to; empty for a new level.
     std::string pathName;
     // What the level was made without, for the user to be told once it is shown: a WAD2 file
-    // refused for its size, a brush the open's rebuild could not take.
+    // refused for its size.
     std::vector<std::string> warnings;
+    // Why the open's rebuild left the world empty ("brush N "NAME": REASON"), or "".
+    std::string worldRefusal;
 
     // Editing state, in the order of the level's fields.
     int mode = cmd::kModeCamera;
@@ -132,7 +134,7 @@ public:
     // Open: a fresh document read from path, then its group state and the quick rebuild. A failed
     // open throws ArchiveError and leaves nothing behind, so the caller keeps what it had. A brush
     // the rebuild cannot take leaves the world empty, for the mapper to delete or mend the brush
-    // and rebuild, with a warning naming it.
+    // and rebuild, and worldRefusal naming it.
     static std::unique_ptr<CKELDODoc> Open(const std::string& path);
     static std::unique_ptr<CKELDODoc> OpenText(std::string text, const std::string& path = {});
 

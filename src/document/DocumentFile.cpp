@@ -177,8 +177,7 @@ std::unique_ptr<CKELDODoc> CKELDODoc::OpenText(std::string text, const std::stri
     } catch (const BrushError& e) {
         // An empty world, which no quick rebuild of these brushes makes.
         doc->worldFresh_ = false;
-        doc->warnings.push_back((path.empty() ? std::string("The level") : path) + ": " + e.what() +
-                                ". It opens with an empty world: delete or mend the brush, then rebuild.");
+        doc->worldRefusal = e.what();
     }
     doc->SetModifiedFlag(false);
     return doc;

@@ -303,9 +303,7 @@ TEST(DocumentFile, ABrushTheRebuildCannotTakeOpensWithAnEmptyWorld) {
     auto doc = CKELDODoc::OpenText(test::TriangleHeapLevel(700, 1), "heap.kld");
     EXPECT_EQ(doc->CountBrushes(), 2);
     EXPECT_EQ(doc->world.root, nullptr);
-    ASSERT_EQ(doc->warnings.size(), 1u);
-    EXPECT_EQ(doc->warnings[0], "heap.kld: brush 1 \"heap\": its polygons do not form a closed solid. It opens "
-                                "with an empty world: delete or mend the brush, then rebuild.");
+    EXPECT_EQ(doc->worldRefusal, "brush 1 \"heap\": its polygons do not form a closed solid");
     EXPECT_FALSE(doc->IsModified());
 }
 
