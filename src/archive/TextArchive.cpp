@@ -145,8 +145,8 @@ bool TextArchive::AtRecordBoundary() const {
 
 bool TextArchive::KnownMiss(std::string_view key) const {
     for (const Miss& m : misses_)
-        if (m.key == key && m.endLine == endLine)
-            return pos_ >= m.from && pos_ <= m.stop;
+        if (pos_ >= m.from && pos_ <= m.stop && m.key == key && m.endLine == endLine)
+            return true;
     return false;
 }
 

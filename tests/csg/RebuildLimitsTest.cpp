@@ -4,9 +4,9 @@
 #include "brushes/PrimitiveValues.h"
 #include "csg/CsgScene.h"
 #include "settings/GlobalSettings.h"
+#include "support/HostileFiles.h"
 
 #include <gtest/gtest.h>
-#include <random>
 
 namespace keldo::test {
 namespace {
@@ -85,28 +85,12 @@ TEST(RebuildLimits, OpenBrushStopsEveryBuildNamingIt) {
     }
 }
 
-// A brush of random triangles, each with its reverse: its faces sum to nothing, as a closed
-// surface's do, but its tree splits without end.
-void MakeTriangleHeap(CKeldoBrush& b, int triangles) {
-    b.SetPolygonCount(2 * triangles);
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> coordinate(-200, 200);
-    for (int i = 0; i < triangles; ++i) {
-        CKeldoPoly& p = b.polys[2 * i];
-        p.vertexCount = 0;
-        for (int k = 0; k < 3; ++k)
-            p.AddVertex({coordinate(random), coordinate(random), coordinate(random)});
-        b.polys[2 * i + 1] = p;
-        b.polys[2 * i + 1].Reverse();
-    }
-    b.name = "heap";
-}
-
 TEST(RebuildLimits, TreeBeyondItsNodesPerPolygonStopsEveryBuild) {
     for (Build how : kBuilds) {
         Scene s;
         BuildRoom(s);
-        MakeTriangleHeap(s.Add({{0, 0, 0}, kCube}), 150);
+        // Closed to the test of closure, as each triangle comes with its reverse.
+        MakeTriangleHeap(s.Add({{0, 0, 0}, kCube}), 150, 7, true);
         ExpectRefused(s, how, "brush 3 \"heap\": its BSP tree would need more than 32 nodes per polygon");
         EXPECT_EQ(s.brushes.back()->bsp.root, nullptr) << Name(how);
     }

@@ -24,20 +24,29 @@ std::string HeadersOnlyLevel(size_t bytes) {
     return text;
 }
 
-std::string TriangleHeapLevel(int triangles, unsigned seed) {
-    CKELDODoc doc;
-    doc.AppendBrush(doc.scratchBrush);
-    CKeldoBrush heap;
-    heap.SetPolygonCount(triangles);
+void MakeTriangleHeap(CKeldoBrush& brush, int triangles, unsigned seed, bool twoSided) {
+    const int sides = twoSided ? 2 : 1;
+    brush.SetPolygonCount(sides * triangles);
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> coordinate(-256, 256);
     for (int i = 0; i < triangles; ++i) {
-        CKeldoPoly& p = heap.polys[i];
+        CKeldoPoly& p = brush.polys[sides * i];
         p.vertexCount = 0;
         for (int k = 0; k < 3; ++k)
             p.AddVertex({coordinate(random), coordinate(random), coordinate(random)});
+        if (twoSided) {
+            brush.polys[sides * i + 1] = p;
+            brush.polys[sides * i + 1].Reverse();
+        }
     }
-    heap.name = "heap";
+    brush.name = "heap";
+}
+
+std::string TriangleHeapLevel(int triangles, unsigned seed, bool twoSided) {
+    CKELDODoc doc;
+    doc.AppendBrush(doc.scratchBrush);
+    CKeldoBrush heap;
+    MakeTriangleHeap(heap, triangles, seed, twoSided);
     doc.AppendBrush(heap);
     return doc.SaveText();
 }
