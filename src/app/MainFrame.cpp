@@ -458,8 +458,12 @@ CLevel* CMainFrame::AddLevel(std::unique_ptr<CKELDODoc> doc) {
         CreateLevelWindow(level);
     SetGridPaneText(level->GridSize(), level->SnapToGrid());
     FillGroupCombo();
-    for (const std::string& problem : level->OpenProblems())
-        prompts_->MessageBox(problem);
+    // Told once the windows are up: a level named on the command line comes before them.
+    if (std::vector<std::string> problems = level->OpenProblems(); !problems.empty())
+        QTimer::singleShot(0, this, [this, problems] {
+            for (const std::string& problem : problems)
+                prompts_->MessageBox(problem);
+        });
     return level;
 }
 

@@ -140,16 +140,17 @@ void CConstructiveBsp::HideAndFill(CKeldoBrush& brush, bool solid) {
         }
 
         if (reachFront && reachBack) {
-            if (changes_)
-                changes_->Saving(q);
             // The chain's length is taken first: pieces split off below are not tested again.
             int length = 0;
             for (BspNode* c = q; c; c = c->coplanar)
                 ++length;
             BspNode* c = q;
             for (int i = 0; i < length; ++i, c = c->coplanar)
-                if (c->nValid && PolygonBox(c->poly).Touches(box, kTouchSlack))
+                if (c->nValid && PolygonBox(c->poly).Touches(box, kTouchSlack)) {
+                    if (changes_)
+                        changes_->Saving(q); // as it was before its first test
                     own.HideInside(c);
+                }
         }
 
         // Empty children the brush swallowed whole, reached by none of its faces, take its state.

@@ -596,7 +596,7 @@ private slots:
         QVERIFY(WriteFileAtomically(path.toStdString(), test::TriangleHeapLevel(700, 1), nullptr));
         CLevel* heap = frame.OpenLevel(path);
         QVERIFY(heap && heap->doc().world.root == nullptr);
-        QCOMPARE(seen->messages.size(), size_t(2));
+        QTRY_COMPARE(seen->messages.size(), size_t(2));
         QCOMPARE(QString::fromStdString(seen->messages[1]),
                  QString("heap.kld: brush 1 \"heap\": its polygons do not form a closed solid. The level opens "
                          "with an empty world: delete or mend the brush, then rebuild."));
