@@ -6,7 +6,7 @@
 namespace keldo {
 
 // The program-wide settings: the process-wide axis mask (1 X, 2 Y, 4 Z) that the drag
-// operations read; the palette and WAD2 paths new levels load their textures from, and the
+// operations read; the palette and WAD2 paths new levels load their textures from, the
 // entity definition file (.fgd) levels are edited with unless they name their own (empty: the
 // built-in classes), and the memory the BSP trees and a WAD2 file's textures may take, which
 // live in memory only (every start begins with these defaults; ApplyEnvironment can change the

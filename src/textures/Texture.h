@@ -19,7 +19,8 @@ inline constexpr int kMaxTextureSide = 8192;
 class TexelData {
 public:
     TexelData() = default;
-    explicit TexelData(std::vector<uint8_t> own);
+    // Pixels of its own, as a texture made in memory has: a vector converts.
+    TexelData(std::vector<uint8_t> own);
     // count bytes of file from offset, which must lie inside it.
     TexelData(std::shared_ptr<const std::vector<uint8_t>> file, size_t offset, size_t count);
 

@@ -31,7 +31,7 @@ TEST_P(CorpusReplay, EveryFileRunsThrough) {
     EXPECT_GT(files, 2) << dir;
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay, ::testing::Values("kld", "map", "wad", "palette", "render"),
+INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay, ::testing::Values("kld", "map", "wad", "palette", "render", "fgd"),
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace

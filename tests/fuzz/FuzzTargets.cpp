@@ -2,6 +2,8 @@
 
 #include "archive/TextArchive.h"
 #include "csg/RebuildLimits.h"
+#include "definitions/ClassLook.h"
+#include "definitions/DefinitionFile.h"
 #include "document/Document.h"
 #include "exchange/Export3dm.h"
 #include "exchange/MapFile.h"
@@ -15,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -51,7 +54,7 @@ std::string Text(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-std::string samplePalette, sampleWad; // files made by Prepare
+std::string samplePalette, sampleWad, definitions; // files made by Prepare
 
 // Levels made by the entries load no textures but the render entry's.
 void WithoutTextures() {
@@ -77,8 +80,11 @@ void Prepare() {
     std::filesystem::create_directories(dir);
     samplePalette = (dir / "PALETTE.LMP").string();
     sampleWad = (dir / "MYWAD.WAD").string();
-    if (!WriteFileAtomically(samplePalette, SamplePalette(), nullptr) ||
-        !WriteFileAtomically(sampleWad, SampleWad(), nullptr))
+    definitions = (dir / "fuzz.fgd").string();
+    const auto base = ReadWholeFile(KELDO_FGD_FIXTURES "/keldo_base.fgd", nullptr);
+    if (!base || !WriteFileAtomically(samplePalette, SamplePalette(), nullptr) ||
+        !WriteFileAtomically(sampleWad, SampleWad(), nullptr) ||
+        !WriteFileAtomically((dir / "keldo_base.fgd").string(), *base, nullptr))
         std::abort();
     // Removed when the process ends, however the fuzzer ends it.
     static struct Cleanup {
@@ -148,9 +154,21 @@ void RenderLevel(const uint8_t* data, size_t size) {
     }
 }
 
+void ReadDefinitions(const uint8_t* data, size_t size) {
+    {
+        // Written plainly, not through a temporary file: this is the fuzzer's own scratch file.
+        std::ofstream out(definitions, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    const LoadedDefinitions loaded = ReadDefinitionFile(definitions);
+    for (const char* classname : {"light", "info_player_start", "func_door", "worldspawn", ""})
+        (void)LookOfClass(*loaded.set, classname);
+}
+
 const std::vector<Target>& Targets() {
     static const std::vector<Target> targets = {
-        {"kld", OpenLevel}, {"map", ImportMap}, {"wad", LoadWad}, {"palette", LoadPalette}, {"render", RenderLevel},
+        {"kld", OpenLevel},     {"map", ImportMap},      {"wad", LoadWad},
+        {"palette", LoadPalette}, {"render", RenderLevel}, {"fgd", ReadDefinitions},
     };
     return targets;
 }

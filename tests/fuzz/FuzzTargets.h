@@ -26,6 +26,9 @@ void LoadWad(const uint8_t* data, size_t size);
 void LoadPalette(const uint8_t* data, size_t size);
 // A .kld file opened with the sample textures and drawn in every view type.
 void RenderLevel(const uint8_t* data, size_t size);
+// An entity definition (.fgd) file read with its includes (the test mod's base file beside it)
+// and its classes looked up.
+void ReadDefinitions(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name; // also the name of its corpus folder and its fuzzer, fuzz_NAME

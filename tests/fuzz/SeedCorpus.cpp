@@ -4,6 +4,7 @@
 #include "document/CommandIds.h"
 #include "document/Document.h"
 #include "exchange/MapFile.h"
+#include "platform/Files.h"
 #include "support/HostileFiles.h"
 #include "textures/SampleData.h"
 
@@ -227,6 +228,15 @@ std::vector<SeedFile> SeedCorpus() {
     add("wad", "repro-shared-entries.wad", test::SharedEntriesWad(8192, 512));
     add("wad", "truncated.wad", wad.substr(0, wad.size() / 2));
     add("wad", "directory-only.wad", test::SharedEntriesWad(3, 16).substr(0, 12));
+    // Entity definitions: the test mod's files, and damaged copies.
+    for (const char* name : {"keldo_mod.fgd", "keldo_base.fgd"}) {
+        const auto text = ReadWholeFile(std::string(KELDO_FGD_FIXTURES "/") + name, nullptr);
+        if (!text)
+            throw std::runtime_error(std::string("cannot read ") + name);
+        add("fgd", name, *text);
+        add("fgd", std::string("cut-") + name, text->substr(0, text->size() / 2));
+    }
+    add("fgd", "includes-itself.fgd", "@include \"fuzz.fgd\"\n@PointClass = light [ ]\n");
     const std::string palette = SamplePalette();
     add("palette", "sample.lmp", palette);
     add("palette", "short.lmp", palette.substr(0, 767));
