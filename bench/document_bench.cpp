@@ -65,8 +65,8 @@ void BM_SaveLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLevel)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 
-void BM_ReadLevelText(benchmark::State& state) {
-    const std::string text = RoomLevel(static_cast<int>(state.range(0)))->SaveText();
+// Reads text into a fresh document once per iteration.
+void ReadEachIteration(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         CKELDODoc doc;
         TextArchive ar = TextArchive::FromText(text);
@@ -74,6 +74,10 @@ void BM_ReadLevelText(benchmark::State& state) {
         benchmark::DoNotOptimize(doc.brushList);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_ReadLevelText(benchmark::State& state) {
+    ReadEachIteration(state, RoomLevel(static_cast<int>(state.range(0)))->SaveText());
 }
 BENCHMARK(BM_ReadLevelText)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 
@@ -152,13 +156,7 @@ std::string DamagedLevelText(size_t bytes, Damage damage) {
 void BM_ReadDamagedLevel(benchmark::State& state) {
     const std::string text =
         DamagedLevelText(static_cast<size_t>(state.range(0)), static_cast<Damage>(state.range(1)));
-    for (auto _ : state) {
-        CKELDODoc doc;
-        TextArchive ar = TextArchive::FromText(text);
-        doc.Read(ar);
-        benchmark::DoNotOptimize(doc.brushList);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    ReadEachIteration(state, text);
     state.counters["file_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_ReadDamagedLevel)
