@@ -89,6 +89,7 @@ std::vector<std::string> CLevel::OpenProblems() const {
                            ". The level opens with an empty world: delete or mend the brush, then rebuild.");
     return problems;
 }
+
 QString CLevel::Title() const {
     return doc_->pathName.empty() ? untitled_ : QFileInfo(QString::fromStdString(doc_->pathName)).fileName();
 }

@@ -87,13 +87,14 @@ void CConstructiveBsp::Apply(CKeldoBrush& brush, int number, WorldChanges* chang
     if (brush.operation != BRUSH_ADD && brush.operation != BRUSH_SUBTRACT)
         return;
     const bool add = brush.operation == BRUSH_ADD;
+    // First, so that the world's nodes are all old however the brush ends.
+    ClearNewFlags();
     brush.UpdateWorld();
     if (!FormsClosedSolid(brush))
         throw BrushError(brush, "its polygons do not form a closed solid");
-    // The brush's own tree first: a brush whose tree would grow past its limit is refused
+    // The brush's own tree next: a brush whose tree would grow past its limit is refused
     // before the world has changed.
     brush.BuildBsp();
-    ClearNewFlags();
     changes_ = changes;
     const ScopeExit stopRecording([this] { changes_ = nullptr; });
     const CTexture* texture = textures ? textures->FindTexture(brush.name) : nullptr;

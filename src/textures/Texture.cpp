@@ -50,6 +50,11 @@ bool ReadMipTexture(const std::shared_ptr<const std::vector<uint8_t>>& file, int
     return true;
 }
 
+std::string TooLarge(const std::string& name, uint64_t need) {
+    return name + ": its textures would need " + Megabytes(need) + ", more than the " +
+           Megabytes(Globals().wadMemoryBudget) + " WAD memory budget";
+}
+
 } // namespace
 
 TexelData::TexelData(std::vector<uint8_t> own)
@@ -62,15 +67,6 @@ TexelData::TexelData(std::shared_ptr<const std::vector<uint8_t>> file, size_t of
 bool TexelData::operator==(const TexelData& other) const {
     return std::equal(begin(), end(), other.begin(), other.end());
 }
-
-namespace {
-
-std::string TooLarge(const std::string& name, uint64_t need) {
-    return name + ": its textures would need " + Megabytes(need) + ", more than the " +
-           Megabytes(Globals().wadMemoryBudget) + " WAD memory budget";
-}
-
-} // namespace
 
 CTextureSet::CTextureSet(const std::string& palettePath, const std::string& wadPath) {
     BuildPalette();

@@ -85,6 +85,18 @@ TEST(RebuildLimits, OpenBrushStopsEveryBuildNamingIt) {
     }
 }
 
+TEST(RebuildLimits, BrushesAfterARefusedOneAreAppliedRight) {
+    Scene s;
+    s.Apply({{0, 0, 0}, {256, 128, 256}});
+    CKeldoBrush& lid = s.Add({{0, 300, 0}, kCube});
+    lid.SetPolygonCount(5);
+    EXPECT_THROW(s.world.ApplyBrush(lid, lid.id), BrushError);
+    lid.flags &= ~BRUSH_VISIBLE; // out of the way of the oracle
+    s.Apply({{100, 30, 50}, {128, 128, 128}});
+    s.Apply({{-60, 0, 0}, {64, 64, 400}, BRUSH_SUBTRACT});
+    ExpectSurface(s, "after a refused brush");
+}
+
 TEST(RebuildLimits, TreeBeyondItsNodesPerPolygonStopsEveryBuild) {
     for (Build how : kBuilds) {
         Scene s;
