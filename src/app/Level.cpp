@@ -67,8 +67,7 @@ std::unique_ptr<CKELDODoc> CLevel::ImportDocument(const std::string& path, std::
             auto doc = NewDocument();
             AppendParsedMap(*doc, parsed.map);
             // As a level that was opened: its world is built, and it is a change to save.
-            doc->RefreshGroupState();
-            doc->world.QuickRebuild(nullptr, false);
+            doc->BuildOpenedWorld();
             return doc;
         }
         why = path + ": " + parsed.message;

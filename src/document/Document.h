@@ -61,7 +61,8 @@ public:
     // What the level was made without, for the user to be told once it is shown: a WAD2 file
     // refused for its size.
     std::vector<std::string> warnings;
-    // Why the open's rebuild left the world empty ("brush N "NAME": REASON"), or "".
+    // Why the open's rebuild left the world empty ("brush N "NAME": REASON"), or "" (see
+    // BuildOpenedWorld).
     std::string worldRefusal;
 
     // Editing state, in the order of the level's fields.
@@ -137,6 +138,9 @@ public:
     // and rebuild, and worldRefusal naming it.
     static std::unique_ptr<CKELDODoc> Open(const std::string& path);
     static std::unique_ptr<CKELDODoc> OpenText(std::string text, const std::string& path = {});
+    // The world of a level just read or made from a file: its group state, then the quick
+    // rebuild, or, when that refuses a brush, an empty world and worldRefusal naming the brush.
+    void BuildOpenedWorld();
 
     // Brush list.
     // Appends a numbered copy of brush; answers how many brushes precede it.

@@ -168,19 +168,24 @@ std::unique_ptr<CKELDODoc> CKELDODoc::OpenText(std::string text, const std::stri
     TextArchive ar = TextArchive::FromText(std::move(text), path);
     doc->Read(ar);
     doc->pathName = path;
-    doc->RefreshGroupState();
-    // The stored world is replaced by the rebuild in any case.
-    doc->world.Clear();
-    try {
-        doc->RebuildWorldQuickly();
-        doc->worldFresh_ = true;
-    } catch (const BrushError& e) {
-        // An empty world, which no quick rebuild of these brushes makes.
-        doc->worldFresh_ = false;
-        doc->worldRefusal = e.what();
-    }
+    doc->BuildOpenedWorld();
     doc->SetModifiedFlag(false);
     return doc;
+}
+
+void CKELDODoc::BuildOpenedWorld() {
+    RefreshGroupState();
+    // A world already there (the one a level file stores) is replaced in any case.
+    world.Clear();
+    worldRefusal.clear();
+    try {
+        RebuildWorldQuickly();
+        worldFresh_ = true;
+    } catch (const BrushError& e) {
+        // An empty world, which no quick rebuild of these brushes makes.
+        worldFresh_ = false;
+        worldRefusal = e.what();
+    }
 }
 
 std::unique_ptr<CKELDODoc> CKELDODoc::Open(const std::string& path) {

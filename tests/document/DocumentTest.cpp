@@ -624,6 +624,7 @@ TEST_F(DocumentTest, ABrushTheWorldCannotTakeLeavesTheLevelAsItWas) {
     box.CopyFrom(doc.scratchBrush);
     doc.scratchBrush.SetPolygonCount(5);
     doc.scratchBrush.name = "lid";
+    const size_t steps = doc.history.StepCount();
     auto expectRefused = [&](int command, const std::string& message) {
         try {
             doc.OnCommand(command);
@@ -634,6 +635,9 @@ TEST_F(DocumentTest, ABrushTheWorldCannotTakeLeavesTheLevelAsItWas) {
         EXPECT_EQ(doc.CountBrushes(), 1);
         EXPECT_FALSE(doc.IsModified());
         EXPECT_EQ(WorldText(doc), world);
+        // Nothing to undo either: the last step is still the placed box.
+        EXPECT_EQ(doc.history.StepCount(), steps);
+        EXPECT_FALSE(doc.CanRedo());
     };
     expectRefused(cmd::kAddBrush, "brush 1 \"lid\": its polygons do not form a closed solid");
     EXPECT_EQ(doc.scratchBrush.operation, BRUSH_ADD);
