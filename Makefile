@@ -1,12 +1,14 @@
-# KELDO: the two commands of README.md, the benchmarks, the install and the manual's pictures.
+# KELDO: the two commands of README.md, the benchmarks, the install, the manual's pictures and the fuzzers.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 RUN_DIR := build/run
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 180
 CMAKE_CONFIG := cmake -G Ninja -Wno-dev
 
-.PHONY: deps run test bench release debug install uninstall screenshots clean
+.PHONY: deps run test bench fuzz release debug install uninstall screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -56,6 +58,15 @@ uninstall:
 screenshots: release
 	@scripts/install-deps screenshots
 	scripts/screenshots $(RELEASE_DIR) docs/images
+
+# The libFuzzer programs (clang, every library instrumented, ASan and UBSan), each run for
+# FUZZ_SECONDS at once.
+fuzz:
+	@scripts/install-deps fuzz
+	@$(CMAKE_CONFIG) -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DKELDO_SANITIZE=ON -DKELDO_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
+	scripts/fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

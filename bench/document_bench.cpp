@@ -2,6 +2,10 @@
 
 #include "document/Document.h"
 #include "archive/TextArchive.h"
+#include "entities/Entity.h"
+
+#include <string>
+#include <string_view>
 
 #include <benchmark/benchmark.h>
 
@@ -61,8 +65,8 @@ void BM_SaveLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLevel)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 
-void BM_ReadLevelText(benchmark::State& state) {
-    const std::string text = RoomLevel(static_cast<int>(state.range(0)))->SaveText();
+// Reads text into a fresh document once per iteration.
+void ReadEachIteration(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         CKELDODoc doc;
         TextArchive ar = TextArchive::FromText(text);
@@ -70,6 +74,10 @@ void BM_ReadLevelText(benchmark::State& state) {
         benchmark::DoNotOptimize(doc.brushList);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_ReadLevelText(benchmark::State& state) {
+    ReadEachIteration(state, RoomLevel(static_cast<int>(state.range(0)))->SaveText());
 }
 BENCHMARK(BM_ReadLevelText)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 
@@ -82,6 +90,81 @@ void BM_OpenLevel(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_OpenLevel)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// How a saved level is damaged: lines dropped as a broken writer or an editing accident would.
+enum class Damage {
+    EndLines,        // every end line
+    EndLinesAndKeys, // and one optional key of every record
+    HeadersOnly,     // all but the record headers and the list counts: many tiny records
+};
+
+std::string Damaged(const std::string& saved, Damage damage) {
+    std::string out;
+    size_t begin = 0;
+    while (begin < saved.size()) {
+        const size_t end = saved.find('\n', begin) + 1;
+        const std::string_view line(saved.data() + begin, end - begin);
+        bool keep = !line.starts_with("End ");
+        if (damage == Damage::EndLinesAndKeys)
+            keep = keep && !line.starts_with("PTexData") && !line.starts_with("Scl") &&
+                   !line.starts_with("eFlags") && !line.starts_with("gCol");
+        if (damage == Damage::HeadersOnly)
+            keep = keep && (line.starts_with("CKeldoBrush") || line.starts_with("CEntity") ||
+                            line.starts_with("CBGroup") || line.starts_with("Class ") ||
+                            line.starts_with("BrushCount") || line.starts_with("EntCount") ||
+                            line.starts_with("GroupCount"));
+        if (keep)
+            out.append(line);
+        begin = end;
+    }
+    return out;
+}
+
+// A damaged level of about `bytes` bytes: boxes in a row, each with a light of three pairs and
+// a group.
+std::string DamagedLevelText(size_t bytes, Damage damage) {
+    auto text = [damage](int units) {
+        CKELDODoc doc;
+        for (int i = 0; i < units; ++i) {
+            CKeldoBrush& b = doc.scratchBrush;
+            GenerateBox(BoxValues(), b);
+            b.placement.SetIdentity();
+            b.placement.Translate(i * 300.0, 0, 0);
+            b.position[0] = b.livePosition[0] = {i * 300.0, 0, 0};
+            doc.AppendBrush(b);
+            CEntity light;
+            light.AddPair("classname", "light");
+            light.AddPair("origin", std::to_string(i * 300) + " 0 64");
+            light.AddPair("light", "300");
+            doc.AppendEntity(light);
+            CBGroup group;
+            group.gName = "group " + std::to_string(i);
+            doc.AppendGroup(group);
+        }
+        // Headers alone keep no world record: its rebuild would only slow the set-up.
+        doc.world.brushList = doc.brushList;
+        if (damage != Damage::HeadersOnly)
+            doc.world.QuickRebuild(nullptr, false);
+        return Damaged(doc.SaveText(), damage);
+    };
+    const size_t perUnit = text(2).size() - text(1).size();
+    return text(static_cast<int>(bytes / perUnit));
+}
+
+// Reading a damaged file takes time in proportion to its size: about the same bytes per second
+// at 64 KB and at 1 MB, whatever lines are missing.
+void BM_ReadDamagedLevel(benchmark::State& state) {
+    const std::string text =
+        DamagedLevelText(static_cast<size_t>(state.range(0)), static_cast<Damage>(state.range(1)));
+    ReadEachIteration(state, text);
+    state.counters["file_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ReadDamagedLevel)
+    ->ArgsProduct({{64 << 10, 1 << 20},
+                   {static_cast<int>(Damage::EndLines), static_cast<int>(Damage::EndLinesAndKeys),
+                    static_cast<int>(Damage::HeadersOnly)}})
+    ->ArgNames({"bytes", "damage"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace keldo

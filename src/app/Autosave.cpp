@@ -3,6 +3,7 @@
 #include "app/Level.h"
 #include "app/RecoveryStore.h"
 #include "document/Document.h"
+#include "platform/ExceptionText.h"
 
 namespace keldo {
 
@@ -40,7 +41,14 @@ void CAutosave::WriteAll() {
 
 bool CAutosave::Write(CLevel* level) {
     std::string error;
-    if (!store_.Write(level, level->Title(), level->path(), level->doc().SaveText(), &error)) {
+    bool ok = false;
+    try {
+        ok = store_.Write(level, level->Title(), level->path(), level->doc().SaveText(), &error);
+    } catch (...) {
+        // Memory running out while the text is made is one more failure to write.
+        error = CurrentExceptionText();
+    }
+    if (!ok) {
         if (!failing_ && report_)
             report_(QString("Autosave failed: %1").arg(QString::fromStdString(error)));
         failing_ = true;

@@ -67,8 +67,7 @@ std::unique_ptr<CKELDODoc> CLevel::ImportDocument(const std::string& path, std::
             auto doc = NewDocument();
             AppendParsedMap(*doc, parsed.map);
             // As a level that was opened: its world is built, and it is a change to save.
-            doc->RefreshGroupState();
-            doc->world.QuickRebuild(nullptr, false);
+            doc->BuildOpenedWorld();
             return doc;
         }
         why = path + ": " + parsed.message;
@@ -81,6 +80,15 @@ std::unique_ptr<CKELDODoc> CLevel::ImportDocument(const std::string& path, std::
 std::string CLevel::path() const {
     return doc_->pathName;
 }
+
+std::vector<std::string> CLevel::OpenProblems() const {
+    std::vector<std::string> problems = doc_->warnings;
+    if (!doc_->worldRefusal.empty())
+        problems.push_back(Title().toStdString() + ": " + doc_->worldRefusal +
+                           ". The level opens with an empty world: delete or mend the brush, then rebuild.");
+    return problems;
+}
+
 QString CLevel::Title() const {
     return doc_->pathName.empty() ? untitled_ : QFileInfo(QString::fromStdString(doc_->pathName)).fileName();
 }

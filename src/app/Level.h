@@ -36,6 +36,8 @@ public:
     const CKELDODoc& doc() const { return *doc_; }
 
     std::string path() const;
+    // What the level was opened or made without, one message each, for the user to be told.
+    std::vector<std::string> OpenProblems() const;
     // The name the windows show: the file's name, or the numbered name of a level never saved.
     QString Title() const;
     void SetUntitledTitle(const QString& title) { untitled_ = title; }

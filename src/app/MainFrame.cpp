@@ -14,6 +14,7 @@
 #include "app/ToolIcons.h"
 #include "document/CommandIds.h"
 #include "document/Document.h"
+#include "platform/ExceptionText.h"
 #include "settings/GlobalSettings.h"
 #include "textures/ui/TextureView.h"
 #include "views/ui/KeldoView.h"
@@ -457,6 +458,12 @@ CLevel* CMainFrame::AddLevel(std::unique_ptr<CKELDODoc> doc) {
         CreateLevelWindow(level);
     SetGridPaneText(level->GridSize(), level->SnapToGrid());
     FillGroupCombo();
+    // Told once the windows are up: a level named on the command line comes before them.
+    if (std::vector<std::string> problems = level->OpenProblems(); !problems.empty())
+        QTimer::singleShot(0, this, [this, problems] {
+            for (const std::string& problem : problems)
+                prompts_->MessageBox(problem);
+        });
     return level;
 }
 
@@ -719,6 +726,15 @@ bool CMainFrame::RouteToView(int id) {
 }
 
 void CMainFrame::OnCommand(int id) {
+    try {
+        DispatchCommand(id);
+    } catch (...) {
+        prompts_->MessageBox("The command failed: " + CurrentExceptionText() + ".");
+    }
+    UpdateCommandStates();
+}
+
+void CMainFrame::DispatchCommand(int id) {
     CLevel* level = activeLevel();
     switch (id) {
     case kFileNew:
@@ -801,7 +817,6 @@ void CMainFrame::OnCommand(int id) {
             statusBar()->showMessage("This command is not available yet.", 3000);
         break;
     }
-    UpdateCommandStates();
 }
 
 void CMainFrame::UpdateCommandStates() {

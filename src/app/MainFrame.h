@@ -84,7 +84,9 @@ public:
     void TileWindows();
     void CascadeWindows();
 
-    // Runs a command the way a menu item, button or key would, then refreshes the states.
+    // Runs a command the way a menu item, button or key would, then refreshes the states. A
+    // command that fails (memory running out, a brush the world cannot take) is reported in a
+    // message box; the commands leave the level as it was before them.
     void OnCommand(int id);
     void UpdateCommandStates();
 
@@ -139,6 +141,7 @@ private:
     QAction* MakeAction(int id, const QString& text, const QString& prompt);
     void OnSubWindowActivated(QMdiSubWindow* window);
     bool RouteToView(int id);
+    void DispatchCommand(int id);
     void OpenFromDialog();
     bool SaveLevel(CLevel* level, bool askName);
     // Whether the level may go: asks to save it when modified.

@@ -1,11 +1,14 @@
 #include "app/KeldoApp.h"
+#include "app/KeldoApplication.h"
 #include "app/Manual.h"
 #include "app/StartUp.h"
 #include "app/ToolIcons.h"
+#include "settings/GlobalSettings.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 int main(int argc, char** argv) {
     const keldo::EditorCommandLine line = keldo::ReadEditorCommandLine(argc, argv);
@@ -29,8 +32,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<QApplication> app;
     {
         const keldo::PlatformStartGuard guard;
-        app = std::make_unique<QApplication>(argc, argv);
+        app = std::make_unique<keldo::CKELDOApplication>(argc, argv);
     }
+    if (const std::string problem = keldo::ApplyEnvironment(keldo::Globals()); !problem.empty())
+        std::fprintf(stderr, "keldo: warning: %s\n", problem.c_str());
     QApplication::setApplicationName("KELDO");
     QApplication::setOrganizationName("KELDO");
     // The desktop entry's name, so that window systems show the entry's name and icon.

@@ -113,17 +113,51 @@ int TextArchive::TrimLine() {
 }
 
 bool TextArchive::FindKey(std::string_view key) {
+    if (KnownMiss(key))
+        return false;
     const size_t saved = pos_;
     while (ReadLine()) {
         if (TrimLine() == 0)
             continue;
         if (StartsWithNoCase(line, key))
             return true;
-        if (!endLine.empty() && StartsWithNoCase(line, endLine))
-            break;
+        if (AtRecordBoundary()) {
+            RememberMiss(key, saved, pos_ - 1);
+            pos_ = saved;
+            return false;
+        }
     }
+    RememberMiss(key, saved, lines_.size());
     pos_ = saved;
     return false;
+}
+
+bool TextArchive::AtRecordBoundary() const {
+    if (endLine.empty())
+        return false;
+    if (StartsWithNoCase(line, endLine))
+        return true;
+    constexpr std::string_view kEnd = "End ";
+    if (endLine.size() <= kEnd.size() || !StartsWithNoCase(endLine, kEnd))
+        return false;
+    return StartsWithNoCase(line, std::string_view(endLine).substr(kEnd.size()));
+}
+
+bool TextArchive::KnownMiss(std::string_view key) const {
+    for (const Miss& m : misses_)
+        if (pos_ >= m.from && pos_ <= m.stop && m.key == key && m.endLine == endLine)
+            return true;
+    return false;
+}
+
+void TextArchive::RememberMiss(std::string_view key, size_t from, size_t stop) {
+    for (Miss& m : misses_)
+        if (m.key == key && m.endLine == endLine) {
+            m.from = from;
+            m.stop = stop;
+            return;
+        }
+    misses_.push_back({std::string(key), endLine, from, stop});
 }
 
 std::string_view TextArchive::ValuePart() const {

@@ -39,7 +39,10 @@ public:
     static TextArchive FromFile(const std::string& path);
 
     bool storing = false;
-    std::string endLine; // key lookups stop at a line starting with this
+    // Key lookups stop at a line starting with this, the end line of the record being read,
+    // and at a line starting with the record's header (the end line without "End "): there
+    // the next record of the same kind begins, so this one has lost its end line.
+    std::string endLine;
     std::string line;    // the current line
 
     const std::string& path() const { return path_; }
@@ -61,8 +64,10 @@ public:
     bool ReadLine();
     // Trims blanks, tabs and line ends from both ends of line; answers its length.
     int TrimLine();
-    // Scans forward for a trimmed line starting with key (ignoring case); stops at endLine or
-    // the end of the file, where the position is restored and the answer is false.
+    // Scans forward for a trimmed line starting with key (ignoring case); stops at endLine, the
+    // record's header or the end of the file, where the position is restored and the answer is
+    // false. Each miss is remembered, so a key missing from many records of a damaged file is
+    // never looked for over the same lines twice: reading stays linear in the file's size.
     bool FindKey(std::string_view key);
     // The part of line from its first blank or tab on, where numeric values are parsed.
     std::string_view ValuePart() const;
@@ -91,10 +96,24 @@ private:
         size_t begin;
         size_t length;
     };
+    // A lookup of key under endLine that started at line `from` and found neither the key nor
+    // a record boundary before line `stop` (the boundary's index, or the line count): every
+    // lookup of the same key under the same endLine starting in [from, stop] misses as well.
+    struct Miss {
+        std::string key;
+        std::string endLine;
+        size_t from;
+        size_t stop;
+    };
+    bool KnownMiss(std::string_view key) const;
+    void RememberMiss(std::string_view key, size_t from, size_t stop);
+    bool AtRecordBoundary() const;
+
     std::string path_;
     std::string text_;
     std::vector<Span> lines_;
     size_t pos_ = 0; // index of the next line to read
+    std::vector<Miss> misses_; // at most one per key and end line: the code's keys are few
     std::string out_;
 };
 

@@ -1,6 +1,9 @@
 #include "brushes/Brush.h"
 #include "csg/BspTree.h"
 #include "csg/CsgGeometry.h"
+#include "csg/RebuildLimits.h"
+#include "csg/WorldChanges.h"
+#include "platform/ScopeExit.h"
 
 #include <vector>
 
@@ -16,6 +19,8 @@ void CConstructiveBsp::InsertPolygon(const BspNode& n, Mode mode) {
         BspNode* copy = NewNode();
         *copy = n;
         copy->front = copy->back = copy->coplanar = copy->next = nullptr;
+        if (changes_)
+            changes_->Linking(&root);
         root = copy;
         TrackNewHead(copy);
         return;
@@ -35,21 +40,33 @@ void CConstructiveBsp::InsertPolygon(const BspNode& n, Mode mode) {
     stack.push_back({first, root, -1});
 
     // An empty child keeps a fragment when the node is new, when an add reaches empty space or
-    // when a subtract reaches solid.
-    auto settle = [&](BspNode* frag, BspNode* at, bool front) {
+    // when a subtract reaches solid. Either way the walk is done with the fragment.
+    auto settle = [&](BspNode*& frag, BspNode* at, bool front) {
         const bool solid = front ? at->frontSolid : at->backSolid;
         if (at->isNew || solid != add) {
-            (front ? at->front : at->back) = frag;
+            BspNode*& slot = front ? at->front : at->back;
+            if (changes_ && !at->isNew)
+                changes_->Linking(&slot);
+            slot = frag;
             TrackNewHead(frag);
         } else {
             FreeNode(frag);
         }
+        frag = nullptr;
     };
+    // The fragments still on their way down when a new node cannot be had are freed; a walk
+    // that ends leaves none.
+    BspNode* w = nullptr;
+    const ScopeExit freeUnsettled([&] {
+        FreeNode(w);
+        for (const Item& item : stack)
+            FreeNode(item.frag);
+    });
 
     while (!stack.empty()) {
         Item item = stack.back();
         stack.pop_back();
-        BspNode* w = item.frag;
+        w = item.frag;
         BspNode* at = item.at;
         if (item.side >= 0) {
             BspNode* child = item.side == 0 ? at->front : at->back;
@@ -126,6 +143,11 @@ InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, bool sameInside
     };
     std::vector<Frame> frames;
     std::vector<Work> work;
+    // The back parts of splits still waiting when a new node cannot be had were never linked.
+    const ScopeExit freeWaiting([&] {
+        for (const Frame& f : frames)
+            FreeSubtree(f.b);
+    });
     auto add = [&](size_t target, InsideCounts c) {
         InsideCounts& t = target == kTop ? total : frames[target].counts;
         t.outside += c.outside;
@@ -233,7 +255,11 @@ void CConstructiveBsp::BuildClipTree(const CKeldoBrush& m, const BspNode& p) {
         BspNode* at;
     };
     std::vector<Item> stack;
+    // A clip tree is part of the other brush's own tree: the same limit holds for it.
+    const size_t allowed = kNodesPerPolygon * static_cast<size_t>(std::max(m.polyCount, 0)) + kNodeAllowance;
     auto place = [&](const CKeldoPoly& poly) {
+        if (poolUsed_ >= allowed)
+            throw BrushError(m, PerPolygonReason());
         BspNode* node = TakePoolNode();
         node->SetPolygon(poly);
         return node;
@@ -281,15 +307,21 @@ void CConstructiveBsp::BuildClipTree(const CKeldoBrush& m, const BspNode& p) {
 void CKeldoBrush::BuildBsp() {
     UpdateWorld();
     bsp.Clear();
-    for (int i = 0; i < polyCount; ++i) {
-        if (!UsablePolygon(worldPolys[i]))
-            continue;
-        BspNode n;
-        n.SetPolygon(worldPolys[i]);
-        n.nBid = id;
-        n.nPolNum = i;
-        n.brush = this;
-        bsp.InsertPolygon(n, CConstructiveBsp::Mode::Add);
+    const OwnTreeLimit limit(*this);
+    try {
+        for (int i = 0; i < polyCount; ++i) {
+            if (!UsablePolygon(worldPolys[i]))
+                continue;
+            BspNode n;
+            n.SetPolygon(worldPolys[i]);
+            n.nBid = id;
+            n.nPolNum = i;
+            n.brush = this;
+            bsp.InsertPolygon(n, CConstructiveBsp::Mode::Add);
+        }
+    } catch (const NodeLimitReached&) {
+        bsp.Clear();
+        throw limit.Error();
     }
 }
 

@@ -23,6 +23,8 @@ void RunBspManager(CConstructiveBsp& world, Prompts& prompts, const RebuildNotic
         rebuild(kind, progress, water);
     });
     prompts.RunBspManager(dialog);
+    if (dialog.failure)
+        std::rethrow_exception(dialog.failure);
 }
 
 } // namespace keldo

@@ -18,8 +18,13 @@ std::array<std::string, CBspManagerDialog::StatisticCount> CBspManagerDialog::St
 void CBspManagerDialog::RunRebuild(Rebuild kind, bool waterChecked, ProgressControl& progress) {
     water = waterChecked ? 1 : 0;
     progress.Show();
-    if (rebuild_)
+    if (!rebuild_)
+        return;
+    try {
         rebuild_(kind, &progress, water != 0);
+    } catch (...) {
+        failure = std::current_exception();
+    }
 }
 
 } // namespace keldo

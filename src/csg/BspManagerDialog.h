@@ -3,6 +3,7 @@
 #include "csg/BspTree.h"
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -57,8 +58,10 @@ public:
     std::array<std::string, StatisticCount> StatisticsTexts() const;
 
     // "Rebuild Quick" and "Rebuild Optimal", given the check box as it stands: shows the
-    // progress bar and runs the rebuild. The dialog then closes with OK.
+    // progress bar and runs the rebuild. The dialog then closes with OK, or with Cancel when
+    // the rebuild failed: what it threw is kept in failure, for the command to report.
     void RunRebuild(Rebuild kind, bool waterChecked, ProgressControl& progress);
+    std::exception_ptr failure;
 
 private:
     RebuildRunner rebuild_;
@@ -70,8 +73,9 @@ CBspManagerDialog::RebuildRunner WorldRebuilds(CConstructiveBsp& world);
 // Told which rebuild is about to run, with or without water brushes, before it touches the world.
 using RebuildNotice = std::function<void(CBspManagerDialog::Rebuild, bool water)>;
 
-// The Bsp Manager command: collects the world's statistics and runs the dialog on them. The
-// caller marks the level modified and redraws its views, whichever button closed it.
+// The Bsp Manager command: collects the world's statistics and runs the dialog on them, and
+// throws again what a failed rebuild threw. The caller marks the level modified and redraws
+// its views, whichever button closed it.
 void RunBspManager(CConstructiveBsp& world, Prompts& prompts, const RebuildNotice& aboutToRebuild = {});
 
 } // namespace keldo

@@ -1,6 +1,7 @@
 #include "csg/BspTree.h"
 
 #include "brushes/Brush.h"
+#include "csg/RebuildLimits.h"
 #include "geometry/PolygonColour.h"
 
 #include <atomic>
@@ -42,14 +43,24 @@ CConstructiveBsp::CConstructiveBsp() = default;
 
 CConstructiveBsp::~CConstructiveBsp() {
     Clear();
+    NodeLimit::Give(poolCapacity_);
 }
 
 BspNode* CConstructiveBsp::NewNode() {
-    return new BspNode();
+    NodeLimit::Take(1);
+    try {
+        return new BspNode();
+    } catch (...) {
+        NodeLimit::Give(1);
+        throw;
+    }
 }
 
 void CConstructiveBsp::FreeNode(BspNode* node) {
+    if (!node)
+        return;
     delete node;
+    NodeLimit::Give(1);
 }
 
 void FreeSubtree(BspNode* node) {
@@ -57,11 +68,19 @@ void FreeSubtree(BspNode* node) {
         BspNode* c = n->coplanar;
         while (c) {
             BspNode* following = c->coplanar;
-            delete c;
+            CConstructiveBsp::FreeNode(c);
             c = following;
         }
-        delete n;
+        CConstructiveBsp::FreeNode(n);
     });
+}
+
+void FreeList(BspNode* list) {
+    while (list) {
+        BspNode* following = list->next;
+        FreeSubtree(list);
+        list = following;
+    }
 }
 
 void CConstructiveBsp::Clear() {
@@ -80,17 +99,27 @@ void CConstructiveBsp::Clear() {
 void CConstructiveBsp::ResetPool(int n) {
     Touch();
     const size_t need = n > 0 ? 2 * static_cast<size_t>(n) : 0;
-    if (poolCapacity_ < need) {
-        const size_t grow = need - poolCapacity_;
-        poolChunks_.push_back(std::make_unique<BspNode[]>(grow));
-        poolChunkSizes_.push_back(grow);
-        poolCapacity_ += grow;
-    }
+    if (poolCapacity_ < need)
+        GrowPool(need - poolCapacity_);
     // Nodes are zeroed as they are handed out: zeroing the whole pool here would cost the same
     // for every clip tree however few nodes it takes.
     poolUsed_ = 0;
     poolChunk_ = 0;
     poolOffset_ = 0;
+}
+
+void CConstructiveBsp::GrowPool(size_t count) {
+    NodeLimit::Take(count);
+    try {
+        poolChunks_.push_back(std::make_unique<BspNode[]>(count));
+        poolChunkSizes_.push_back(count);
+    } catch (...) {
+        if (poolChunks_.size() > poolChunkSizes_.size())
+            poolChunks_.pop_back();
+        NodeLimit::Give(count);
+        throw;
+    }
+    poolCapacity_ += count;
 }
 
 BspNode* CConstructiveBsp::TakePoolNode() {
@@ -101,10 +130,7 @@ BspNode* CConstructiveBsp::TakePoolNode() {
     }
     if (poolChunk_ == poolChunks_.size()) {
         // Used up: a new chunk, so the nodes already handed out stay where they are.
-        const size_t grow = poolCapacity_ > 16 ? poolCapacity_ : 16;
-        poolChunks_.push_back(std::make_unique<BspNode[]>(grow));
-        poolChunkSizes_.push_back(grow);
-        poolCapacity_ += grow;
+        GrowPool(poolCapacity_ > 16 ? poolCapacity_ : 16);
         poolOffset_ = 0;
     }
     BspNode* node = &poolChunks_[poolChunk_][poolOffset_++];

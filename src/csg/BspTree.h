@@ -14,6 +14,7 @@ class CKeldoBrush;
 class CTextureSet;
 class TextArchive;
 class TreeSnapshot;
+class WorldChanges;
 
 // One polygon of a BSP tree. The node and its coplanar chain form the node's polygon list.
 struct BspNode {
@@ -114,7 +115,8 @@ public:
     // the plane: those that span it, lie in it or touch it.
     void BuildClipTree(const CKeldoBrush& m, const BspNode& p);
 
-    // Constructive solid geometry.
+    // Constructive solid geometry. A brush the CSG cannot take (RebuildLimits.h) stops each of
+    // these with a BrushError naming it, and the tree is left as it was before the call.
     void ApplyBrush(CKeldoBrush& brush, int number);
     void QuickRebuild(Progress* progress, bool water);
     void OptimalRebuild(Progress* progress, bool water);
@@ -144,6 +146,11 @@ private:
     uint64_t revision_ = NextRevision();
 
     InsideCounts InsideTest(BspNode* p, bool hide, bool sameInside);
+    // ApplyBrush recording what it changes in changes (when given), without the budget.
+    void Apply(CKeldoBrush& brush, int number, WorldChanges* changes);
+    // Takes over other's tree, statistics and tracking, freeing its own tree; other is left empty.
+    void TakeTree(CConstructiveBsp& other);
+    void GrowPool(size_t count);
     // Hides the old polygons inside the brush just inserted and gives the empty children
     // it swallowed whole the brush's state.
     void HideAndFill(CKeldoBrush& brush, bool solid);
@@ -162,6 +169,8 @@ private:
     std::vector<BspNode*> newHeads_;
     BspNode* trackedRoot_ = nullptr;
     bool newTracked_ = true;
+
+    WorldChanges* changes_ = nullptr; // set while Apply records its changes
 };
 
 // A polygon that can take part in the CSG: at least three vertices, a finite plane and area.
@@ -169,6 +178,8 @@ bool UsablePolygon(const CKeldoPoly& poly);
 
 // Frees a node, its whole coplanar chain and both subtrees, without recursion.
 void FreeSubtree(BspNode* node);
+// Frees every entry of a working list linked through next, with its coplanar chain.
+void FreeList(BspNode* list);
 
 // Calls f on every node of the tree under root (not on coplanar chain members), without
 // recursion. A node's children are taken before f sees it, so f may free the node.

@@ -1,6 +1,9 @@
 #include "brushes/Brush.h"
 #include "csg/BspTree.h"
 #include "csg/CsgGeometry.h"
+#include "csg/RebuildLimits.h"
+#include "csg/WorldChanges.h"
+#include "platform/ScopeExit.h"
 #include "textures/Texture.h"
 
 #include <vector>
@@ -55,12 +58,45 @@ bool InsideBrush(const CConstructiveBsp& tree, const Vector3& p) {
 } // namespace
 
 void CConstructiveBsp::ApplyBrush(CKeldoBrush& brush, int number) {
+    const NodeLimit budget(BudgetNodes());
+    WorldChanges changes;
+    const int inserted = insertedCount;
+    auto undo = [&] {
+        changes.Undo();
+        brush.bsp.Clear();
+        insertedCount = inserted;
+        // Every old node had its new flag cleared when the brush began.
+        newHeads_.clear();
+        trackedRoot_ = root;
+        newTracked_ = true;
+        Touch();
+    };
+    try {
+        Apply(brush, number, &changes);
+    } catch (const NodeLimitReached&) {
+        undo();
+        throw BrushError(brush, BudgetReason());
+    } catch (...) {
+        undo();
+        throw;
+    }
+}
+
+void CConstructiveBsp::Apply(CKeldoBrush& brush, int number, WorldChanges* changes) {
     Touch();
     if (brush.operation != BRUSH_ADD && brush.operation != BRUSH_SUBTRACT)
         return;
     const bool add = brush.operation == BRUSH_ADD;
-    brush.UpdateWorld();
+    // First, so that the world's nodes are all old however the brush ends.
     ClearNewFlags();
+    brush.UpdateWorld();
+    if (!FormsClosedSolid(brush))
+        throw BrushError(brush, "its polygons do not form a closed solid");
+    // The brush's own tree next: a brush whose tree would grow past its limit is refused
+    // before the world has changed.
+    brush.BuildBsp();
+    changes_ = changes;
+    const ScopeExit stopRecording([this] { changes_ = nullptr; });
     const CTexture* texture = textures ? textures->FindTexture(brush.name) : nullptr;
     BspNode node;
     for (int i = 0; i < brush.polyCount; ++i) {
@@ -69,7 +105,6 @@ void CConstructiveBsp::ApplyBrush(CKeldoBrush& brush, int number) {
         PrepareWorldNode(node, brush, i, number, !add, texture);
         InsertPolygon(node, add ? Mode::Add : Mode::Subtract);
     }
-    brush.BuildBsp();
     HideAndFill(brush, add);
 }
 
@@ -112,19 +147,26 @@ void CConstructiveBsp::HideAndFill(CKeldoBrush& brush, bool solid) {
                 ++length;
             BspNode* c = q;
             for (int i = 0; i < length; ++i, c = c->coplanar)
-                if (c->nValid && PolygonBox(c->poly).Touches(box, kTouchSlack))
+                if (c->nValid && PolygonBox(c->poly).Touches(box, kTouchSlack)) {
+                    if (changes_)
+                        changes_->Saving(q); // as it was before its first test
                     own.HideInside(c);
+                }
         }
 
         // Empty children the brush swallowed whole, reached by none of its faces, take its state.
         if (q->poly.vertexCount < 3)
             continue;
         const Vector3 centre = Centroid(q->poly);
-        if (reachFront && !q->front && q->frontSolid != solid &&
-            InsideBrush(own, centre + q->plane.normal * kCellProbe))
+        const bool fillFront = reachFront && !q->front && q->frontSolid != solid &&
+                               InsideBrush(own, centre + q->plane.normal * kCellProbe);
+        const bool fillBack = reachBack && !q->back && q->backSolid != solid &&
+                              InsideBrush(own, centre - q->plane.normal * kCellProbe);
+        if ((fillFront || fillBack) && changes_)
+            changes_->SavingCell(q);
+        if (fillFront)
             q->frontSolid = solid;
-        if (reachBack && !q->back && q->backSolid != solid &&
-            InsideBrush(own, centre - q->plane.normal * kCellProbe))
+        if (fillBack)
             q->backSolid = solid;
     }
 }

@@ -1,8 +1,11 @@
 #include "brushes/Brush.h"
 #include "csg/BspTree.h"
 #include "csg/CsgGeometry.h"
+#include "csg/RebuildLimits.h"
+#include "platform/ScopeExit.h"
 #include "textures/Texture.h"
 
+#include <utility>
 #include <vector>
 
 namespace keldo {
@@ -27,21 +30,48 @@ int ChainLength(const BspNode* n) {
 
 } // namespace
 
+void CConstructiveBsp::TakeTree(CConstructiveBsp& other) {
+    Clear();
+    std::swap(root, other.root);
+    std::swap(poolTree_, other.poolTree_);
+    std::swap(newHeads_, other.newHeads_);
+    std::swap(trackedRoot_, other.trackedRoot_);
+    std::swap(newTracked_, other.newTracked_);
+    nodeCount = other.nodeCount;
+    coplanarCount = other.coplanarCount;
+    insertedCount = other.insertedCount;
+    splitCount = other.splitCount;
+    totalCount = other.totalCount;
+    other.Clear();
+    Touch();
+}
+
 void CConstructiveBsp::QuickRebuild(Progress* progress, bool water) {
     Touch();
-    Clear();
+    // Built beside the old world, which stays until the new one is complete.
+    const NodeLimit budget(BudgetNodes());
+    CConstructiveBsp fresh;
+    fresh.brushList = brushList;
+    fresh.textures = textures;
     for (CKeldoBrush* b = brushList ? brushList->FirstVisibleWorldBrush() : nullptr; b;
          b = b->NextVisible()) {
         if (progress)
             progress->Step();
         // Numbered by id, so the nodes find their brush again after the list changes.
-        if (water || !b->IsWater())
-            ApplyBrush(*b, b->id);
+        if (water || !b->IsWater()) {
+            try {
+                fresh.Apply(*b, b->id, nullptr);
+            } catch (const NodeLimitReached&) {
+                throw BrushError(*b, BudgetReason());
+            }
+        }
     }
+    TakeTree(fresh);
 }
 
 void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
     Touch();
+    const NodeLimit budget(BudgetNodes());
     const std::vector<CKeldoBrush*> brushes = VisitOrder(brushList);
     const size_t count = brushes.size();
     std::vector<Box> boxes(count);
@@ -55,13 +85,29 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
         boxes[i].Add(b.boundsMax);
         takes[i] = (water || !b.IsWater()) && (b.operation == BRUSH_ADD || b.operation == BRUSH_SUBTRACT);
         brushTextures[i] = textures ? textures->FindTexture(b.name) : nullptr;
+        if (takes[i] && !FormsClosedSolid(b))
+            throw BrushError(b, "its polygons do not form a closed solid");
     }
 
+    // The pieces are made beside the old world, which stays until they are all made. A brush
+    // the budget stops frees them again: the list, and the piece it was testing.
     BspNode* head = nullptr;
     BspNode* tail = nullptr;
+    BspNode* piece = nullptr;
+    const ScopeExit freeUnfinished([&] {
+        FreeList(head);
+        FreeSubtree(piece);
+    });
+
+    // Nodes beyond the budget stop the rebuild, naming the brush whose piece or test needed them.
     auto newPiece = [&](size_t i, int j, bool reversed, int valid) {
         CKeldoBrush& b = *brushes[i];
-        BspNode* n = NewNode();
+        BspNode* n = nullptr;
+        try {
+            n = NewNode();
+        } catch (const NodeLimitReached&) {
+            throw BrushError(b, BudgetReason());
+        }
         PrepareWorldNode(*n, b, j, b.id, reversed, brushTextures[i]);
         n->nValid = valid;
         return n;
@@ -90,9 +136,13 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
     auto testChain = [&](BspNode* n, size_t m, auto&& test) {
         const int length = ChainLength(n);
         BspNode* p = n;
-        for (int k = 0; k < length; ++k, p = p->coplanar)
-            if (PolygonBox(p->poly).Touches(boxes[m], kTouchSlack))
-                test(p);
+        try {
+            for (int k = 0; k < length; ++k, p = p->coplanar)
+                if (PolygonBox(p->poly).Touches(boxes[m], kTouchSlack))
+                    test(p);
+        } catch (const NodeLimitReached&) {
+            throw BrushError(*brushes[m], BudgetReason());
+        }
     };
 
     // Pass 1: the faces of additive brushes start visible. The clip trees of the other brushes
@@ -109,7 +159,7 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
         for (int j = 0; j < b.polyCount; ++j) {
             if (!UsablePolygon(b.worldPolys[j]))
                 continue;
-            BspNode* n = newPiece(i, j, false, 1);
+            BspNode* n = piece = newPiece(i, j, false, 1);
             for (size_t m : near) {
                 CKeldoBrush& other = *brushes[m];
                 const bool additive = other.operation == BRUSH_ADD;
@@ -125,6 +175,7 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
                     }
                 });
             }
+            piece = nullptr;
             keep(n);
         }
     }
@@ -144,7 +195,7 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
         for (int j = 0; j < b.polyCount; ++j) {
             if (!UsablePolygon(b.worldPolys[j]))
                 continue;
-            BspNode* n = newPiece(i, j, true, 0);
+            BspNode* n = piece = newPiece(i, j, true, 0);
             for (size_t m : near) {
                 CKeldoBrush& other = *brushes[m];
                 const bool additive = other.operation == BRUSH_ADD;
@@ -162,18 +213,24 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
                     }
                 });
             }
+            piece = nullptr;
             keep(n);
         }
     }
 
     head = CompactList(head);
+    // Every piece is made: the old world goes, and the tree is built from the pieces without
+    // the budget, as the tree must not be left half built. Its splits are those of pieces that
+    // cross the chosen splitters, a small part of what the pieces took.
     Clear();
-    if (!head)
+    BspNode* pieces = std::exchange(head, nullptr);
+    if (!pieces)
         return;
-    root = ChooseSplitter(head);
+    const NodeLimit lifted(NodeLimit::Lifted{});
+    root = ChooseSplitter(pieces);
     BspNode* frontList = nullptr;
     BspNode* backList = nullptr;
-    Partition(root, head, frontList, backList, progress);
+    Partition(root, pieces, frontList, backList, progress);
     BuildTree(root, frontList, backList, progress);
 }
 

@@ -1,6 +1,7 @@
 #include "csg/BspTree.h"
 #include "archive/PolygonRecord.h"
 #include "archive/TextArchive.h"
+#include "platform/CFormat.h"
 
 #include <string>
 #include <unordered_map>
@@ -179,10 +180,15 @@ void CConstructiveBsp::Read(TextArchive& ar) {
             root = tree.Release();
             newTracked_ = false;
         }
-        // The line after the record, normally "End CConstructiveBsp".
+        // The line after the record, normally "End CConstructiveBsp". A damaged file may have
+        // lost it: the next record's header is then left for its reader.
+        const size_t after = ar.Position();
         while (ar.ReadLine())
-            if (ar.TrimLine() > 0)
+            if (ar.TrimLine() > 0) {
+                if (!StartsWithNoCase(ar.line, "End CConstructiveBsp"))
+                    ar.SetPosition(after);
                 break;
+            }
     } catch (...) {
         ar.endLine = enclosing;
         throw;

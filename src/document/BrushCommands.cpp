@@ -1,3 +1,4 @@
+#include "csg/RebuildLimits.h"
 #include "document/ChangeRecorder.h"
 #include "document/Document.h"
 #include "platform/CFormat.h"
@@ -24,22 +25,44 @@ void CKELDODoc::AddOrSubtract(int operation) {
         ChangePlacedOperation(operation);
         return;
     }
-    SetModifiedFlag();
-    currentBrush->operation = operation;
+    CKeldoBrush& operated = *currentBrush;
+    const int savedOperation = operated.operation;
+    operated.operation = operation;
     if (editingPlacedBrush) {
+        SetModifiedFlag();
         currentBrush = &scratchBrush;
         editingPlacedBrush = 0;
         Redraw();
         return;
     }
+    const int savedGroup = scratchBrush.group;
     scratchBrush.group = CurrentGroupOrNone();
-    AppendBrush(scratchBrush);
+    const int n = AppendBrush(scratchBrush);
     // The world takes the placed copy, numbered by its id as the rebuilds number it, so its
     // nodes find their brush again after the list changes.
     CKeldoBrush& placed = *LastBrush();
     RefreshGroupState();
-    ApplyToWorld(placed, placed.id);
+    // A brush the world cannot take: the world is as it was (the CSG saw to it), and so is the
+    // level, without the new brush and without a step to undo.
+    auto refuse = [&] {
+        change.Discard();
+        DestroyBrush(&placed);
+        --nextBrushId;
+        scratchBrush.group = savedGroup;
+        operated.operation = savedOperation;
+        RefreshGroupState();
+    };
+    try {
+        ApplyToWorld(placed, placed.id);
+    } catch (const BrushError& e) {
+        refuse();
+        throw e.At(n);
+    } catch (...) {
+        refuse();
+        throw;
+    }
     change.AppliedBrush(placed.id);
+    SetModifiedFlag();
     Redraw();
 }
 

@@ -30,6 +30,8 @@ SilentPrompts& Silent() {
 
 CKELDODoc::CKELDODoc() : textures(Globals().palettePath, Globals().wadPath), prompts_(&Silent()) {
     world.textures = &textures;
+    if (!textures.problem.empty())
+        warnings.push_back(textures.problem + "; the level has no textures");
     groups.reserve(20);
     entities.reserve(20);
     scratchBrush.document = this;

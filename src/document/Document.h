@@ -58,6 +58,12 @@ public:
     uint64_t ChangeCount() const { return changeCount_; }
     // Full path of the file the level was read from or saved to; empty for a new level.
     std::string pathName;
+    // What the level was made without, for the user to be told once it is shown: a WAD2 file
+    // refused for its size.
+    std::vector<std::string> warnings;
+    // Why the open's rebuild left the world empty ("brush N "NAME": REASON"), or "" (see
+    // BuildOpenedWorld).
+    std::string worldRefusal;
 
     // Editing state, in the order of the level's fields.
     int mode = cmd::kModeCamera;
@@ -127,9 +133,14 @@ public:
     // document is only fit to be thrown away.
     void Read(TextArchive& ar);
     // Open: a fresh document read from path, then its group state and the quick rebuild. A failed
-    // open throws ArchiveError and leaves nothing behind, so the caller keeps what it had.
+    // open throws ArchiveError and leaves nothing behind, so the caller keeps what it had. A brush
+    // the rebuild cannot take leaves the world empty, for the mapper to delete or mend the brush
+    // and rebuild, and worldRefusal naming it.
     static std::unique_ptr<CKELDODoc> Open(const std::string& path);
     static std::unique_ptr<CKELDODoc> OpenText(std::string text, const std::string& path = {});
+    // The world of a level just read or made from a file: its group state, then the quick
+    // rebuild, or, when that refuses a brush, an empty world and worldRefusal naming the brush.
+    void BuildOpenedWorld();
 
     // Brush list.
     // Appends a numbered copy of brush; answers how many brushes precede it.

@@ -1,4 +1,5 @@
 #include "csg/BspManagerDialog.h"
+#include "csg/RebuildLimits.h"
 #include "document/BrushAttributesDialog.h"
 #include "document/ChangeRecorder.h"
 #include "document/Document.h"
@@ -191,22 +192,34 @@ void CKELDODoc::OnGridSettings() {
     Redraw();
 }
 
+// A rebuild the budget refuses leaves the world, and the level, as they were, with no step to
+// undo. What else a rebuild throws is recorded as whatever the world became.
 void CKELDODoc::OnBspManager() {
     ChangeRecorder change(*this, "Rebuild", 0);
+    try {
+        RunBspManager(world, prompts(), [&](CBspManagerDialog::Rebuild kind, bool water) {
+            const bool quick = kind == CBspManagerDialog::Rebuild::Quick;
+            change.Rename(quick ? "Quick Rebuild" : "Optimal Rebuild");
+            change.AboutToRebuild(quick && !water);
+        });
+    } catch (const BrushError&) {
+        change.Discard();
+        throw;
+    }
     SetModifiedFlag();
-    RunBspManager(world, prompts(), [&](CBspManagerDialog::Rebuild kind, bool water) {
-        const bool quick = kind == CBspManagerDialog::Rebuild::Quick;
-        change.Rename(quick ? "Quick Rebuild" : "Optimal Rebuild");
-        change.AboutToRebuild(quick && !water);
-    });
     Redraw();
 }
 
 void CKELDODoc::OnQuickBsp() {
     ChangeRecorder change(*this, "Quick Rebuild", 0);
-    SetModifiedFlag();
     change.AboutToRebuild(true);
-    RebuildWorldQuickly();
+    try {
+        RebuildWorldQuickly();
+    } catch (const BrushError&) {
+        change.Discard();
+        throw;
+    }
+    SetModifiedFlag();
     Redraw();
 }
 

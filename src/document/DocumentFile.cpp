@@ -1,5 +1,6 @@
 #include "document/Document.h"
 #include "archive/TextArchive.h"
+#include "csg/RebuildLimits.h"
 #include "platform/Files.h"
 
 namespace keldo {
@@ -167,11 +168,24 @@ std::unique_ptr<CKELDODoc> CKELDODoc::OpenText(std::string text, const std::stri
     TextArchive ar = TextArchive::FromText(std::move(text), path);
     doc->Read(ar);
     doc->pathName = path;
-    doc->RefreshGroupState();
-    doc->RebuildWorldQuickly();
-    doc->worldFresh_ = true;
+    doc->BuildOpenedWorld();
     doc->SetModifiedFlag(false);
     return doc;
+}
+
+void CKELDODoc::BuildOpenedWorld() {
+    RefreshGroupState();
+    // A world already there (the one a level file stores) is replaced in any case.
+    world.Clear();
+    worldRefusal.clear();
+    try {
+        RebuildWorldQuickly();
+        worldFresh_ = true;
+    } catch (const BrushError& e) {
+        // An empty world, which no quick rebuild of these brushes makes.
+        worldFresh_ = false;
+        worldRefusal = e.what();
+    }
 }
 
 std::unique_ptr<CKELDODoc> CKELDODoc::Open(const std::string& path) {

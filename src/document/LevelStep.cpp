@@ -161,12 +161,29 @@ void LevelStep::Restore(bool before) {
 
 void LevelStep::Undo() {
     Restore(true);
-    UndoWorld();
+    try {
+        UndoWorld();
+    } catch (...) {
+        TakeBack(false);
+        throw;
+    }
 }
 
 void LevelStep::Redo() {
     Restore(false);
-    RedoWorld();
+    try {
+        RedoWorld();
+    } catch (...) {
+        TakeBack(true);
+        throw;
+    }
+}
+
+// A world that could not be made (a brush the rebuild refused) was left as it stood, so the
+// level goes back to the side that world belongs to, and the step stays where it was.
+void LevelStep::TakeBack(bool before) {
+    Restore(before);
+    doc_.world.RelinkBrushes(doc_.brushList);
 }
 
 // The world of the side the step goes back to. When the world stands as the step left it, a

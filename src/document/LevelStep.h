@@ -109,12 +109,16 @@ public:
     }
 
     size_t Bytes() const override;
+    // A side whose world cannot be made (a brush the rebuild refuses) throws what the rebuild
+    // threw, and the level and the world are as they were before the call.
     void Undo() override;
     void Redo() override;
 
 private:
     // Brings the brushes, entities, groups and context to one side.
     void Restore(bool before);
+    // Brings the level back to one side after its other side's world failed to be made.
+    void TakeBack(bool before);
     void UndoWorld();
     void RedoWorld();
     // Makes the world of one side again the way it was kept; answers whether that gave it exactly.

@@ -1,5 +1,6 @@
 #include "brushes/Brush.h"
 #include "csg/BspTree.h"
+#include "csg/RebuildLimits.h"
 #include "exchange/ConvexDecomposition.h"
 #include "exchange/MapFile.h"
 #include "exchange/MapNumbers.h"
@@ -131,10 +132,34 @@ void WriteBrush(CKeldoBrush& brush, std::string& out) {
     WriteCarvedBrush(brush, out);
 }
 
+namespace {
+
+void WriteLevel(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& entities, const std::string& wadPath,
+                std::string& out);
+
+} // namespace
+
 bool WriteMapText(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& entities,
                   const std::string& wadPath, std::string& out, std::string* error) {
     if (!CheckText(brushList, entities, wadPath, error))
         return false;
+    // A brush the CSG cannot take stops the export, and nothing of it is kept.
+    const size_t start = out.size();
+    try {
+        WriteLevel(brushList, entities, wadPath, out);
+    } catch (const BrushError& e) {
+        out.resize(start);
+        if (error)
+            *error = std::string("Cannot export to Quake: ") + e.what();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+void WriteLevel(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& entities, const std::string& wadPath,
+                std::string& out) {
     // Every brush's world geometry once: each brush written tests the bounds of all the
     // subtractive brushes after it, which do not change while the file is written.
     for (CKeldoBrush* b = brushList; b; b = b->next)
@@ -159,8 +184,9 @@ bool WriteMapText(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& en
                 WriteCarvedBrush(*b, out);
         out += "}\n";
     }
-    return true;
 }
+
+} // namespace
 
 MapBlockCounts CountMapBlocks(std::string_view text) {
     // Every block opens with a line of its own holding "{" and closes with one holding "}";

@@ -19,8 +19,8 @@ class Prompts;
 // Answers false with a message in error when the file cannot be written or the level holds
 // text the format cannot carry.
 bool ExportMap(CKELDODoc& doc, const std::string& path, std::string* error);
-// The text ExportMap writes; false with a message in error when the level holds text the
-// format cannot carry.
+// The text ExportMap writes, appended to out; false with a message in error when the level
+// holds text the format cannot carry.
 bool ExportMapText(CKELDODoc& doc, std::string& out, std::string* error);
 
 // Reads a Quake .map file into the open level: its brushes are appended to the brush list and

@@ -128,4 +128,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
     return data;
 }
 
+std::optional<uint64_t> FileSize(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
+        return std::nullopt;
+    return static_cast<uint64_t>(st.st_size);
+}
+
 } // namespace keldo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ struct WriteOptions {
 // a backup asked for but not made, are then as they were.
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error,
                          const WriteOptions& options = {});
+
+// The size of a regular file in bytes; std::nullopt when there is none at path.
+std::optional<uint64_t> FileSize(const std::string& path);
 
 // Reads a whole file; std::nullopt (with a message in error) when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error);

@@ -66,10 +66,11 @@ CTexture Make(const std::string& name, int w, int h, const std::function<uint8_t
     t.name = name;
     t.width = w;
     t.height = h;
-    t.pixels.resize(static_cast<size_t>(w) * h);
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            t.pixels[static_cast<size_t>(y) * w + x] = texel(x, y);
+            pixels[static_cast<size_t>(y) * w + x] = texel(x, y);
+    t.pixels = TexelData(std::move(pixels));
     return t;
 }
 

@@ -30,7 +30,7 @@ int RunImportMap(const std::vector<std::string>& args) {
     std::unique_ptr<CKELDODoc> doc;
     const std::string* into = parsed.Option("--into");
     if (into) {
-        doc = LoadLevel("import-map", *into);
+        doc = LoadLevel("import-map", *into, WorldUse::NotNeeded);
         if (!doc)
             return kExitBadInput;
     } else {

@@ -11,7 +11,7 @@ namespace keldo::tool {
 int RunInfo(const std::vector<std::string>& args) {
     const ParsedArgs parsed = ParseArgs(args, {}, {});
     parsed.ExpectPositionals(1, "expected one level file");
-    auto doc = LoadLevel("info", parsed.positional[0]);
+    auto doc = LoadLevel("info", parsed.positional[0], WorldUse::NotNeeded);
     if (!doc)
         return kExitBadInput;
     int brushes = 0, subtractive = 0, water = 0, entityBrushes = 0;

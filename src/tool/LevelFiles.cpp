@@ -19,7 +19,7 @@ int BadInput(const char* command, const std::string& message) {
     return kExitBadInput;
 }
 
-std::unique_ptr<CKELDODoc> LoadLevel(const char* command, const std::string& path) {
+std::unique_ptr<CKELDODoc> LoadLevel(const char* command, const std::string& path, WorldUse use) {
     std::string error;
     auto text = ReadWholeFile(path, &error);
     if (!text) {
@@ -27,7 +27,17 @@ std::unique_ptr<CKELDODoc> LoadLevel(const char* command, const std::string& pat
         return nullptr;
     }
     try {
-        return CKELDODoc::OpenText(std::move(*text), path);
+        auto doc = CKELDODoc::OpenText(std::move(*text), path);
+        for (const std::string& warning : doc->warnings)
+            PrintError(command, "warning: " + warning);
+        if (doc->worldRefusal.empty())
+            return doc;
+        if (use == WorldUse::Needed) {
+            PrintError(command, "cannot rebuild the world of " + path + ": " + doc->worldRefusal);
+            return nullptr;
+        }
+        PrintError(command, "warning: " + path + ": " + doc->worldRefusal + "; the world is left empty");
+        return doc;
     } catch (const ArchiveError& e) {
         PrintError(command, "cannot open " + path + ": " + e.Reason());
     } catch (const std::exception& e) {

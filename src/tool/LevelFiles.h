@@ -8,9 +8,16 @@
 
 namespace keldo::tool {
 
+// Whether a command's output comes from the level's world.
+enum class WorldUse { NotNeeded, Needed };
+
 // Opens a level the way the editor's Open does (read, then the quick rebuild). On failure
 // prints "keldo-tool COMMAND: cannot open FILE: REASON" to standard error and answers null.
-std::unique_ptr<CKELDODoc> LoadLevel(const char* command, const std::string& path);
+// What the level was opened without is printed as warnings; a brush the rebuild could not
+// take fails the open of a command that needs the world ("cannot rebuild the world of FILE:
+// brush N ...") and is a warning for the others, which go on with an empty world.
+std::unique_ptr<CKELDODoc> LoadLevel(const char* command, const std::string& path,
+                                     WorldUse use = WorldUse::Needed);
 // Saves a level; on failure prints "keldo-tool COMMAND: cannot write PATH: REASON" and answers
 // false.
 bool SaveLevel(const char* command, CKELDODoc& doc, const std::string& path);

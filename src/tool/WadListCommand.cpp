@@ -11,14 +11,16 @@ namespace keldo::tool {
 int RunWadList(const std::vector<std::string>& args) {
     if (args.size() != 1)
         throw UsageError{"expected one WAD2 file"};
-    std::string error;
-    const auto data = ReadWholeFile(args[0], &error);
-    if (!data)
-        return BadInput("wad-list", "cannot open " + error);
     CTextureSet set;
-    if (!set.LoadWadBytes(std::vector<uint8_t>(data->begin(), data->end())))
+    if (!set.LoadWad(args[0])) {
+        if (!set.problem.empty())
+            return BadInput("wad-list", "cannot read " + set.problem);
+        std::string error;
+        if (!ReadWholeFile(args[0], &error))
+            return BadInput("wad-list", "cannot open " + error);
         return BadInput("wad-list", "cannot read " + args[0] +
                                         ": not a WAD2 file, or its header or directory lies outside it");
+    }
     for (const CTexture& t : set.textures)
         std::printf("%-16s %5d %5d\n", t.name.c_str(), t.width, t.height);
     if (set.skippedLumps > 0)

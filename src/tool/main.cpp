@@ -1,3 +1,5 @@
+#include "platform/ExceptionText.h"
+#include "settings/GlobalSettings.h"
 #include "tool/ToolCommand.h"
 
 #include <cstdio>
@@ -32,6 +34,8 @@ void PrintCommandHelp(std::FILE* out, const ToolCommand& c) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::string problem = keldo::ApplyEnvironment(keldo::Globals()); !problem.empty())
+        std::fprintf(stderr, "keldo-tool: warning: %s\n", problem.c_str());
     if (argc < 2) {
         PrintHelp(stderr);
         return keldo::tool::kExitUsage;
@@ -60,6 +64,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "keldo-tool %s: %s\n", c.name, e.message.c_str());
             PrintCommandHelp(stderr, c);
             return keldo::tool::kExitUsage;
+        } catch (...) {
+            // Whatever a command did not foresee (memory running out first) ends it cleanly.
+            std::fprintf(stderr, "keldo-tool %s: %s\n", c.name, keldo::CurrentExceptionText().c_str());
+            return keldo::tool::kExitBadInput;
         }
     }
     std::fprintf(stderr, "keldo-tool: unknown command '%s'\n\n", name.c_str());

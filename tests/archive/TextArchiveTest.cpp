@@ -33,6 +33,24 @@ TEST(TextArchive, FailedLookupRestoresPositionAtEndLine) {
     EXPECT_TRUE(ar.FindKey("B"));
 }
 
+TEST(TextArchive, LookupsStopAtTheNextRecordWhenTheEndLineIsMissing) {
+    TextArchive ar = TextArchive::FromText("CRec\r\nA 1\r\nCRec\r\nB 2\r\nA 3\r\nEnd CRec\r\n");
+    ar.endLine = "End CRec";
+    ASSERT_TRUE(ar.FindKey("CRec"));
+    EXPECT_FALSE(ar.FindKey("B")); // the next record's B
+    EXPECT_FALSE(ar.FindKey("B")); // asked again, from the same place
+    ASSERT_TRUE(ar.FindKey("A"));
+    EXPECT_EQ(ar.line, "A 1");
+    ASSERT_TRUE(ar.FindKey("CRec")); // the next record's header: its own keys are found
+    ASSERT_TRUE(ar.FindKey("B"));
+    EXPECT_EQ(ar.line, "B 2");
+    EXPECT_FALSE(ar.FindKey("B"));
+    ar.endLine = "End Other"; // another record: its own boundaries
+    EXPECT_FALSE(ar.FindKey("CRec"));
+    ASSERT_TRUE(ar.FindKey("A"));
+    EXPECT_EQ(ar.line, "A 3");
+}
+
 TEST(TextArchive, BlankIndentedAndLfLinesAreAccepted) {
     TextArchive ar = TextArchive::FromText("\r\n   \t\r\n\t  NumVrts 3\n\n   V 1 2 3   \r\n");
     ASSERT_TRUE(ar.FindKey("NumVrts"));

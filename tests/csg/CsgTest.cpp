@@ -298,11 +298,16 @@ TEST(Csg, BadBrushesPassThroughEveryOperation) {
         empty.SetPolygonCount(0);
         CKeldoBrush& flat = s.Add({{0, 0, 0}, kCube, BRUSH_SUBTRACT});
         flat.scale[0] = {0, 1, 1};
+        // A closed cube with three polygons more that enclose nothing: they are skipped.
         CKeldoBrush& odd = s.Add({{0, 0, 0}, kCube, BRUSH_SUBTRACT});
-        odd.polys[0].vertexCount = 2;                        // a line
-        odd.polys[1].vertices[1] = odd.polys[1].vertices[0]; // collapsed corners
-        odd.polys[1].vertices[2] = odd.polys[1].vertices[0];
-        odd.polys[2].vertexCount = 0;
+        const std::vector<CKeldoPoly> cube(odd.polys.begin(), odd.polys.begin() + odd.polyCount);
+        odd.SetPolygonCount(9);
+        std::copy(cube.begin(), cube.end(), odd.polys.begin());
+        odd.polys[6] = odd.polys[7] = odd.polys[8] = cube[0];
+        odd.polys[6].vertexCount = 2;                        // a line
+        odd.polys[7].vertices[1] = odd.polys[7].vertices[0]; // collapsed corners
+        odd.polys[7].vertices[2] = odd.polys[7].vertices[0];
+        odd.polys[8].vertexCount = 0;
         for (size_t i = 1; i < s.brushes.size(); ++i)
             s.world.ApplyBrush(*s.brushes[i], s.brushes[i]->id);
         Rebuild(s, how);

@@ -209,14 +209,6 @@ private:
     unsigned seed_;
 };
 
-void FreeList(BspNode* list) {
-    while (list) {
-        BspNode* following = list->next;
-        FreeSubtree(list);
-        list = following;
-    }
-}
-
 TEST(TreeBuild, SplitterChoiceFollowsTheRuleOnHandMadeLists) {
     for (unsigned seed = 1; seed <= 150; ++seed) {
         Lists lists(seed);

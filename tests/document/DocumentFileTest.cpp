@@ -5,6 +5,7 @@
 #include "platform/FileSystemCalls.h"
 #include "platform/Files.h"
 
+#include "support/HostileFiles.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>
@@ -257,6 +258,53 @@ TEST_F(LevelTest, MissingListsAndCountLines) {
     ASSERT_NE(at, std::string::npos);
     headless.erase(at + 14, 13);
     EXPECT_THROW(CKELDODoc::OpenText(headless), ArchiveError);
+}
+
+// Every line of text starting with prefix removed.
+std::string WithoutLines(const std::string& text, const std::string& prefix) {
+    std::string out;
+    for (size_t begin = 0; begin < text.size();) {
+        const size_t end = text.find('\n', begin) + 1;
+        if (text.compare(begin, prefix.size(), prefix) != 0)
+            out.append(text, begin, end - begin);
+        begin = end;
+    }
+    return out;
+}
+
+TEST_F(LevelTest, RecordsWithoutEndLinesKeepTheirOwnValues) {
+    Build();
+    const std::string text = doc.SaveText();
+    const std::string endless = WithoutLines(text, "End ");
+    EXPECT_EQ(CKELDODoc::OpenText(endless)->SaveText(), text);
+    const auto intact = CKELDODoc::OpenText(text);
+
+    // A brush without its matrix is placed at its position; it never takes the next brush's.
+    std::string noMatrix = endless;
+    const size_t first = noMatrix.find("BMatrix", noMatrix.find("Class CBrushList"));
+    noMatrix.erase(first, noMatrix.find('\n', first) + 1 - first);
+    auto loaded = CKELDODoc::OpenText(noMatrix);
+    const CKeldoBrush& b = *loaded->brushList;
+    Matrix4 atPosition;
+    atPosition.Translate(b.position[0].x, b.position[0].y, b.position[0].z);
+    EXPECT_EQ(b.placement, atPosition);
+    EXPECT_EQ(b.next->placement, intact->brushList->next->placement);
+
+    // A polygon short of a vertex line keeps its vertex rather than the next polygon's.
+    std::string shortPolygon = endless;
+    const size_t v = shortPolygon.find("\nV ", shortPolygon.find("Class CBrushList")) + 1;
+    shortPolygon.erase(v, shortPolygon.find('\n', v) + 1 - v);
+    auto shortLoaded = CKELDODoc::OpenText(shortPolygon);
+    EXPECT_EQ(shortLoaded->brushList->polys[0].vertices[3], Vector3());
+    EXPECT_EQ(shortLoaded->brushList->polys[1].vertices[0], intact->brushList->polys[1].vertices[0]);
+}
+
+TEST(DocumentFile, ABrushTheRebuildCannotTakeOpensWithAnEmptyWorld) {
+    auto doc = CKELDODoc::OpenText(test::TriangleHeapLevel(700, 1), "heap.kld");
+    EXPECT_EQ(doc->CountBrushes(), 2);
+    EXPECT_EQ(doc->world.root, nullptr);
+    EXPECT_EQ(doc->worldRefusal, "brush 1 \"heap\": its polygons do not form a closed solid");
+    EXPECT_FALSE(doc->IsModified());
 }
 
 TEST_F(LevelTest, IndicesAndCountsFromTheFileAreChecked) {

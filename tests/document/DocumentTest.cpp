@@ -1,5 +1,8 @@
 #include "DocumentFixture.h"
 
+#include "archive/TextArchive.h"
+#include "csg/BspManagerDialog.h"
+#include "csg/RebuildLimits.h"
 #include "document/CommandIds.h"
 
 namespace keldo::test {
@@ -592,6 +595,69 @@ TEST_F(DocumentTest, NoWorldNodeKeepsADeletedBrush) {
     doc.world.QuickRebuild(nullptr, false);
     doc.world.CollectStatistics();
     EXPECT_EQ(doc.world.insertedCount, 6);
+}
+
+std::string WorldText(const CKELDODoc& doc) {
+    TextArchive ar = TextArchive::ForWriting();
+    doc.world.Write(ar);
+    return ar.TakeOutput();
+}
+
+// Runs the BSP manager's quick rebuild, as a click on "Rebuild Quick" does.
+class RebuildingPrompts : public ScriptedPrompts {
+public:
+    bool RunBspManager(CBspManagerDialog& dialog) override {
+        struct : ProgressControl {
+            void Show() override {}
+            void Step() override {}
+        } progress;
+        dialog.RunRebuild(CBspManagerDialog::Rebuild::Quick, false, progress);
+        return !dialog.failure;
+    }
+};
+
+TEST_F(DocumentTest, ABrushTheWorldCannotTakeLeavesTheLevelAsItWas) {
+    Place(0, 0, 0);
+    doc.SetModifiedFlag(false);
+    const std::string world = WorldText(doc);
+    CKeldoBrush box;
+    box.CopyFrom(doc.scratchBrush);
+    doc.scratchBrush.SetPolygonCount(5);
+    doc.scratchBrush.name = "lid";
+    const size_t steps = doc.history.StepCount();
+    auto expectRefused = [&](int command, const std::string& message) {
+        try {
+            doc.OnCommand(command);
+            ADD_FAILURE() << command << ": no error";
+        } catch (const BrushError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+        EXPECT_EQ(doc.CountBrushes(), 1);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(WorldText(doc), world);
+        // Nothing to undo either: the last step is still the placed box.
+        EXPECT_EQ(doc.history.StepCount(), steps);
+        EXPECT_FALSE(doc.CanRedo());
+    };
+    expectRefused(cmd::kAddBrush, "brush 1 \"lid\": its polygons do not form a closed solid");
+    EXPECT_EQ(doc.scratchBrush.operation, BRUSH_ADD);
+    expectRefused(cmd::kSubtractBrush, "brush 1 \"lid\": its polygons do not form a closed solid");
+    EXPECT_EQ(doc.scratchBrush.operation, BRUSH_ADD);
+
+    // A placed brush made open: the rebuilds refuse it, the BSP manager's too.
+    doc.brushList->SetPolygonCount(5);
+    expectRefused(cmd::kQuickBsp, "brush 0 \"tech05_1\": its polygons do not form a closed solid");
+    RebuildingPrompts rebuilding;
+    doc.SetPrompts(&rebuilding);
+    expectRefused(cmd::kBspManager, "brush 0 \"tech05_1\": its polygons do not form a closed solid");
+
+    // Mended, both go in, numbered as if nothing had been refused.
+    doc.brushList->CopyFrom(box);
+    doc.scratchBrush.CopyFrom(box);
+    Place(300, 0, 0);
+    EXPECT_EQ(doc.LastBrush()->id, 1);
+    doc.OnCommand(cmd::kQuickBsp);
+    EXPECT_NE(WorldText(doc), world);
 }
 
 } // namespace

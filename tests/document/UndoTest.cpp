@@ -2,10 +2,12 @@
 
 #include "UndoTestSupport.h"
 
+#include "csg/RebuildLimits.h"
 #include "document/LevelStep.h"
 #include "settings/GlobalSettings.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace keldo::test {
@@ -227,6 +229,56 @@ TEST_F(UndoTest, CommandsThatChangeNothingRecordNothing) {
     doc.ResetCurrent();
     DragBy(0, 0, 0);
     EXPECT_EQ(doc.history.StepCount(), 0u);
+}
+
+// The BSP memory budget, while alive, leaves room for no new nodes beside those there are.
+class NoRoomForNodes {
+public:
+    NoRoomForNodes() : saved_(Globals().bspMemoryBudget) {
+        Globals().bspMemoryBudget = (NodeLimit::Live() + 1) * sizeof(BspNode);
+    }
+    ~NoRoomForNodes() { Globals().bspMemoryBudget = saved_; }
+
+private:
+    uint64_t saved_;
+};
+
+TEST_F(UndoTest, AnUndoOrRedoWhoseWorldTheBudgetRefusesLeavesTheLevelAsItWas) {
+    doc.scratchBrush.placement.Translate(0, 0, 1300);
+    const std::string before = doc.SaveText();
+    doc.OnCommand(cmd::kSubtractBrush);
+    const std::string after = doc.SaveText();
+    auto expectRefused = [&](int command, const std::string& level, const std::string& message) {
+        const size_t shown = prompts.messages.size();
+        const bool modified = doc.IsModified();
+        {
+            const NoRoomForNodes tight;
+            doc.OnCommand(command);
+        }
+        EXPECT_EQ(FirstDifference(doc.SaveText(), level), "");
+        EXPECT_EQ(doc.IsModified(), modified);
+        ASSERT_EQ(prompts.messages.size(), shown + 1);
+        const std::string& said = prompts.messages.back();
+        EXPECT_EQ(said.substr(0, message.size()), message) << said;
+        EXPECT_NE(said.find("the BSP trees would need more than"), std::string::npos) << said;
+        const std::string end = ". The level is as it was.";
+        EXPECT_EQ(said.substr(said.size() - std::min(said.size(), end.size())), end);
+    };
+
+    // The undo's quick rebuild of the level without the brush is refused.
+    expectRefused(cmd::kUndo, after, "Cannot undo Subtract Brush: brush ");
+    EXPECT_EQ(doc.UndoName(), "Subtract Brush");
+    EXPECT_FALSE(doc.CanRedo());
+    doc.OnCommand(cmd::kUndo);
+    EXPECT_EQ(doc.SaveText(), before);
+
+    // The redo's incremental subtraction is refused.
+    expectRefused(cmd::kRedo, before, "Cannot redo Subtract Brush: brush ");
+    EXPECT_EQ(doc.RedoName(), "Subtract Brush");
+    EXPECT_FALSE(doc.CanUndo());
+    doc.OnCommand(cmd::kRedo);
+    EXPECT_EQ(doc.SaveText(), after);
+    EXPECT_EQ(WorldText(doc.world), FreshQuickWorldText(doc));
 }
 
 // A step holds copies of what it changed, not of the level.

@@ -11,10 +11,17 @@
 
 namespace keldo::test {
 
+// A node the world will own and free, made as the world makes its own.
+inline BspNode* WorldNode(const BspNode& n) {
+    BspNode* node = CConstructiveBsp::NewNode();
+    *node = n;
+    return node;
+}
+
 inline void Insert(CConstructiveBsp& world, const BspNode& prepared) {
     std::vector<std::pair<BspNode*, BspNode>> work;
     if (!world.root) {
-        world.root = new BspNode(prepared);
+        world.root = WorldNode(prepared);
         return;
     }
     work.push_back({world.root, prepared});
@@ -26,7 +33,7 @@ inline void Insert(CConstructiveBsp& world, const BspNode& prepared) {
             if (child)
                 work.push_back({child, what});
             else
-                child = new BspNode(what);
+                child = WorldNode(what);
         };
         if (side == POLY_FRONT || side == POLY_COPLANAR_SAME) {
             place(at->front, n);

@@ -14,7 +14,7 @@ CTextureSet SetOf(std::initializer_list<std::pair<int, int>> sizes) {
         t.name = "t" + std::to_string(n++);
         t.width = w;
         t.height = h;
-        t.pixels.assign(static_cast<size_t>(w * h), 0);
+        t.pixels = TexelData(std::vector<uint8_t>(static_cast<size_t>(w * h), 0));
         set.textures.push_back(t);
     }
     return set;

@@ -2,6 +2,8 @@
 #include "textures/Wad2Writer.h"
 
 #include "platform/Files.h"
+#include "settings/GlobalSettings.h"
+#include "support/HostileFiles.h"
 #include "support/TestSupport.h"
 
 #include <cstring>
@@ -19,8 +21,10 @@ CTexture Image(const std::string& name, int w, int h) {
     t.name = name;
     t.width = w;
     t.height = h;
+    std::vector<uint8_t> pixels;
     for (int i = 0; i < w * h; ++i)
-        t.pixels.push_back(static_cast<uint8_t>(i * 7 + 3));
+        pixels.push_back(static_cast<uint8_t>(i * 7 + 3));
+    t.pixels = TexelData(std::move(pixels));
     return t;
 }
 
@@ -150,6 +154,39 @@ TEST_F(Wad2Loader, BadLumpIsSkipped) {
         EXPECT_EQ(set.textures[0].name, "brick") << c.what;
         EXPECT_EQ(set.textures[1].name, "Sky4") << c.what;
     }
+}
+
+TEST(Wad2Memory, EntriesSharingDataShareOneCopy) {
+    // 8192 entries naming one 512 x 512 texture: 2 GB if each entry copied its pixels.
+    const std::string wad = test::SharedEntriesWad(8192, 512);
+    CTextureSet set;
+    ASSERT_TRUE(set.LoadWadBytes(Bytes(wad)));
+    ASSERT_EQ(set.textureCount(), 8192);
+    for (const CTexture& t : set.textures)
+        ASSERT_EQ(t.pixels.data(), set.textures[0].pixels.data());
+    EXPECT_EQ(set.textures[8191].Pixel(511, 511), static_cast<uint8_t>((512 * 512 - 1) * 13));
+}
+
+TEST(Wad2Memory, FileBeyondTheBudgetIsRefusedByName) {
+    test::TempDir dir;
+    const std::string path = dir.File("big.wad");
+    ASSERT_TRUE(WriteFileAtomically(path, test::SharedEntriesWad(4, 1024), nullptr)); // 1.4 MB
+    const uint64_t saved = Globals().wadMemoryBudget;
+    Globals().wadMemoryBudget = 1 << 20;
+    CTextureSet fromFile, fromBytes;
+    fromFile.LoadWad(path);
+    fromBytes.LoadWadBytes(Bytes(test::SharedEntriesWad(2, 1024)), "big.wad");
+    Globals().wadMemoryBudget = saved;
+    for (const CTextureSet* set : {&fromFile, &fromBytes}) {
+        EXPECT_EQ(set->textureCount(), 0);
+        EXPECT_NE(set->problem.find("big.wad: its textures would need 2 MB, more than the 1 MB WAD memory budget"),
+                  std::string::npos)
+            << set->problem;
+    }
+    CTextureSet within;
+    EXPECT_TRUE(within.LoadWad(path));
+    EXPECT_EQ(within.problem, "");
+    EXPECT_EQ(within.textureCount(), 4);
 }
 
 TEST(Palette, ShortOrMissingFileKeepsGreyRamp) {

@@ -3,8 +3,11 @@
 
 #include "ToolLevels.h"
 #include "ToolRun.h"
+#include "platform/Files.h"
+#include "support/HostileFiles.h"
 #include "support/TestSupport.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -141,6 +144,58 @@ TEST(LevelCommands, UsageAndBadFiles) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Tool(c.args).status, c.status) << c.args;
+}
+
+// Sets an environment variable for the runs of keldo-tool in its scope.
+class EnvironmentScope {
+public:
+    EnvironmentScope(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
+    ~EnvironmentScope() { unsetenv(name_); }
+
+private:
+    const char* name_;
+};
+
+TEST(LevelCommands, BrushesTheWorldCannotTakeAreNamed) {
+    test::TempDir dir;
+    const std::string heap = dir.File("heap.kld");
+    ASSERT_TRUE(WriteFileAtomically(heap, test::TriangleHeapLevel(700, 1), nullptr));
+    const std::string named = heap + ": brush 1 \"heap\": its polygons do not form a closed solid";
+
+    // What describes the level goes on with an empty world; what needs the world stops.
+    const ToolRun info = Tool("info " + test::Quoted(heap));
+    EXPECT_EQ(info.status, 0);
+    EXPECT_NE(info.out.find("Brushes: 2\n"), std::string::npos);
+    EXPECT_NE(info.out.find("Nodes: 0\n"), std::string::npos);
+    EXPECT_EQ(info.err, "keldo-tool info: warning: " + named + "; the world is left empty\n");
+    const std::string out = test::Quoted(dir.File("out"));
+    for (const std::string command : {"rebuild", "export-3dm", "render"}) {
+        const std::string output = command == "rebuild" ? "" : command == "render" ? " -o " + out : " " + out;
+        const ToolRun r = Tool(command + " " + test::Quoted(heap) + output);
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_EQ(r.err, "keldo-tool " + command + ": cannot rebuild the world of " + named + "\n") << command;
+    }
+
+    // A level of 300 boxes needs more than a budget of 1 MB.
+    CKELDODoc doc;
+    for (int i = 0; i < 300; ++i) {
+        doc.scratchBrush.placement.SetIdentity();
+        doc.scratchBrush.placement.Translate(i * 200.0, 0, 0);
+        doc.AppendBrush(doc.scratchBrush);
+    }
+    const std::string boxes = dir.File("boxes.kld");
+    ASSERT_TRUE(doc.SaveFile(boxes, nullptr));
+    {
+        const EnvironmentScope budget("KELDO_BSP_MEMORY_MB", "1");
+        const ToolRun r = Tool("rebuild " + test::Quoted(boxes));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("the BSP trees would need more than the 1 MB BSP memory budget"), std::string::npos)
+            << r.err;
+    }
+    const EnvironmentScope nonsense("KELDO_BSP_MEMORY_MB", "lots");
+    const ToolRun r = Tool("rebuild " + test::Quoted(boxes));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "keldo-tool: warning: KELDO_BSP_MEMORY_MB is not a positive number of megabytes: \"lots\"\n");
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "document/CommandIds.h"
 #include "document/Document.h"
 #include "document/ViewLayout.h"
+#include "platform/Files.h"
 #include "settings/GlobalSettings.h"
 #include "support/Fakes.h"
+#include "support/HostileFiles.h"
 #include "textures/ui/TextureView.h"
 #include "views/ui/KeldoView.h"
 
@@ -539,7 +541,7 @@ private slots:
             CTexture t;
             t.name = name;
             t.width = t.height = 64;
-            t.pixels.assign(64 * 64, 3);
+            t.pixels = TexelData(std::vector<uint8_t>(64 * 64, 3));
             level->textures().textures.push_back(t);
         }
         frame.OnCommand(cmd::kTextureBrowser);
@@ -568,6 +570,36 @@ private slots:
                 titles << w->windowTitle();
         QCOMPARE(titles, (QStringList{"-Solid Gons- KELDO1", "-Side View- KELDO1", "-Top View- KELDO1",
                                       "-Front View- KELDO1"}));
+    }
+
+    void failedCommandsAndOpensAreReportedAndKeepTheLevel() {
+        CMainFrame frame;
+        auto prompts = std::make_unique<test::ScriptedPrompts>();
+        test::ScriptedPrompts* seen = prompts.get();
+        frame.SetPrompts(std::move(prompts));
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CLevel* level = frame.NewLevel();
+        QCOMPARE(frame.activeLevel(), level);
+        CKELDODoc& doc = level->doc();
+        doc.scratchBrush.SetPolygonCount(5); // open: the world cannot take it
+        frame.OnCommand(cmd::kAddBrush);
+        QCOMPARE(seen->messages.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(seen->messages[0]),
+                 QString("The command failed: brush 0 \"tech05_1\": its polygons do not form a closed solid."));
+        QVERIFY(doc.brushList == nullptr);
+        QVERIFY(!level->IsModified());
+
+        // Such a brush in a file: the level opens with an empty world, and the mapper is told.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("heap.kld");
+        QVERIFY(WriteFileAtomically(path.toStdString(), test::TriangleHeapLevel(700, 1), nullptr));
+        CLevel* heap = frame.OpenLevel(path);
+        QVERIFY(heap && heap->doc().world.root == nullptr);
+        QTRY_COMPARE(seen->messages.size(), size_t(2));
+        QCOMPARE(QString::fromStdString(seen->messages[1]),
+                 QString("heap.kld: brush 1 \"heap\": its polygons do not form a closed solid. The level opens "
+                         "with an empty world: delete or mend the brush, then rebuild."));
     }
 
     void closingModifiedLevelAsksToSave() {

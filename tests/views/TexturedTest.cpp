@@ -22,9 +22,11 @@ CTexture Texture(const std::string& name, int w, int h) {
     t.name = name;
     t.width = w;
     t.height = h;
+    std::vector<uint8_t> pixels;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            t.pixels.push_back(static_cast<uint8_t>(10 + (x * 3 + y * 5) % 200));
+            pixels.push_back(static_cast<uint8_t>(10 + (x * 3 + y * 5) % 200));
+    t.pixels = TexelData(std::move(pixels));
     return t;
 }
 
@@ -60,7 +62,7 @@ struct View {
     }
 };
 
-std::set<int> Set(const std::vector<uint8_t>& v) {
+template <class Bytes> std::set<int> Set(const Bytes& v) {
     return {v.begin(), v.end()};
 }
 

@@ -126,7 +126,10 @@ void CBspManagerDialogWidget::Rebuild(CBspManagerDialog::Rebuild kind) {
     QtProgress progress(progress_);
     dialog_.RunRebuild(kind, water_->isChecked(), progress);
     rebuilding_ = false;
-    accept();
+    if (dialog_.failure)
+        reject();
+    else
+        accept();
 }
 
 void CBspManagerDialogWidget::reject() {

@@ -1,0 +1,20 @@
+#include "platform/ExceptionText.h"
+
+#include <exception>
+#include <new>
+
+namespace keldo {
+
+std::string CurrentExceptionText() {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an unexpected error";
+    }
+}
+
+} // namespace keldo

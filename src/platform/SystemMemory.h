@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+namespace keldo {
+
+// The machine's physical memory in bytes; 0 when the system does not say.
+uint64_t PhysicalMemoryBytes();
+
+} // namespace keldo
