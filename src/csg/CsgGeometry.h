@@ -13,8 +13,7 @@ namespace keldo {
 // the part is too small to have one.
 inline void SetFragment(BspNode& node, const CKeldoPoly& part, const Plane& whole) {
     node.SetPolygon(part);
-    if (!std::isfinite(node.plane.normal.x) || !std::isfinite(node.plane.normal.y) ||
-        !std::isfinite(node.plane.normal.z) || !std::isfinite(node.plane.d))
+    if (!HasPlane(node.plane))
         node.plane = whole;
 }
 

@@ -10,25 +10,50 @@ void CKeldoPoly::Reverse() {
     std::reverse(vertices, vertices + vertexCount);
 }
 
-Plane ComputePlane(const CKeldoPoly& poly) {
-    const int n = poly.vertexCount;
-    Plane plane;
-    if (n <= 0)
-        return plane; // no vertices: a zero normal, which classifies every point as on the plane
-    Vector3 e1, e2;
+namespace {
+
+// Newell's method: the sum of the cross products of successive vertices, taken about their
+// centroid, is twice the area along the normal. Every edge contributes, so nearly straight
+// corners or a few bad vertices cannot decide the normal on their own.
+struct NewellSum {
+    Vector3 centre;
+    Vector3 sum;
+    double perimeter = 0.0;
+};
+
+NewellSum Newell(const CKeldoPoly& poly) {
+    NewellSum r;
+    const int n = std::clamp(poly.vertexCount, 0, kMaxPolyVertices);
+    if (n == 0)
+        return r;
+    for (int i = 0; i < n; ++i)
+        r.centre += poly.vertices[i];
+    r.centre = r.centre / static_cast<double>(n);
     for (int i = 0; i < n; ++i) {
-        const int next = i + 1 < n ? i + 1 : 0;
-        const int prev = i >= 1 ? i - 1 : n - 1;
-        e1 = poly.vertices[next] - poly.vertices[i];
-        e2 = poly.vertices[prev] - poly.vertices[i];
-        const double cosine = Dot(e1, e2) / (Length(e1) * Length(e2));
-        if (std::fabs(1.0 - std::fabs(cosine)) > 1e-5)
-            break; // this corner is not straight
+        const Vector3 a = poly.vertices[i] - r.centre;
+        const Vector3 b = poly.vertices[i + 1 < n ? i + 1 : 0] - r.centre;
+        r.sum += Cross(a, b);
+        r.perimeter += Length(b - a);
     }
-    const Vector3 c = Cross(e1, e2);
-    plane.normal = c / Length(c);
-    plane.d = -Dot(plane.normal, poly.vertices[0]);
+    return r;
+}
+
+} // namespace
+
+Plane ComputePlane(const CKeldoPoly& poly) {
+    const NewellSum s = Newell(poly);
+    const double length = Length(s.sum);
+    Plane plane;
+    // Without area the normal is noise: no plane.
+    if (!std::isfinite(length) || !(length > kAreaTolerance * s.perimeter * s.perimeter))
+        return plane;
+    plane.normal = s.sum / length;
+    plane.d = -Dot(plane.normal, s.centre);
     return plane;
+}
+
+double PolygonArea(const CKeldoPoly& poly) {
+    return 0.5 * Length(Newell(poly).sum);
 }
 
 int ClassifyPoint(const Plane& plane, const Vector3& p) {

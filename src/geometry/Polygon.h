@@ -2,6 +2,7 @@
 
 #include "geometry/Vector3.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace keldo {
@@ -48,6 +49,9 @@ struct Plane {
 };
 
 inline constexpr double PLANE_EPSILON = 0.001;
+// Twice a polygon's area below this fraction of its squared perimeter counts as no area: the
+// direction of so small a normal is lost in the rounding of the coordinates.
+inline constexpr double kAreaTolerance = 1e-12;
 
 // Point against plane.
 inline constexpr int SIDE_FRONT = 0;
@@ -61,7 +65,15 @@ inline constexpr int POLY_SPANNING = 3;
 inline constexpr int POLY_COPLANAR_SAME = 4;
 inline constexpr int POLY_COPLANAR_OPPOSITE = 5;
 
+// The plane of a polygon by Newell's method over all its vertices, through their centroid. A
+// polygon without area (fewer than three vertices, all on a line or a point) has no plane: the
+// answer is the zero plane, which HasPlane tells apart.
 Plane ComputePlane(const CKeldoPoly& poly);
+inline bool HasPlane(const Plane& p) {
+    return Dot(p.normal, p.normal) > 0.5 && std::isfinite(p.d);
+}
+// The area of a planar polygon (not a number when a vertex is not finite).
+double PolygonArea(const CKeldoPoly& poly);
 int ClassifyPoint(const Plane& plane, const Vector3& p);
 int ClassifyPolygon(const Plane& plane, const CKeldoPoly& poly);
 // The point where the line through a and b meets the plane (a and b on strictly opposite sides).
