@@ -87,25 +87,30 @@ void CConstructiveBsp::InsertPolygon(const BspNode& n, Mode mode) {
 
 InsideCounts CConstructiveBsp::HideInside(BspNode* p) {
     Touch();
-    return InsideTest(p, true, false);
+    return InsideTest(p, true, OnFace::Front);
 }
 
 InsideCounts CConstructiveBsp::RevealInside(BspNode* p) {
     Touch();
-    return InsideTest(p, false, false);
+    return InsideTest(p, false, OnFace::Front);
 }
 
 InsideCounts CConstructiveBsp::HideBehind(BspNode* p) {
     Touch();
-    return InsideTest(p, true, true);
+    return InsideTest(p, true, OnFace::Behind);
 }
 
 InsideCounts CConstructiveBsp::RevealBehind(BspNode* p) {
     Touch();
-    return InsideTest(p, false, true);
+    return InsideTest(p, false, OnFace::Behind);
 }
 
-InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, bool sameInside) {
+InsideCounts CConstructiveBsp::HideTouching(BspNode* p) {
+    Touch();
+    return InsideTest(p, true, OnFace::Inside);
+}
+
+InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, OnFace onFace) {
     InsideCounts total;
     if (!root || !p)
         return total;
@@ -173,8 +178,13 @@ InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, bool sameInside
         size_t target = w.target;
         for (;;) {
             int c = ClassifyPolygon(at->plane, x->poly);
-            if (sameInside && (c == POLY_COPLANAR_SAME || c == POLY_COPLANAR_OPPOSITE))
-                c = c == POLY_COPLANAR_SAME ? POLY_COPLANAR_OPPOSITE : POLY_COPLANAR_SAME;
+            // The brush lies behind each of its faces: a piece taken into it goes to the back.
+            if (c == POLY_COPLANAR_SAME || c == POLY_COPLANAR_OPPOSITE) {
+                if (onFace == OnFace::Inside)
+                    c = POLY_BACK;
+                else if (onFace == OnFace::Behind)
+                    c = c == POLY_COPLANAR_SAME ? POLY_COPLANAR_OPPOSITE : POLY_COPLANAR_SAME;
+            }
             if (c == POLY_FRONT || c == POLY_COPLANAR_SAME) {
                 if (at->front) {
                     at = at->front;

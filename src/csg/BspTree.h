@@ -110,6 +110,9 @@ public:
     // when it faces the same way as that face (the brush lies behind it), else as outside.
     InsideCounts HideBehind(BspNode* p);
     InsideCounts RevealBehind(BspNode* p);
+    // Hides the pieces of p inside the brush or lying on its surface, facing either way: a later
+    // brush flush with p changes what lies on one side of it, or brings a face of its own there.
+    InsideCounts HideTouching(BspNode* p);
     // Rebuilds this tree (the own tree of m) from pool nodes, from the faces of m that reach
     // the plane: those that span it, lie in it or touch it.
     void BuildClipTree(const CKeldoBrush& m, const BspNode& p);
@@ -143,8 +146,12 @@ private:
     static uint64_t NextRevision();
     uint64_t revision_ = NextRevision();
 
-    InsideCounts InsideTest(BspNode* p, bool hide, bool sameInside);
-    // Hides the old polygons inside the brush just inserted and gives the empty children
+    // Where a piece lying in a plane of the brush goes: as if moved off it to its front (the
+    // brush's face facing the same way leaves it outside), to its back, or into the brush.
+    enum class OnFace { Front, Behind, Inside };
+    InsideCounts InsideTest(BspNode* p, bool hide, OnFace onFace);
+    // Hides the old polygons inside the brush just inserted or lying on its surface (its own
+    // face now shows there, or one side of the polygon changed), and gives the empty children
     // it swallowed whole the brush's state.
     void HideAndFill(CKeldoBrush& brush, bool solid);
     void TrackNewHead(BspNode* node);

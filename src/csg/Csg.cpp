@@ -113,7 +113,7 @@ void CConstructiveBsp::HideAndFill(CKeldoBrush& brush, bool solid) {
             BspNode* c = q;
             for (int i = 0; i < length; ++i, c = c->coplanar)
                 if (c->nValid && PolygonBox(c->poly).Touches(box, kTouchSlack))
-                    own.HideInside(c);
+                    own.HideTouching(c);
         }
 
         // Empty children the brush swallowed whole, reached by none of its faces, take its state.

@@ -141,7 +141,30 @@ INSTANTIATE_TEST_SUITE_P(
                    {{240, 0, 0}, {256, 128, 256}, BRUSH_ADD, true},
                    {{120, -16, 0}, {64, 96, 64}, BRUSH_SUBTRACT}}},
         SceneCase{"turned box through a hollow room",
-                  {kRoom, {{0, 0, 0}, {64, 96, 400}, BRUSH_ADD, false, 1024}}}),
+                  {kRoom, {{0, 0, 0}, {64, 96, 400}, BRUSH_ADD, false, 1024}}},
+        // Faces lying exactly on other faces.
+        SceneCase{"doorway as thick as its wall",
+                  {{{0, 0, 0}, {16, 128, 256}}, {{0, -16, 0}, {16, 96, 64}, BRUSH_SUBTRACT}}},
+        SceneCase{"room door as thick as the room's wall",
+                  {kRoom, {{120, 0, 0}, {16, 96, 64}, BRUSH_SUBTRACT}}},
+        SceneCase{"notch flush with two faces",
+                  {{{0, 0, 0}, {256, 256, 256}}, {{96, 96, 0}, {64, 64, 128}, BRUSH_SUBTRACT}}},
+        SceneCase{"box added flush with another", {{{0, 0, 0}, kCube}, {{32, 32, 0}, {64, 64, 128}}}},
+        SceneCase{"box added flush inside a notch",
+                  {{{0, 0, 0}, {256, 256, 256}},
+                   {{96, 96, 0}, {64, 64, 128}, BRUSH_SUBTRACT},
+                   {{96, 96, 0}, {64, 64, 64}}}},
+        SceneCase{"two rooms sharing a wall with a flush doorway",
+                  {kRoom,
+                   {{240, 0, 0}, {256, 128, 256}, BRUSH_ADD, true},
+                   {{120, 0, 0}, {16, 96, 64}, BRUSH_SUBTRACT}}},
+        SceneCase{"flush boxes turned 45 degrees",
+                  {{{0, 0, 0}, kCube, BRUSH_ADD, false, 1024}, {{0, 32, 0}, {128, 64, 64}, BRUSH_ADD, false, 1024}}},
+        SceneCase{"turned wall with a doorway as thick as the wall",
+                  {{{0, 0, 0}, {16, 128, 256}, BRUSH_ADD, false, 1024},
+                   {{0, -16, 0}, {16, 96, 64}, BRUSH_SUBTRACT, false, 1024}}},
+        SceneCase{"subtraction flush over a box, then the box again",
+                  {{{0, 0, 0}, kCube}, {{0, 0, 0}, kCube, BRUSH_SUBTRACT}, {{0, 0, 0}, kCube}}}),
     [](const ::testing::TestParamInfo<SceneCase>& info) {
         std::string n = info.param.name;
         for (char& c : n)
@@ -298,7 +321,8 @@ TEST(Csg, BadBrushesPassThroughEveryOperation) {
         empty.SetPolygonCount(0);
         CKeldoBrush& flat = s.Add({{0, 0, 0}, kCube, BRUSH_SUBTRACT});
         flat.scale[0] = {0, 1, 1};
-        CKeldoBrush& odd = s.Add({{0, 0, 0}, kCube, BRUSH_SUBTRACT});
+        // Three faces left: an unbounded slab reaching z > 32 of the box.
+        CKeldoBrush& odd = s.Add({{0, 0, 96}, kCube, BRUSH_SUBTRACT});
         odd.polys[0].vertexCount = 2;                        // a line
         odd.polys[1].vertices[1] = odd.polys[1].vertices[0]; // collapsed corners
         odd.polys[1].vertices[2] = odd.polys[1].vertices[0];
