@@ -186,9 +186,8 @@ void SplitPolygon(const Plane& plane, CKeldoPoly& poly, CKeldoPoly& back) {
     StorePart(f, poly);
 }
 
-CKeldoPoly BaseSquare(const Plane& plane) {
+CKeldoPoly BaseSquare(const Plane& plane, const Vector3& near, double halfSize) {
     const Vector3 n = -plane.normal;
-    const double k = plane.d;
     int axis = 0;
     double m = std::fabs(n.x);
     if (std::fabs(n.y) > m) {
@@ -197,11 +196,14 @@ CKeldoPoly BaseSquare(const Plane& plane) {
     }
     if (std::fabs(n.z) > m)
         axis = 2;
+    // The axis least along the normal, made square to it and of unit length, so the square
+    // keeps its size on oblique planes.
     Vector3 up = axis == 2 ? Vector3{1, 0, 0} : Vector3{0, 0, 1};
     up = up - n * Dot(up, n);
-    const Vector3 origin = n * k;
-    const Vector3 right = Cross(up, n) * 8192.0;
-    up = up * 8192.0;
+    up = up / Length(up);
+    const Vector3 right = Cross(up, n) * halfSize;
+    up = up * halfSize;
+    const Vector3 origin = near - plane.normal * plane.Distance(near);
     CKeldoPoly sq;
     sq.vertexCount = 4;
     sq.vertices[0] = origin - right + up;
@@ -211,8 +213,14 @@ CKeldoPoly BaseSquare(const Plane& plane) {
     return sq;
 }
 
-CKeldoPoly BaseSquareFlipped(const Plane& plane) {
-    return BaseSquare(plane.Flipped());
+CKeldoPoly BaseSquareFlipped(const Plane& plane, const Vector3& near, double halfSize) {
+    return BaseSquare(plane.Flipped(), near, halfSize);
+}
+
+double SquareHalfSizeFor(const Vector3& boundsMin, const Vector3& boundsMax) {
+    // Half the diagonal reaches every point of the box from its centre; the margin keeps the
+    // square's edges well clear of the faces it is cut down to.
+    return 0.5 * Length(boundsMax - boundsMin) + 64.0;
 }
 
 } // namespace keldo

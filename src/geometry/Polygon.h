@@ -80,8 +80,13 @@ int ClassifyPolygon(const Plane& plane, const CKeldoPoly& poly);
 Vector3 IntersectEdge(const Plane& plane, const Vector3& a, const Vector3& b);
 // poly keeps its front part; back receives the back part with poly's colour and texture.
 void SplitPolygon(const Plane& plane, CKeldoPoly& poly, CKeldoPoly& back);
-// A 4-vertex square lying in the plane whose own plane is the given plane.
-CKeldoPoly BaseSquare(const Plane& plane);
-CKeldoPoly BaseSquareFlipped(const Plane& plane);
+// A 4-vertex square lying in the plane, whose own plane is the given plane: centred on the
+// point of the plane nearest `near`, reaching halfSize from its centre along two unit axes.
+// Flipped: the same square facing the other way.
+CKeldoPoly BaseSquare(const Plane& plane, const Vector3& near, double halfSize);
+CKeldoPoly BaseSquareFlipped(const Plane& plane, const Vector3& near, double halfSize);
+// The half size of a square, centred on the point of its plane nearest the box's centre, that
+// covers the plane's whole cut through the box, with a margin.
+double SquareHalfSizeFor(const Vector3& boundsMin, const Vector3& boundsMax);
 
 } // namespace keldo

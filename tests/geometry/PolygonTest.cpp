@@ -155,26 +155,36 @@ TEST(SplitPolygon, NeverExceedsCapacity) {
         EXPECT_LE(circle.vertices[i].x, 0.999 + 1e-9);
 }
 
-TEST(BaseSquare, WindingAndPlane) {
+TEST(BaseSquare, CentredOnThePointNearestAndFacingThePlane) {
     const Plane plane{{0, 0, 1}, -5};
-    CKeldoPoly sq = BaseSquare(plane);
-    ExpectVertices(sq, {{8192, -8192, 5}, {8192, 8192, 5}, {-8192, 8192, 5}, {-8192, -8192, 5}});
+    CKeldoPoly sq = BaseSquare(plane, {10, 20, 99}, 100);
+    ExpectVertices(sq, {{110, -80, 5}, {110, 120, 5}, {-90, 120, 5}, {-90, -80, 5}});
     Plane back = ComputePlane(sq);
     EXPECT_NEAR(back.normal.z, 1, 1e-12);
     EXPECT_NEAR(back.d, -5, 1e-9);
-    Plane flipped = ComputePlane(BaseSquareFlipped(plane));
+    Plane flipped = ComputePlane(BaseSquareFlipped(plane, {10, 20, 99}, 100));
     EXPECT_NEAR(flipped.normal.z, -1, 1e-12);
     EXPECT_NEAR(flipped.d, 5, 1e-9);
 }
 
-TEST(BaseSquare, ObliquePlanesGiveThemselvesBack) {
-    const Vector3 normals[] = {{1, 0, 0}, {0, -1, 0}, {0.6, 0.8, 0}, {0.48, 0.6, 0.64}};
-    for (const Vector3& n : normals) {
-        const Plane plane{n, 37};
-        Plane back = ComputePlane(BaseSquare(plane));
-        EXPECT_NEAR(Dot(back.normal, n), 1, 1e-9);
-        EXPECT_NEAR(back.d, 37, 1e-6);
-    }
+TEST(BaseSquare, ObliquePlanesKeepTheFullSizeAnywhere) {
+    const double r = std::sqrt(0.5);
+    const Vector3 normals[] = {{1, 0, 0}, {0, -1, 0}, {0.6, 0.8, 0}, {r, 0, r}, {0.48, 0.6, 0.64}};
+    const Vector3 places[] = {{0, 0, 0}, {4096, -4096, 4096}, {-65536, 65536, 65536}};
+    for (const Vector3& n : normals)
+        for (const Vector3& at : places) {
+            const Plane plane{n, -Dot(n, at) + 37};
+            const CKeldoPoly sq = BaseSquare(plane, at, 64);
+            const Plane back = ComputePlane(sq);
+            EXPECT_NEAR(Dot(back.normal, n), 1, 1e-9);
+            EXPECT_NEAR(back.d, plane.d, 1e-6);
+            // A true square of side 128 around the point of the plane nearest `at`.
+            const Vector3 centre = at - n * plane.Distance(at);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_NEAR(Length(sq.vertices[(i + 1) % 4] - sq.vertices[i]), 128, 1e-9);
+                EXPECT_NEAR(Length(sq.vertices[i] - centre), 64 * std::sqrt(2.0), 1e-9);
+            }
+        }
 }
 
 TEST(PolygonColour, CoversExactly4To253AndRepeatsAfterReseeding) {
