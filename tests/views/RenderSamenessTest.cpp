@@ -5,13 +5,11 @@
 #include "brushes/PrimitiveValues.h"
 #include "document/Document.h"
 #include "textures/SampleData.h"
+#include "tool/SampleLevels.h"
 #include "views/RenderContext.h"
 
 #include <gtest/gtest.h>
 #include <set>
-
-// The example level make-sample-data writes, built here the way the tool builds it.
-#include "tool/SampleLevels.cpp"
 
 namespace keldo {
 namespace {
