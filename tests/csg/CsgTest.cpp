@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <numbers>
 
 namespace keldo::test {
 namespace {
@@ -340,7 +341,29 @@ TEST(Csg, BadBrushesPassThroughEveryOperation) {
     }
 }
 
-// Scenes of boxes on a coarse grid, some turned, some hollow, added and subtracted in order.
+// A doorway exactly as thick as a wall of the hollow room, through one of its four walls.
+BoxSpec DoorThroughWall(const BoxSpec& room, int wall) {
+    const Vector3 half = room.size * 0.5;
+    const double along = wall & 1 ? 1.0 : -1.0;
+    Vector3 local{0, room.wall + 32 - half.y, 0};
+    BoxSpec door;
+    if (wall & 2) {
+        local.x = along * (half.x - room.wall / 2);
+        door.size = {room.wall, 64, 64};
+    } else {
+        local.z = along * (half.z - room.wall / 2);
+        door.size = {64, 64, room.wall};
+    }
+    // The room's turn about its centre, as its brush has it.
+    const double t = room.yaw * std::numbers::pi / 4096.0, c = std::cos(t), sn = std::sin(t);
+    door.centre = room.centre + Vector3{c * local.x - sn * local.z, local.y, sn * local.x + c * local.z};
+    door.operation = BRUSH_SUBTRACT;
+    door.yaw = room.yaw;
+    return door;
+}
+
+// Scenes of boxes on a coarse grid, some turned, some hollow, added and subtracted in order: their
+// faces often lie on each other, and some subtractions are doorways as thick as a wall.
 TEST(CsgOracle, RandomGridScenes) {
     unsigned seed = 12345;
     auto next = [&seed](int n) {
@@ -359,6 +382,12 @@ TEST(CsgOracle, RandomGridScenes) {
             b.operation = i > 0 && next(3) == 0 ? BRUSH_SUBTRACT : BRUSH_ADD;
             b.hollow = next(4) == 0;
             b.yaw = next(4) == 0 ? 1024 : 0;
+            std::vector<const BoxSpec*> rooms;
+            for (const BoxSpec& room : specs)
+                if (room.hollow && room.operation == BRUSH_ADD)
+                    rooms.push_back(&room);
+            if (b.operation == BRUSH_SUBTRACT && !rooms.empty() && next(2) == 0)
+                b = DoorThroughWall(*rooms[static_cast<size_t>(next(static_cast<int>(rooms.size())))], next(4));
             specs.push_back(b);
         }
         if (std::getenv("KELDO_CSG_DUMP"))
