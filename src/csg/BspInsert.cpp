@@ -16,6 +16,7 @@ void CConstructiveBsp::InsertPolygon(const BspNode& n, Mode mode) {
         BspNode* copy = NewNode();
         *copy = n;
         copy->front = copy->back = copy->coplanar = copy->next = nullptr;
+        copy->BoundList();
         root = copy;
         TrackNewHead(copy);
         return;
@@ -40,6 +41,7 @@ void CConstructiveBsp::InsertPolygon(const BspNode& n, Mode mode) {
         const bool solid = front ? at->frontSolid : at->backSolid;
         if (at->isNew || solid != add) {
             (front ? at->front : at->back) = frag;
+            frag->BoundList();
             TrackNewHead(frag);
         } else {
             FreeNode(frag);
@@ -155,7 +157,12 @@ InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, OnFace onFace) 
             Frame& f = frames.back();
             const InsideCounts counts = f.counts;
             const size_t parent = f.parent;
-            const bool keep = hide ? counts.inside > 0 : counts.outside > 0;
+            // A hiding split is kept only when it parted pieces that now differ: one that left
+            // every piece outside changed nothing, and one that hid every piece is the whole
+            // polygon hidden (flush faces are hidden whole often, and kept pieces would lengthen
+            // the chains every later brush walks).
+            const bool hidAll = hide && counts.outside == 0;
+            const bool keep = hide ? counts.inside > 0 && !hidAll : counts.outside > 0;
             if (keep) {
                 BspNode* end = f.p;
                 while (end->coplanar)
@@ -164,12 +171,13 @@ InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, OnFace onFace) 
                 frames.pop_back();
                 add(parent, counts);
             } else {
-                // The split changed nothing: undo it.
+                // Undo the split: the whole polygon is as its pieces are (a hidden one has
+                // nValid clear already).
                 FreeSubtree(f.b);
                 const Plane plane = f.p->plane;
                 SetFragment(*f.p, f.whole, plane);
                 frames.pop_back();
-                add(parent, {1, 0});
+                add(parent, hidAll ? InsideCounts{0, 1} : InsideCounts{1, 0});
             }
             continue;
         }

@@ -3,6 +3,7 @@
 #include "brushes/Brush.h"
 #include "geometry/PolygonColour.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <unordered_map>
@@ -14,6 +15,18 @@ void BspNode::SetPolygon(const CKeldoPoly& p) {
     poly = p;
     poly.colour = NextPolygonColour();
     plane = ComputePlane(poly);
+}
+
+void BspNode::BoundList() {
+    const int count = std::clamp(poly.vertexCount, 0, kMaxPolyVertices);
+    if (count == 0)
+        return;
+    listMin = listMax = poly.vertices[0];
+    for (int i = 1; i < count; ++i) {
+        const Vector3& v = poly.vertices[i];
+        listMin = {std::min(listMin.x, v.x), std::min(listMin.y, v.y), std::min(listMin.z, v.z)};
+        listMax = {std::max(listMax.x, v.x), std::max(listMax.y, v.y), std::max(listMax.z, v.z)};
+    }
 }
 
 bool UsablePolygon(const CKeldoPoly& poly) {

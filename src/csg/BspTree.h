@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -21,11 +22,13 @@ struct BspNode {
     BspNode* back = nullptr;
     BspNode* coplanar = nullptr; // fragments of this node's polygon, split off by inside tests
     BspNode* next = nullptr;     // link of flat working lists
+    // Read on every walk along links and chains: kept beside the links, in the node's first
+    // cache line, rather than behind the polygon.
+    int isNew = 1;
+    int nValid = 1; // part of the visible surface
     CKeldoPoly poly;
     Plane plane;
-    int isNew = 1;
     int nBid = -1;
-    int nValid = 1; // part of the visible surface
     CKeldoBrush* brush = nullptr;
     int nPolNum = 0;
     int flipped = 0;
@@ -36,9 +39,20 @@ struct BspNode {
     // of its faces reaching it, changes what that child holds.
     bool frontSolid = false;
     bool backSolid = true;
+    // A box holding every polygon of the node's list, when the node heads a list whose pieces
+    // all come from its own polygon (inside tests only ever split pieces of it): walks looking
+    // for polygons in a region pass over the whole list without reading it. Unbounded unless
+    // known.
+    Vector3 listMin{-kUnbounded, -kUnbounded, -kUnbounded};
+    Vector3 listMax{kUnbounded, kUnbounded, kUnbounded};
 
     // Copies p, gives the copy a new flat colour and recomputes the plane.
     void SetPolygon(const CKeldoPoly& p);
+    // Bounds the list by the node's polygon, before any piece is split off it.
+    void BoundList();
+
+private:
+    static constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 };
 
 // Progress of a long operation; stepped once per brush, or per node of a new tree.

@@ -12,48 +12,51 @@ void CKeldoPoly::Reverse() {
 
 namespace {
 
-// Newell's method: the sum of the cross products of successive vertices, taken about their
-// centroid, is twice the area along the normal. Every edge contributes, so nearly straight
-// corners or a few bad vertices cannot decide the normal on their own.
-struct NewellSum {
-    Vector3 centre;
-    Vector3 sum;
-    double perimeter = 0.0;
-};
-
-NewellSum Newell(const CKeldoPoly& poly) {
-    NewellSum r;
+// Newell's method: the sum of the cross products of successive edges, here taken about the
+// first vertex (a fan), is twice the area along the normal. Every edge contributes, so nearly
+// straight corners or a few bad vertices cannot decide the normal on their own.
+Vector3 AreaVector(const CKeldoPoly& poly) {
     const int n = std::clamp(poly.vertexCount, 0, kMaxPolyVertices);
-    if (n == 0)
-        return r;
-    for (int i = 0; i < n; ++i)
-        r.centre += poly.vertices[i];
-    r.centre = r.centre / static_cast<double>(n);
-    for (int i = 0; i < n; ++i) {
-        const Vector3 a = poly.vertices[i] - r.centre;
-        const Vector3 b = poly.vertices[i + 1 < n ? i + 1 : 0] - r.centre;
-        r.sum += Cross(a, b);
-        r.perimeter += Length(b - a);
+    Vector3 sum;
+    if (n < 3)
+        return sum;
+    const Vector3 origin = poly.vertices[0];
+    Vector3 a = poly.vertices[1] - origin;
+    for (int i = 2; i < n; ++i) {
+        const Vector3 b = poly.vertices[i] - origin;
+        sum += Cross(a, b);
+        a = b;
     }
-    return r;
+    return sum;
 }
 
 } // namespace
 
 Plane ComputePlane(const CKeldoPoly& poly) {
-    const NewellSum s = Newell(poly);
-    const double length = Length(s.sum);
+    const int n = std::clamp(poly.vertexCount, 0, kMaxPolyVertices);
     Plane plane;
-    // Without area the normal is noise: no plane.
-    if (!std::isfinite(length) || !(length > kAreaTolerance * s.perimeter * s.perimeter))
+    if (n < 3)
         return plane;
-    plane.normal = s.sum / length;
-    plane.d = -Dot(plane.normal, s.centre);
+    const Vector3 area = AreaVector(poly);
+    Vector3 centre = poly.vertices[0], lo = centre, hi = centre;
+    for (int i = 1; i < n; ++i) {
+        const Vector3& v = poly.vertices[i];
+        centre += v;
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    const double length = Length(area);
+    const Vector3 extent = hi - lo;
+    // Without area the normal is noise: no plane.
+    if (!std::isfinite(length) || !(length > kAreaTolerance * Dot(extent, extent)))
+        return plane;
+    plane.normal = area / length;
+    plane.d = -Dot(plane.normal, centre / static_cast<double>(n));
     return plane;
 }
 
 double PolygonArea(const CKeldoPoly& poly) {
-    return 0.5 * Length(Newell(poly).sum);
+    return 0.5 * Length(AreaVector(poly));
 }
 
 int ClassifyPoint(const Plane& plane, const Vector3& p) {
@@ -86,10 +89,8 @@ int ClassifyPolygon(const Plane& plane, const CKeldoPoly& poly) {
         return POLY_BACK;
     if (front && back)
         return POLY_SPANNING;
-    if (on) {
-        const Plane own = ComputePlane(poly);
-        return Dot(own.normal, plane.normal) > 0 ? POLY_COPLANAR_SAME : POLY_COPLANAR_OPPOSITE;
-    }
+    if (on) // the way the polygon's own normal points, which its area vector shares
+        return Dot(AreaVector(poly), plane.normal) > 0 ? POLY_COPLANAR_SAME : POLY_COPLANAR_OPPOSITE;
     return POLY_SPANNING;
 }
 

@@ -49,8 +49,8 @@ struct Plane {
 };
 
 inline constexpr double PLANE_EPSILON = 0.001;
-// Twice a polygon's area below this fraction of its squared perimeter counts as no area: the
-// direction of so small a normal is lost in the rounding of the coordinates.
+// Twice a polygon's area below this fraction of its squared size (the diagonal of its box)
+// counts as no area: the direction of so small a normal is lost in the rounding.
 inline constexpr double kAreaTolerance = 1e-12;
 
 // Point against plane.
@@ -65,7 +65,7 @@ inline constexpr int POLY_SPANNING = 3;
 inline constexpr int POLY_COPLANAR_SAME = 4;
 inline constexpr int POLY_COPLANAR_OPPOSITE = 5;
 
-// The plane of a polygon by Newell's method over all its vertices, through their centroid. A
+// The plane of a polygon by Newell's method over all its edges, through its vertices' centroid. A
 // polygon without area (fewer than three vertices, all on a line or a point) has no plane: the
 // answer is the zero plane, which HasPlane tells apart.
 Plane ComputePlane(const CKeldoPoly& poly);
