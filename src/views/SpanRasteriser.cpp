@@ -320,7 +320,8 @@ void CRenderContext::ScanPolygon(const ScreenPolygon& input, TextureSetup* setup
         double X = (a.x + (yA - a.y) * slope) * 16384.0;
         yB = std::min(yB, viewBottom);
         for (int y = yA; y < yB; ++y, X += dX) {
-            const int64_t end = std::clamp<int64_t>((SaturateInt64(X) + 0x3FFF) >> 14, viewLeft - 1, viewRight + 1);
+            const int64_t end =
+                std::clamp<int64_t>((SaturateInt64(X) + 0x3FFF) >> 14, viewLeft - 1, viewRight + 1);
             ends[static_cast<size_t>(y - yStart)] = static_cast<int>(end);
         }
     };

@@ -216,8 +216,8 @@ TEST(BspInsideTest, SplitsAreKeptOnlyWhenTheyChangeSomething) {
     room.BuildBsp();
     BspNode* w = CConstructiveBsp::NewNode();
     CKeldoPoly face;
-    for (const Vector3& v : {Vector3{128, -64, -128}, Vector3{128, 64, -128}, Vector3{128, 64, 128},
-                             Vector3{128, -64, 128}})
+    for (const Vector3& v :
+         {Vector3{128, -64, -128}, Vector3{128, 64, -128}, Vector3{128, 64, 128}, Vector3{128, -64, 128}})
         face.AddVertex(v);
     w->SetPolygon(face); // faces +x, as the room's inner face at x = 128 does
     c = room.bsp.HideTouching(w);

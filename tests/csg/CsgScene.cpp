@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <numbers>
+#include <tuple>
 
 namespace keldo::test {
 
@@ -282,8 +282,8 @@ void ExpectSurface(const Scene& scene, const std::string& label, bool water) {
                 if (!out)
                     continue;
                 const auto& near = Dot(*out, plane.normal) > 0 ? outward : inward;
-                const bool covered =
-                    std::any_of(near.begin(), near.end(), [&](const Visible* v) { return Covers(*v, p, *out); });
+                const bool covered = std::any_of(near.begin(), near.end(),
+                                                 [&](const Visible* v) { return Covers(*v, p, *out); });
                 if (!covered)
                     fail("boundary point " + at(p) + " on a face of brush " + std::to_string(b.id) +
                          " is not covered");

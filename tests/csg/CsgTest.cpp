@@ -160,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{240, 0, 0}, {256, 128, 256}, BRUSH_ADD, true},
                    {{120, 0, 0}, {16, 96, 64}, BRUSH_SUBTRACT}}},
         SceneCase{"flush boxes turned 45 degrees",
-                  {{{0, 0, 0}, kCube, BRUSH_ADD, false, 1024}, {{0, 32, 0}, {128, 64, 64}, BRUSH_ADD, false, 1024}}},
+                  {{{0, 0, 0}, kCube, BRUSH_ADD, false, 1024},
+                   {{0, 32, 0}, {128, 64, 64}, BRUSH_ADD, false, 1024}}},
         SceneCase{"turned wall with a doorway as thick as the wall",
                   {{{0, 0, 0}, {16, 128, 256}, BRUSH_ADD, false, 1024},
                    {{0, -16, 0}, {16, 96, 64}, BRUSH_SUBTRACT, false, 1024}}},
@@ -387,7 +388,8 @@ TEST(CsgOracle, RandomGridScenes) {
                 if (room.hollow && room.operation == BRUSH_ADD)
                     rooms.push_back(&room);
             if (b.operation == BRUSH_SUBTRACT && !rooms.empty() && next(2) == 0)
-                b = DoorThroughWall(*rooms[static_cast<size_t>(next(static_cast<int>(rooms.size())))], next(4));
+                b = DoorThroughWall(*rooms[static_cast<size_t>(next(static_cast<int>(rooms.size())))],
+                                    next(4));
             specs.push_back(b);
         }
         if (std::getenv("KELDO_CSG_DUMP"))

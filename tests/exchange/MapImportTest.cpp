@@ -229,7 +229,8 @@ std::vector<CKeldoPoly> Imported(const std::vector<std::array<Vector3, 3>>& face
     std::string text = "{\n{\n";
     for (const auto& f : faces) {
         for (const Vector3& p : f)
-            text += "( " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + " ) ";
+            text +=
+                "( " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + " ) ";
         text += "wall 0 0 0 1 1\n";
     }
     const MapParseResult r = ParseMapText(text + "}\n}\n");
@@ -254,7 +255,8 @@ TEST(FaceCutting, BrushesAnywhereInTheMapImportClosed) {
     // 64-unit boxes at +-9,000 and out to +-65,536 on every axis.
     for (double far : {9000.0, 65472.0})
         for (int signs = 0; signs < 8; ++signs) {
-            const Vector3 lo{signs & 1 ? -far - 64 : far, signs & 2 ? -far - 64 : far, signs & 4 ? -far - 64 : far};
+            const Vector3 lo{signs & 1 ? -far - 64 : far, signs & 2 ? -far - 64 : far,
+                             signs & 4 ? -far - 64 : far};
             const auto polys = Imported(BoxFaces(lo, lo + Vector3{64, 64, 64}));
             EXPECT_EQ(polys.size(), 6u) << far << " " << signs;
             EXPECT_EQ(test::ClosedConvexProblem(polys), "") << far << " " << signs;

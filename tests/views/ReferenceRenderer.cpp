@@ -264,8 +264,8 @@ private:
             double X = (a.x + (yA - a.y) * slope) * 16384.0;
             yB = std::min(yB, viewBottom);
             for (int y = yA; y < yB; ++y, X += dX)
-                ends[static_cast<size_t>(y - yStart)] =
-                    static_cast<int>(std::clamp<int64_t>((ToInt64(X) + 0x3FFF) >> 14, viewLeft - 1, viewRight + 1));
+                ends[static_cast<size_t>(y - yStart)] = static_cast<int>(
+                    std::clamp<int64_t>((ToInt64(X) + 0x3FFF) >> 14, viewLeft - 1, viewRight + 1));
         };
         for (int i = minY; i != maxY;) {
             const int j = i > 0 ? i - 1 : n - 1;

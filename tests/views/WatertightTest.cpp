@@ -1,8 +1,7 @@
 // Closed rooms seen from inside: every pixel of the frame shows a polygon, none the background,
 // however the world's polygons were split.
-#include "brushes/PrimitiveValues.h"
-#include "document/Document.h"
-#include "textures/SampleData.h"
+#include "ViewScenes.h"
+
 #include "tool/SampleLevels.h"
 #include "views/RenderContext.h"
 
@@ -15,32 +14,8 @@
 namespace keldo {
 namespace {
 
-void LoadSampleTextures(CKELDODoc& doc) {
-    const std::string palette = SamplePalette(), wad = SampleWad();
-    doc.textures.LoadPaletteBytes({palette.begin(), palette.end()});
-    doc.textures.LoadWadBytes({wad.begin(), wad.end()});
-}
-
-void Box(CKELDODoc& doc, const Vector3& centre, const Vector3& size, int operation, bool hollow = false,
-         double yaw = 0) {
-    BoxValues v;
-    v.topX = v.bottomX = size.x;
-    v.topZ = v.bottomZ = size.z;
-    v.height = size.y;
-    v.hollow = hollow;
-    v.wallThickness = 16;
-    CKeldoBrush& b = doc.scratchBrush;
-    GenerateBox(v, b);
-    b.name = "brick1";
-    b.placement.SetIdentity();
-    b.placement.Translate(centre.x, centre.y, centre.z);
-    b.position[0] = b.livePosition[0] = centre;
-    b.rotation[0].x = b.liveRotation[0].x = yaw;
-    if (operation == BRUSH_ADD)
-        doc.OnAddBrush();
-    else
-        doc.OnSubtractBrush();
-}
+using test::LoadSampleTextures;
+using test::PlaceBox;
 
 struct Camera {
     Vector3 eye;
@@ -71,9 +46,9 @@ std::vector<std::string> FramesWithBackground(CKELDODoc& doc, const std::vector<
             // others the view's packed copy of it.
             EXPECT_TRUE(rc.RenderWorld(doc.world, false));
             if (rc.coveredTotal != rc.width * rc.height)
-                open.push_back("camera " + std::to_string(c) + " at " + std::to_string(w) + " x " +
-                               std::to_string(h) + ": " + std::to_string(rc.width * rc.height - rc.coveredTotal) +
-                               " pixels of background");
+                open.push_back(
+                    "camera " + std::to_string(c) + " at " + std::to_string(w) + " x " + std::to_string(h) +
+                    ": " + std::to_string(rc.width * rc.height - rc.coveredTotal) + " pixels of background");
         }
     }
     return open;
@@ -83,9 +58,8 @@ TEST(Watertight, SampleLevelFromInside) {
     CKELDODoc doc;
     LoadSampleTextures(doc);
     tool::SampleLevels().front().build(doc);
-    const auto cams = LookAround({{0, 0, -500}, {-150, 60, -300}, {100, -40, 100}, {0, 0, 300},
-                                  {-200, 40, 700}, {250, 150, 950}},
-                                 8);
+    const auto cams = LookAround(
+        {{0, 0, -500}, {-150, 60, -300}, {100, -40, 100}, {0, 0, 300}, {-200, 40, 700}, {250, 150, 950}}, 8);
     for (const bool optimal : {false, true}) {
         if (optimal)
             doc.world.OptimalRebuild(nullptr, false);
@@ -95,20 +69,21 @@ TEST(Watertight, SampleLevelFromInside) {
 }
 
 // Hollow rooms sharing their walls, some turned, joined by doors as thick as the walls and by
-// thicker ones, with pillars and a room added inside a room: T-junctions on every wall.
+// thicker ones, a pillar and a turned block on a floor: T-junctions on every wall.
 TEST(Watertight, RoomsWithDoorsAndPillarsFromInside) {
     CKELDODoc doc;
     LoadSampleTextures(doc);
     for (int z = 0; z < 3; ++z)
         for (int x = 0; x < 3; ++x)
-            Box(doc, {x * 240.0, 0, z * 240.0}, {256, 128, 256}, BRUSH_ADD, true, (x + z) % 4 == 1 ? 1024 : 0);
+            PlaceBox(doc, {x * 240.0, 0, z * 240.0}, {256, 128, 256}, BRUSH_ADD, true,
+                     (x + z) % 4 == 1 ? 1024 : 0);
     for (int z = 0; z < 3; ++z)
         for (int x = 0; x < 2; ++x)
-            Box(doc, {x * 240.0 + 120, 0, z * 240.0}, {x == 0 ? 16.0 : 40.0, 96, 64}, BRUSH_SUBTRACT);
+            PlaceBox(doc, {x * 240.0 + 120, 0, z * 240.0}, {x == 0 ? 16.0 : 40.0, 96, 64}, BRUSH_SUBTRACT);
     for (int x = 0; x < 3; ++x)
-        Box(doc, {x * 240.0, 0, 120}, {48, 96, 16}, BRUSH_SUBTRACT);
-    Box(doc, {40, 0, 40}, {24, 112, 24}, BRUSH_ADD);
-    Box(doc, {480, -40, 480}, {96, 32, 96}, BRUSH_ADD, false, 512);
+        PlaceBox(doc, {x * 240.0, 0, 120}, {48, 96, 16}, BRUSH_SUBTRACT);
+    PlaceBox(doc, {40, 0, 40}, {24, 112, 24}, BRUSH_ADD);
+    PlaceBox(doc, {480, -40, 480}, {96, 32, 96}, BRUSH_ADD, false, 512);
     std::vector<Vector3> points;
     for (int z = 0; z < 3; ++z)
         for (int x = 0; x < 3; ++x)
