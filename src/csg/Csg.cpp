@@ -106,10 +106,7 @@ void CConstructiveBsp::HideAndFill(CKeldoBrush& brush, bool solid) {
             continue;
         }
 
-        Box list;
-        list.min = q->listMin;
-        list.max = q->listMax;
-        if (reachFront && reachBack && list.Touches(box, kTouchSlack)) {
+        if (reachFront && reachBack && ListBox(*q).Touches(box, kTouchSlack)) {
             // The chain's visible polygons are taken first, in one walk: pieces split off below
             // are not tested again, and the hidden ones are not looked at twice.
             visible.clear();

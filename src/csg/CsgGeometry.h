@@ -52,6 +52,14 @@ struct Box {
     }
 };
 
+// The box of a node's whole polygon list (unbounded when not known).
+inline Box ListBox(const BspNode& node) {
+    Box b;
+    b.min = node.listMin;
+    b.max = node.listMax;
+    return b;
+}
+
 inline Box PolygonBox(const CKeldoPoly& poly) {
     Box b;
     for (int i = 0; i < poly.vertexCount; ++i)
