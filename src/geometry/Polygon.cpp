@@ -37,21 +37,25 @@ Plane ComputePlane(const CKeldoPoly& poly) {
     Plane plane;
     if (n < 3)
         return plane;
-    const Vector3 area = AreaVector(poly);
-    Vector3 centre = poly.vertices[0], lo = centre, hi = centre;
-    for (int i = 1; i < n; ++i) {
-        const Vector3& v = poly.vertices[i];
-        centre += v;
-        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
-        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    // One pass about the first vertex: the fan's area vector, the centroid, and the squared
+    // distance of the farthest vertex as the polygon's size.
+    const Vector3 origin = poly.vertices[0];
+    Vector3 area, centre, previous = poly.vertices[1] - origin;
+    double size2 = Dot(previous, previous);
+    centre += previous;
+    for (int i = 2; i < n; ++i) {
+        const Vector3 d = poly.vertices[i] - origin;
+        area += Cross(previous, d);
+        centre += d;
+        size2 = std::max(size2, Dot(d, d));
+        previous = d;
     }
     const double length = Length(area);
-    const Vector3 extent = hi - lo;
     // Without area the normal is noise: no plane.
-    if (!std::isfinite(length) || !(length > kAreaTolerance * Dot(extent, extent)))
+    if (!std::isfinite(length) || !(length > kAreaTolerance * size2))
         return plane;
     plane.normal = area / length;
-    plane.d = -Dot(plane.normal, centre / static_cast<double>(n));
+    plane.d = -Dot(plane.normal, origin + centre / static_cast<double>(n));
     return plane;
 }
 

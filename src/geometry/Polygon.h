@@ -49,8 +49,8 @@ struct Plane {
 };
 
 inline constexpr double PLANE_EPSILON = 0.001;
-// Twice a polygon's area below this fraction of its squared size (the diagonal of its box)
-// counts as no area: the direction of so small a normal is lost in the rounding.
+// Twice a polygon's area below this fraction of its squared size (its farthest vertex from the
+// first) counts as no area: the direction of so small a normal is lost in the rounding.
 inline constexpr double kAreaTolerance = 1e-12;
 
 // Point against plane.
