@@ -9,11 +9,13 @@ namespace keldo {
 
 // Small geometric helpers shared by the CSG operations.
 
-// Gives a node a split part: new colour and its own plane, or the whole polygon's plane when
-// the part is too small to have one.
+// Gives a node a split part: a new colour and the plane of the polygon it was split from. The
+// part lies in that plane by construction; a plane worked out again from its corners would only
+// add their rounding (or, on a face a little off flat, tilt each piece its own way), and the
+// pieces of one face would no longer share one plane.
 inline void SetFragment(BspNode& node, const CKeldoPoly& part, const Plane& whole) {
     node.SetPolygon(part);
-    if (!HasPlane(node.plane))
+    if (HasPlane(whole))
         node.plane = whole;
 }
 

@@ -371,7 +371,7 @@ TEST(CsgOracle, RandomGridScenes) {
         seed = seed * 1103515245u + 12345u;
         return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
     };
-    // KELDO_CSG_SCENES=N runs more scenes (400 pass); KELDO_CSG_DUMP=1 prints each scene.
+    // KELDO_CSG_SCENES=N runs more scenes (2000 pass); KELDO_CSG_DUMP=1 prints each scene.
     const char* more = std::getenv("KELDO_CSG_SCENES");
     const int scenes = more ? std::atoi(more) : 24;
     for (int scene = 0; scene < scenes; ++scene) {
