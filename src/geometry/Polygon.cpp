@@ -14,53 +14,52 @@ namespace {
 
 // Newell's method: the sum of the cross products of successive edges, here taken about the
 // first vertex (a fan), is twice the area along the normal. Every edge contributes, so nearly
-// straight corners or a few bad vertices cannot decide the normal on their own.
-Vector3 AreaVector(const CKeldoPoly& poly) {
+// straight corners or a few bad vertices cannot decide the normal on their own. The same pass
+// sums the vertices (for the centroid) and finds the farthest one (for the polygon's size).
+struct Fan {
+    Vector3 area;     // twice the area along the normal
+    Vector3 centre;   // the centroid
+    double size2 = 0; // squared distance of the farthest vertex from the first
+};
+
+Fan FanOf(const CKeldoPoly& poly) {
     const int n = std::clamp(poly.vertexCount, 0, kMaxPolyVertices);
-    Vector3 sum;
+    Fan fan;
     if (n < 3)
-        return sum;
+        return fan;
     const Vector3 origin = poly.vertices[0];
-    Vector3 a = poly.vertices[1] - origin;
+    Vector3 sum, previous = poly.vertices[1] - origin;
+    fan.size2 = Dot(previous, previous);
+    sum += previous;
     for (int i = 2; i < n; ++i) {
-        const Vector3 b = poly.vertices[i] - origin;
-        sum += Cross(a, b);
-        a = b;
+        const Vector3 d = poly.vertices[i] - origin;
+        fan.area += Cross(previous, d);
+        sum += d;
+        fan.size2 = std::max(fan.size2, Dot(d, d));
+        previous = d;
     }
-    return sum;
+    fan.centre = origin + sum / static_cast<double>(n);
+    return fan;
 }
 
 } // namespace
 
 Plane ComputePlane(const CKeldoPoly& poly) {
-    const int n = std::clamp(poly.vertexCount, 0, kMaxPolyVertices);
     Plane plane;
-    if (n < 3)
+    if (poly.vertexCount < 3)
         return plane;
-    // One pass about the first vertex: the fan's area vector, the centroid, and the squared
-    // distance of the farthest vertex as the polygon's size.
-    const Vector3 origin = poly.vertices[0];
-    Vector3 area, centre, previous = poly.vertices[1] - origin;
-    double size2 = Dot(previous, previous);
-    centre += previous;
-    for (int i = 2; i < n; ++i) {
-        const Vector3 d = poly.vertices[i] - origin;
-        area += Cross(previous, d);
-        centre += d;
-        size2 = std::max(size2, Dot(d, d));
-        previous = d;
-    }
-    const double length = Length(area);
+    const Fan fan = FanOf(poly);
+    const double length = Length(fan.area);
     // Without area the normal is noise: no plane.
-    if (!std::isfinite(length) || !(length > kAreaTolerance * size2))
+    if (!std::isfinite(length) || !(length > kAreaTolerance * fan.size2))
         return plane;
-    plane.normal = area / length;
-    plane.d = -Dot(plane.normal, origin + centre / static_cast<double>(n));
+    plane.normal = fan.area / length;
+    plane.d = -Dot(plane.normal, fan.centre);
     return plane;
 }
 
 double PolygonArea(const CKeldoPoly& poly) {
-    return 0.5 * Length(AreaVector(poly));
+    return 0.5 * Length(FanOf(poly).area);
 }
 
 int ClassifyPoint(const Plane& plane, const Vector3& p) {
@@ -94,7 +93,7 @@ int ClassifyPolygon(const Plane& plane, const CKeldoPoly& poly) {
     if (front && back)
         return POLY_SPANNING;
     if (on) // the way the polygon's own normal points, which its area vector shares
-        return Dot(AreaVector(poly), plane.normal) > 0 ? POLY_COPLANAR_SAME : POLY_COPLANAR_OPPOSITE;
+        return Dot(FanOf(poly).area, plane.normal) > 0 ? POLY_COPLANAR_SAME : POLY_COPLANAR_OPPOSITE;
     return POLY_SPANNING;
 }
 
