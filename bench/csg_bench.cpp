@@ -22,6 +22,7 @@ void Report(benchmark::State& state, const RoomGrid& grid, CConstructiveBsp& wor
     state.counters["brushes"] = static_cast<double>(grid.brushes.size());
     state.counters["nodes"] = world.nodeCount;
     state.counters["visible"] = world.totalCount;
+    state.counters["coplanar"] = world.coplanarCount;
     state.counters["peak_MB"] = PeakMegabytes();
 }
 

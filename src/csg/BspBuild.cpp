@@ -73,8 +73,8 @@ bool Spans(const Plane& plane, const CKeldoPoly& poly) {
 }
 
 bool FinitePlane(const Plane& plane) {
-    return std::isfinite(plane.normal.x) && std::isfinite(plane.normal.y) && std::isfinite(plane.normal.z) &&
-           std::isfinite(plane.d);
+    return HasPlane(plane) && std::isfinite(plane.normal.x) && std::isfinite(plane.normal.y) &&
+           std::isfinite(plane.normal.z);
 }
 
 // The axis a plane lies across exactly (normal +-1 there, 0 elsewhere, finite d), or -1.

@@ -21,6 +21,7 @@ void CConstructiveBsp::InsertPolygon(const BspNode& n, Mode mode) {
         copy->front = copy->back = copy->coplanar = copy->next = nullptr;
         if (changes_)
             changes_->Linking(&root);
+        copy->BoundList();
         root = copy;
         TrackNewHead(copy);
         return;
@@ -48,6 +49,7 @@ void CConstructiveBsp::InsertPolygon(const BspNode& n, Mode mode) {
             if (changes_ && !at->isNew)
                 changes_->Linking(&slot);
             slot = frag;
+            frag->BoundList();
             TrackNewHead(frag);
         } else {
             FreeNode(frag);
@@ -104,25 +106,30 @@ void CConstructiveBsp::InsertPolygon(const BspNode& n, Mode mode) {
 
 InsideCounts CConstructiveBsp::HideInside(BspNode* p) {
     Touch();
-    return InsideTest(p, true, false);
+    return InsideTest(p, true, OnFace::Front);
 }
 
 InsideCounts CConstructiveBsp::RevealInside(BspNode* p) {
     Touch();
-    return InsideTest(p, false, false);
+    return InsideTest(p, false, OnFace::Front);
 }
 
 InsideCounts CConstructiveBsp::HideBehind(BspNode* p) {
     Touch();
-    return InsideTest(p, true, true);
+    return InsideTest(p, true, OnFace::Behind);
 }
 
 InsideCounts CConstructiveBsp::RevealBehind(BspNode* p) {
     Touch();
-    return InsideTest(p, false, true);
+    return InsideTest(p, false, OnFace::Behind);
 }
 
-InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, bool sameInside) {
+InsideCounts CConstructiveBsp::HideTouching(BspNode* p) {
+    Touch();
+    return InsideTest(p, true, OnFace::Inside);
+}
+
+InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, OnFace onFace) {
     InsideCounts total;
     if (!root || !p)
         return total;
@@ -172,7 +179,12 @@ InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, bool sameInside
             Frame& f = frames.back();
             const InsideCounts counts = f.counts;
             const size_t parent = f.parent;
-            const bool keep = hide ? counts.inside > 0 : counts.outside > 0;
+            // A hiding split is kept only when it parted pieces that now differ: one that left
+            // every piece outside changed nothing, and one that hid every piece is the whole
+            // polygon hidden (flush faces are hidden whole often, and kept pieces would lengthen
+            // the chains every later brush walks).
+            const bool hidAll = hide && counts.outside == 0;
+            const bool keep = hide ? counts.inside > 0 && !hidAll : counts.outside > 0;
             if (keep) {
                 BspNode* end = f.p;
                 while (end->coplanar)
@@ -181,12 +193,13 @@ InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, bool sameInside
                 frames.pop_back();
                 add(parent, counts);
             } else {
-                // The split changed nothing: undo it.
+                // Undo the split: the whole polygon is as its pieces are (a hidden one has
+                // nValid clear already).
                 FreeSubtree(f.b);
                 const Plane plane = f.p->plane;
                 SetFragment(*f.p, f.whole, plane);
                 frames.pop_back();
-                add(parent, {1, 0});
+                add(parent, hidAll ? InsideCounts{0, 1} : InsideCounts{1, 0});
             }
             continue;
         }
@@ -195,8 +208,13 @@ InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, bool sameInside
         size_t target = w.target;
         for (;;) {
             int c = ClassifyPolygon(at->plane, x->poly);
-            if (sameInside && (c == POLY_COPLANAR_SAME || c == POLY_COPLANAR_OPPOSITE))
-                c = c == POLY_COPLANAR_SAME ? POLY_COPLANAR_OPPOSITE : POLY_COPLANAR_SAME;
+            // The brush lies behind each of its faces: a piece taken into it goes to the back.
+            if (c == POLY_COPLANAR_SAME || c == POLY_COPLANAR_OPPOSITE) {
+                if (onFace == OnFace::Inside)
+                    c = POLY_BACK;
+                else if (onFace == OnFace::Behind)
+                    c = c == POLY_COPLANAR_SAME ? POLY_COPLANAR_OPPOSITE : POLY_COPLANAR_SAME;
+            }
             if (c == POLY_FRONT || c == POLY_COPLANAR_SAME) {
                 if (at->front) {
                     at = at->front;

@@ -4,6 +4,7 @@
 #include "csg/RebuildLimits.h"
 #include "geometry/PolygonColour.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <unordered_map>
@@ -17,21 +18,24 @@ void BspNode::SetPolygon(const CKeldoPoly& p) {
     plane = ComputePlane(poly);
 }
 
+void BspNode::BoundList() {
+    const int count = std::clamp(poly.vertexCount, 0, kMaxPolyVertices);
+    if (count == 0)
+        return;
+    listMin = listMax = poly.vertices[0];
+    for (int i = 1; i < count; ++i) {
+        const Vector3& v = poly.vertices[i];
+        listMin = {std::min(listMin.x, v.x), std::min(listMin.y, v.y), std::min(listMin.z, v.z)};
+        listMax = {std::max(listMax.x, v.x), std::max(listMax.y, v.y), std::max(listMax.z, v.z)};
+    }
+}
+
 bool UsablePolygon(const CKeldoPoly& poly) {
     if (poly.vertexCount < 3 || poly.vertexCount > kMaxPolyVertices)
         return false;
-    const Plane plane = ComputePlane(poly);
-    if (!std::isfinite(plane.normal.x) || !std::isfinite(plane.normal.y) || !std::isfinite(plane.normal.z) ||
-        !std::isfinite(plane.d))
-        return false;
-    // Twice the area (Newell): collinear or collapsed polygons have none and no usable plane.
-    Vector3 sum;
-    for (int i = 0; i < poly.vertexCount; ++i) {
-        const Vector3& a = poly.vertices[i];
-        const Vector3& b = poly.vertices[(i + 1) % poly.vertexCount];
-        sum = sum + Cross(a, b);
-    }
-    return std::isfinite(Length(sum)) && Length(sum) > 1e-4;
+    // Collinear or collapsed polygons have no plane; slivers below this area add nothing.
+    const double area = PolygonArea(poly);
+    return HasPlane(ComputePlane(poly)) && std::isfinite(area) && area > 0.5e-4;
 }
 
 uint64_t CConstructiveBsp::NextRevision() {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -22,11 +23,13 @@ struct BspNode {
     BspNode* back = nullptr;
     BspNode* coplanar = nullptr; // fragments of this node's polygon, split off by inside tests
     BspNode* next = nullptr;     // link of flat working lists
+    // Read on every walk along links and chains: kept beside the links, in the node's first
+    // cache line, rather than behind the polygon.
+    int isNew = 1;
+    int nValid = 1; // part of the visible surface
     CKeldoPoly poly;
     Plane plane;
-    int isNew = 1;
     int nBid = -1;
-    int nValid = 1; // part of the visible surface
     CKeldoBrush* brush = nullptr;
     int nPolNum = 0;
     int flipped = 0;
@@ -37,9 +40,20 @@ struct BspNode {
     // of its faces reaching it, changes what that child holds.
     bool frontSolid = false;
     bool backSolid = true;
+    // A box holding every polygon of the node's list, when the node heads a list whose pieces
+    // all come from its own polygon (inside tests only ever split pieces of it): walks looking
+    // for polygons in a region pass over the whole list without reading it. Unbounded unless
+    // known.
+    Vector3 listMin{-kUnbounded, -kUnbounded, -kUnbounded};
+    Vector3 listMax{kUnbounded, kUnbounded, kUnbounded};
 
     // Copies p, gives the copy a new flat colour and recomputes the plane.
     void SetPolygon(const CKeldoPoly& p);
+    // Bounds the list by the node's polygon, before any piece is split off it.
+    void BoundList();
+
+private:
+    static constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 };
 
 // Progress of a long operation; stepped once per brush, or per node of a new tree.
@@ -111,6 +125,9 @@ public:
     // when it faces the same way as that face (the brush lies behind it), else as outside.
     InsideCounts HideBehind(BspNode* p);
     InsideCounts RevealBehind(BspNode* p);
+    // Hides the pieces of p inside the brush or lying on its surface, facing either way: a later
+    // brush flush with p changes what lies on one side of it, or brings a face of its own there.
+    InsideCounts HideTouching(BspNode* p);
     // Rebuilds this tree (the own tree of m) from pool nodes, from the faces of m that reach
     // the plane: those that span it, lie in it or touch it.
     void BuildClipTree(const CKeldoBrush& m, const BspNode& p);
@@ -145,13 +162,17 @@ private:
     static uint64_t NextRevision();
     uint64_t revision_ = NextRevision();
 
-    InsideCounts InsideTest(BspNode* p, bool hide, bool sameInside);
     // ApplyBrush recording what it changes in changes (when given), without the budget.
     void Apply(CKeldoBrush& brush, int number, WorldChanges* changes);
     // Takes over other's tree, statistics and tracking, freeing its own tree; other is left empty.
     void TakeTree(CConstructiveBsp& other);
     void GrowPool(size_t count);
-    // Hides the old polygons inside the brush just inserted and gives the empty children
+    // Where a piece lying in a plane of the brush goes: as if moved off it to its front (the
+    // brush's face facing the same way leaves it outside), to its back, or into the brush.
+    enum class OnFace { Front, Behind, Inside };
+    InsideCounts InsideTest(BspNode* p, bool hide, OnFace onFace);
+    // Hides the old polygons inside the brush just inserted or lying on its surface (its own
+    // face now shows there, or one side of the polygon changed), and gives the empty children
     // it swallowed whole the brush's state.
     void HideAndFill(CKeldoBrush& brush, bool solid);
     void TrackNewHead(BspNode* node);

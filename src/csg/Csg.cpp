@@ -123,6 +123,7 @@ void CConstructiveBsp::HideAndFill(CKeldoBrush& brush, bool solid) {
         bool done;
     };
     std::vector<Visit> stack{{root, false}};
+    std::vector<BspNode*> visible;
     while (!stack.empty()) {
         const Visit v = stack.back();
         stack.pop_back();
@@ -140,17 +141,18 @@ void CConstructiveBsp::HideAndFill(CKeldoBrush& brush, bool solid) {
             continue;
         }
 
-        if (reachFront && reachBack) {
-            // The chain's length is taken first: pieces split off below are not tested again.
-            int length = 0;
+        if (reachFront && reachBack && ListBox(*q).Touches(box, kTouchSlack)) {
+            // The chain's visible polygons are taken first, in one walk: pieces split off below
+            // are not tested again, and the hidden ones are not looked at twice.
+            visible.clear();
             for (BspNode* c = q; c; c = c->coplanar)
-                ++length;
-            BspNode* c = q;
-            for (int i = 0; i < length; ++i, c = c->coplanar)
-                if (c->nValid && PolygonBox(c->poly).Touches(box, kTouchSlack)) {
+                if (c->nValid)
+                    visible.push_back(c);
+            for (BspNode* c : visible)
+                if (PolygonBox(c->poly).Touches(box, kTouchSlack)) {
                     if (changes_)
                         changes_->Saving(q); // as it was before its first test
-                    own.HideInside(c);
+                    own.HideTouching(c);
                 }
         }
 

@@ -9,12 +9,13 @@ namespace keldo {
 
 // Small geometric helpers shared by the CSG operations.
 
-// Gives a node a split part: new colour and its own plane, or the whole polygon's plane when
-// the part is too small to have one.
+// Gives a node a split part: a new colour and the plane of the polygon it was split from. The
+// part lies in that plane by construction; a plane worked out again from its corners would only
+// add their rounding (or, on a face a little off flat, tilt each piece its own way), and the
+// pieces of one face would no longer share one plane.
 inline void SetFragment(BspNode& node, const CKeldoPoly& part, const Plane& whole) {
     node.SetPolygon(part);
-    if (!std::isfinite(node.plane.normal.x) || !std::isfinite(node.plane.normal.y) ||
-        !std::isfinite(node.plane.normal.z) || !std::isfinite(node.plane.d))
+    if (HasPlane(whole))
         node.plane = whole;
 }
 
@@ -52,6 +53,14 @@ struct Box {
                min.y - slack <= o.max.y && max.z + slack >= o.min.z && min.z - slack <= o.max.z;
     }
 };
+
+// The box of a node's whole polygon list (unbounded when not known).
+inline Box ListBox(const BspNode& node) {
+    Box b;
+    b.min = node.listMin;
+    b.max = node.listMax;
+    return b;
+}
 
 inline Box PolygonBox(const CKeldoPoly& poly) {
     Box b;

@@ -164,7 +164,12 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
                 CKeldoBrush& other = *brushes[m];
                 const bool additive = other.operation == BRUSH_ADD;
                 testChain(n, m, [&](BspNode* p) {
-                    if (additive || m > i) {
+                    if (m > i) {
+                        if (p->nValid) {
+                            clip.BuildClipTree(other, *p);
+                            clip.HideTouching(p);
+                        }
+                    } else if (additive) {
                         if (p->nValid) {
                             clip.BuildClipTree(other, *p);
                             clip.HideInside(p);
@@ -199,15 +204,15 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
             for (size_t m : near) {
                 CKeldoBrush& other = *brushes[m];
                 const bool additive = other.operation == BRUSH_ADD;
-                // Earlier additive and all subtractive brushes decide what lies behind the
-                // reversed face, later additive ones what lies in front of it.
+                // Earlier brushes decide what lies behind the reversed face; later ones hide it
+                // where they reach it.
                 testChain(n, m, [&](BspNode* p) {
-                    if (additive && m < i) {
+                    if (m > i) {
+                        if (p->nValid)
+                            other.bsp.HideTouching(p);
+                    } else if (additive) {
                         if (!p->nValid)
                             other.bsp.RevealBehind(p);
-                    } else if (additive) {
-                        if (p->nValid)
-                            other.bsp.HideInside(p);
                     } else if (p->nValid) {
                         other.bsp.HideBehind(p);
                     }

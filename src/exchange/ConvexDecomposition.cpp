@@ -5,6 +5,8 @@
 #include "exchange/BspWalk.h"
 #include "exchange/MapFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <vector>
 
@@ -25,6 +27,7 @@ public:
         world.Clear();
         if (!list)
             return; // nothing left of the brush
+        SizeCaps(list);
         BspNode* root = ChooseSplitter(list);
         if (!root) {
             list->isLeaf = 1;
@@ -194,6 +197,21 @@ private:
         }
     }
 
+    // The surface bounds the solid, so squares covering the surface's box cover every cut
+    // through a piece.
+    void SizeCaps(BspNode* list) {
+        Vector3 lo{INFINITY, INFINITY, INFINITY}, hi{-INFINITY, -INFINITY, -INFINITY};
+        for (BspNode* entry = list; entry; entry = entry->next)
+            for (BspNode* p = entry; p; p = p->coplanar)
+                for (int i = 0; i < p->poly.vertexCount; ++i) {
+                    const Vector3& v = p->poly.vertices[i];
+                    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+                    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+                }
+        capCentre_ = (lo + hi) * 0.5;
+        capHalfSize_ = SquareHalfSizeFor(lo, hi);
+    }
+
     // Closes the pieces: a square on every splitter's plane, facing its way, goes down the
     // back (solid) side, and one facing the other way down the front side.
     void AddCaps(BspNode* root) {
@@ -203,10 +221,10 @@ private:
             stack.pop_back();
             if (!node || node->isLeaf)
                 continue;
-            BspNode* cap = Fragment(BaseSquare(node->plane), *node, 0);
+            BspNode* cap = Fragment(BaseSquare(node->plane, capCentre_, capHalfSize_), *node, 0);
             if (node->back)
                 InsertCap(node->back, cap);
-            cap = Fragment(BaseSquareFlipped(node->plane), *node, 1);
+            cap = Fragment(BaseSquareFlipped(node->plane, capCentre_, capHalfSize_), *node, 1);
             if (node->front)
                 InsertCap(node->front, cap);
             stack.push_back(node->front);
@@ -342,6 +360,8 @@ private:
 
     const std::string& texture_;
     std::string& out_;
+    Vector3 capCentre_;
+    double capHalfSize_ = 0.0;
     std::deque<BspNode> arena_;
 };
 

@@ -2,6 +2,7 @@
 #include "csg/BspTree.h"
 #include "exchange/MapFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -36,17 +37,67 @@ bool HasArea(const CKeldoPoly& p) {
     return 0.5 * Length(sum) > 1e-9 * perimeter * perimeter;
 }
 
+struct Face {
+    CKeldoPoly poly;
+    Plane plane;
+    bool kept = true;
+};
+
+// Cuts each face's square, centred near the brush and reaching halfSize, down by the other
+// planes; a face left entirely in front of another plane, or without area, is not kept.
+void CutFaces(std::vector<Face>& cut, const Vector3& centre, double halfSize) {
+    CKeldoPoly back;
+    for (size_t j = 0; j < cut.size(); ++j) {
+        const FaceTexture alignment = cut[j].poly.texture;
+        const int colour = cut[j].poly.colour;
+        cut[j].poly = BaseSquare(cut[j].plane, centre, halfSize);
+        cut[j].poly.texture = alignment;
+        cut[j].poly.colour = colour;
+        cut[j].kept = true;
+        for (size_t i = 0; i < cut.size() && cut[j].kept; ++i) {
+            if (i == j)
+                continue;
+            const int side = ClassifyPolygon(cut[i].plane, cut[j].poly);
+            if (side == POLY_SPANNING) {
+                SplitPolygon(cut[i].plane, cut[j].poly, back);
+                cut[j].poly = back;
+            } else if (side == POLY_FRONT) {
+                cut[j].kept = false; // a plane that stays outside another face does not touch the brush
+            }
+        }
+        if (cut[j].kept && !HasArea(cut[j].poly))
+            cut[j].kept = false;
+    }
+}
+
+// Every corner of a closed brush lies on two planes of it besides its own face's; a corner
+// left of the starting square lies on fewer.
+bool Closed(const std::vector<Face>& cut) {
+    for (size_t j = 0; j < cut.size(); ++j) {
+        if (!cut[j].kept)
+            continue;
+        for (int v = 0; v < cut[j].poly.vertexCount; ++v) {
+            int planes = 0;
+            for (size_t i = 0; i < cut.size() && planes < 2; ++i)
+                if (i != j && cut[i].kept && ClassifyPoint(cut[i].plane, cut[j].poly.vertices[v]) == SIDE_ON)
+                    ++planes;
+            if (planes < 2)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Squares wider than this are not tried: a brush still open at this size is open.
+constexpr double kWidestSquare = 16777216.0;
+
 } // namespace
 
 void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutReport* report) {
     FaceCutReport counts;
-    struct Face {
-        CKeldoPoly poly;
-        Plane plane;
-        bool kept = true;
-    };
     std::vector<Face> cut;
     cut.reserve(faces.faces.size());
+    Vector3 lo{INFINITY, INFINITY, INFINITY}, hi{-INFINITY, -INFINITY, -INFINITY};
     BspNode node;
     for (const MapFace& f : faces.faces) {
         if (!SpansTriangle(f.points)) {
@@ -65,30 +116,36 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
             ++counts.redundant; // the same plane twice would give the solid two equal faces
             continue;
         }
+        for (const Vector3& p : f.points) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
         Face& face = cut.emplace_back();
         face.plane = node.plane;
-        face.poly = BaseSquare(node.plane);
         face.poly.colour = node.poly.colour;
         face.poly.texture = f.alignment;
     }
-    CKeldoPoly back;
-    for (size_t j = 0; j < cut.size(); ++j) {
-        for (size_t i = 0; i < cut.size() && cut[j].kept; ++i) {
-            if (i == j)
-                continue;
-            const int side = ClassifyPolygon(cut[i].plane, cut[j].poly);
-            if (side == POLY_SPANNING) {
-                SplitPolygon(cut[i].plane, cut[j].poly, back);
-                cut[j].poly = back;
-            } else if (side == POLY_FRONT) {
-                cut[j].kept = false; // a plane that stays outside another face does not touch the brush
+    // The squares start around the brush's points, sized to them: the same precision anywhere
+    // in the map. Points far from the brush's corners can leave it open at that size; then
+    // wider squares are tried, and a brush open at every size (its faces do not enclose
+    // anything) keeps the first.
+    if (!cut.empty()) {
+        const Vector3 centre = (lo + hi) * 0.5;
+        const double first = SquareHalfSizeFor(lo, hi);
+        for (double halfSize = first;; halfSize *= 16.0) {
+            CutFaces(cut, centre, halfSize);
+            if (Closed(cut))
+                break;
+            if (halfSize * 16.0 > kWidestSquare) {
+                if (halfSize != first)
+                    CutFaces(cut, centre, first);
+                break;
             }
         }
-        if (cut[j].kept && !HasArea(cut[j].poly))
-            cut[j].kept = false;
-        if (!cut[j].kept)
-            ++counts.redundant;
     }
+    for (const Face& f : cut)
+        if (!f.kept)
+            ++counts.redundant;
     int kept = 0;
     for (const Face& f : cut)
         kept += f.kept ? 1 : 0;

@@ -10,25 +10,56 @@ void CKeldoPoly::Reverse() {
     std::reverse(vertices, vertices + vertexCount);
 }
 
-Plane ComputePlane(const CKeldoPoly& poly) {
-    const int n = poly.vertexCount;
-    Plane plane;
-    if (n <= 0)
-        return plane; // no vertices: a zero normal, which classifies every point as on the plane
-    Vector3 e1, e2;
-    for (int i = 0; i < n; ++i) {
-        const int next = i + 1 < n ? i + 1 : 0;
-        const int prev = i >= 1 ? i - 1 : n - 1;
-        e1 = poly.vertices[next] - poly.vertices[i];
-        e2 = poly.vertices[prev] - poly.vertices[i];
-        const double cosine = Dot(e1, e2) / (Length(e1) * Length(e2));
-        if (std::fabs(1.0 - std::fabs(cosine)) > 1e-5)
-            break; // this corner is not straight
+namespace {
+
+// Newell's method: the sum of the cross products of successive edges, here taken about the
+// first vertex (a fan), is twice the area along the normal. Every edge contributes, so nearly
+// straight corners or a few bad vertices cannot decide the normal on their own. The same pass
+// sums the vertices (for the centroid) and finds the farthest one (for the polygon's size).
+struct Fan {
+    Vector3 area;     // twice the area along the normal
+    Vector3 centre;   // the centroid
+    double size2 = 0; // squared distance of the farthest vertex from the first
+};
+
+Fan FanOf(const CKeldoPoly& poly) {
+    const int n = std::clamp(poly.vertexCount, 0, kMaxPolyVertices);
+    Fan fan;
+    if (n < 3)
+        return fan;
+    const Vector3 origin = poly.vertices[0];
+    Vector3 sum, previous = poly.vertices[1] - origin;
+    fan.size2 = Dot(previous, previous);
+    sum += previous;
+    for (int i = 2; i < n; ++i) {
+        const Vector3 d = poly.vertices[i] - origin;
+        fan.area += Cross(previous, d);
+        sum += d;
+        fan.size2 = std::max(fan.size2, Dot(d, d));
+        previous = d;
     }
-    const Vector3 c = Cross(e1, e2);
-    plane.normal = c / Length(c);
-    plane.d = -Dot(plane.normal, poly.vertices[0]);
+    fan.centre = origin + sum / static_cast<double>(n);
+    return fan;
+}
+
+} // namespace
+
+Plane ComputePlane(const CKeldoPoly& poly) {
+    Plane plane;
+    if (poly.vertexCount < 3)
+        return plane;
+    const Fan fan = FanOf(poly);
+    const double length = Length(fan.area);
+    // Without area the normal is noise: no plane.
+    if (!std::isfinite(length) || !(length > kAreaTolerance * fan.size2))
+        return plane;
+    plane.normal = fan.area / length;
+    plane.d = -Dot(plane.normal, fan.centre);
     return plane;
+}
+
+double PolygonArea(const CKeldoPoly& poly) {
+    return 0.5 * Length(FanOf(poly).area);
 }
 
 int ClassifyPoint(const Plane& plane, const Vector3& p) {
@@ -61,10 +92,8 @@ int ClassifyPolygon(const Plane& plane, const CKeldoPoly& poly) {
         return POLY_BACK;
     if (front && back)
         return POLY_SPANNING;
-    if (on) {
-        const Plane own = ComputePlane(poly);
-        return Dot(own.normal, plane.normal) > 0 ? POLY_COPLANAR_SAME : POLY_COPLANAR_OPPOSITE;
-    }
+    if (on) // the way the polygon's own normal points, which its area vector shares
+        return Dot(FanOf(poly).area, plane.normal) > 0 ? POLY_COPLANAR_SAME : POLY_COPLANAR_OPPOSITE;
     return POLY_SPANNING;
 }
 
@@ -161,9 +190,8 @@ void SplitPolygon(const Plane& plane, CKeldoPoly& poly, CKeldoPoly& back) {
     StorePart(f, poly);
 }
 
-CKeldoPoly BaseSquare(const Plane& plane) {
+CKeldoPoly BaseSquare(const Plane& plane, const Vector3& near, double halfSize) {
     const Vector3 n = -plane.normal;
-    const double k = plane.d;
     int axis = 0;
     double m = std::fabs(n.x);
     if (std::fabs(n.y) > m) {
@@ -172,11 +200,14 @@ CKeldoPoly BaseSquare(const Plane& plane) {
     }
     if (std::fabs(n.z) > m)
         axis = 2;
+    // The axis least along the normal, made square to it and of unit length, so the square
+    // keeps its size on oblique planes.
     Vector3 up = axis == 2 ? Vector3{1, 0, 0} : Vector3{0, 0, 1};
     up = up - n * Dot(up, n);
-    const Vector3 origin = n * k;
-    const Vector3 right = Cross(up, n) * 8192.0;
-    up = up * 8192.0;
+    up = up / Length(up);
+    const Vector3 right = Cross(up, n) * halfSize;
+    up = up * halfSize;
+    const Vector3 origin = near - plane.normal * plane.Distance(near);
     CKeldoPoly sq;
     sq.vertexCount = 4;
     sq.vertices[0] = origin - right + up;
@@ -186,8 +217,14 @@ CKeldoPoly BaseSquare(const Plane& plane) {
     return sq;
 }
 
-CKeldoPoly BaseSquareFlipped(const Plane& plane) {
-    return BaseSquare(plane.Flipped());
+CKeldoPoly BaseSquareFlipped(const Plane& plane, const Vector3& near, double halfSize) {
+    return BaseSquare(plane.Flipped(), near, halfSize);
+}
+
+double SquareHalfSizeFor(const Vector3& boundsMin, const Vector3& boundsMax) {
+    // Half the diagonal reaches every point of the box from its centre; the margin keeps the
+    // square's edges well clear of the faces it is cut down to.
+    return 0.5 * Length(boundsMax - boundsMin) + 64.0;
 }
 
 } // namespace keldo

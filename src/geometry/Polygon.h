@@ -2,6 +2,7 @@
 
 #include "geometry/Vector3.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace keldo {
@@ -48,6 +49,9 @@ struct Plane {
 };
 
 inline constexpr double PLANE_EPSILON = 0.001;
+// Twice a polygon's area below this fraction of its squared size (its farthest vertex from the
+// first) counts as no area: the direction of so small a normal is lost in the rounding.
+inline constexpr double kAreaTolerance = 1e-12;
 
 // Point against plane.
 inline constexpr int SIDE_FRONT = 0;
@@ -61,15 +65,28 @@ inline constexpr int POLY_SPANNING = 3;
 inline constexpr int POLY_COPLANAR_SAME = 4;
 inline constexpr int POLY_COPLANAR_OPPOSITE = 5;
 
+// The plane of a polygon by Newell's method over all its edges, through its vertices' centroid. A
+// polygon without area (fewer than three vertices, all on a line or a point) has no plane: the
+// answer is the zero plane, which HasPlane tells apart.
 Plane ComputePlane(const CKeldoPoly& poly);
+inline bool HasPlane(const Plane& p) {
+    return Dot(p.normal, p.normal) > 0.5 && std::isfinite(p.d);
+}
+// The area of a planar polygon (not a number when a vertex is not finite).
+double PolygonArea(const CKeldoPoly& poly);
 int ClassifyPoint(const Plane& plane, const Vector3& p);
 int ClassifyPolygon(const Plane& plane, const CKeldoPoly& poly);
 // The point where the line through a and b meets the plane (a and b on strictly opposite sides).
 Vector3 IntersectEdge(const Plane& plane, const Vector3& a, const Vector3& b);
 // poly keeps its front part; back receives the back part with poly's colour and texture.
 void SplitPolygon(const Plane& plane, CKeldoPoly& poly, CKeldoPoly& back);
-// A 4-vertex square lying in the plane whose own plane is the given plane.
-CKeldoPoly BaseSquare(const Plane& plane);
-CKeldoPoly BaseSquareFlipped(const Plane& plane);
+// A 4-vertex square lying in the plane, whose own plane is the given plane: centred on the
+// point of the plane nearest `near`, reaching halfSize from its centre along two unit axes.
+// Flipped: the same square facing the other way.
+CKeldoPoly BaseSquare(const Plane& plane, const Vector3& near, double halfSize);
+CKeldoPoly BaseSquareFlipped(const Plane& plane, const Vector3& near, double halfSize);
+// The half size of a square, centred on the point of its plane nearest the box's centre, that
+// covers the plane's whole cut through the box, with a margin.
+double SquareHalfSizeFor(const Vector3& boundsMin, const Vector3& boundsMax);
 
 } // namespace keldo

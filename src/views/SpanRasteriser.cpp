@@ -303,21 +303,25 @@ void CRenderContext::ScanPolygon(const ScreenPolygon& input, TextureSetup* setup
     leftEdge_.assign(rows, 0);
     rightEdge_.assign(rows, 0);
 
-    // One edge A -> B (A above B) fills its rows' ends in 18.14 fixed point, rounded up.
+    // One edge A -> B (A above B) fills its rows' ends in 18.14 fixed point, rounded up. The
+    // position is carried from row to row in double and only each row's end is rounded: a
+    // slope rounded to fixed point would add its rounding once per row, so two edges on one
+    // line (a polygon's edge and its neighbour's, split where the polygon was not) would drift
+    // apart and leave pixels between them uncovered.
     auto scanEdge = [&](const ScreenVertex& a, const ScreenVertex& b, std::vector<int>& ends) {
         int yA = static_cast<int>(std::ceil(a.y));
         int yB = static_cast<int>(std::ceil(b.y));
         if (viewTop >= yB || yA >= yB)
             return;
         const double slope = (b.x - a.x) / (b.y - a.y);
-        const int64_t dX = SaturateInt64(slope * 16384.0);
-        // Rows above the view are skipped by starting at the top row directly, not by stepping
-        // down to it, which could overflow for an edge that starts far above the view.
+        const double dX = slope * 16384.0;
+        // Rows above the view are skipped by starting at the top row directly.
         yA = std::max(yA, viewTop);
-        int64_t X = SaturateInt64((a.x + (yA - a.y) * slope) * 16384.0) + 0x3FFF;
+        double X = (a.x + (yA - a.y) * slope) * 16384.0;
         yB = std::min(yB, viewBottom);
         for (int y = yA; y < yB; ++y, X += dX) {
-            const int64_t end = std::clamp<int64_t>(X >> 14, viewLeft - 1, viewRight + 1);
+            const int64_t end =
+                std::clamp<int64_t>((SaturateInt64(X) + 0x3FFF) >> 14, viewLeft - 1, viewRight + 1);
             ends[static_cast<size_t>(y - yStart)] = static_cast<int>(end);
         }
     };

@@ -209,6 +209,24 @@ TEST(BspInsideTest, SplitsAreKeptOnlyWhenTheyChangeSomething) {
     EXPECT_EQ(q->nValid, 1);
     EXPECT_EQ(q->poly.vertexCount, 4);
 
+    // The outer face of a room on the inner face of the next room, which shares its wall: cut by
+    // that room's inner planes, every piece lies in its wall or on its face, so the split is
+    // undone and the whole polygon hidden.
+    CKeldoBrush& room = s.Add({{240, 0, 0}, {256, 128, 256}, BRUSH_ADD, true});
+    room.BuildBsp();
+    BspNode* w = CConstructiveBsp::NewNode();
+    CKeldoPoly face;
+    for (const Vector3& v :
+         {Vector3{128, -64, -128}, Vector3{128, 64, -128}, Vector3{128, 64, 128}, Vector3{128, -64, 128}})
+        face.AddVertex(v);
+    w->SetPolygon(face); // faces +x, as the room's inner face at x = 128 does
+    c = room.bsp.HideTouching(w);
+    EXPECT_EQ(c.outside, 0);
+    EXPECT_EQ(w->coplanar, nullptr);
+    EXPECT_EQ(w->nValid, 0);
+    EXPECT_EQ(w->poly.vertexCount, 4);
+    FreeSubtree(w);
+
     // Revealing a polygon wholly inside sets it visible.
     q->SetPolygon(Square(0, -10, 10));
     q->nValid = 0;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace keldo::test {
@@ -31,6 +32,7 @@ public:
 
     std::vector<std::unique_ptr<CKeldoBrush>> brushes;
     std::vector<BoxSpec> specs;
+    std::vector<std::pair<double, double>> turns; // cosine and sine of each spec's yaw
     CConstructiveBsp world;
 };
 
@@ -39,8 +41,9 @@ public:
 // to say.
 std::optional<bool> TrueSolid(const Scene& scene, const Vector3& p, bool water = false);
 
-// Every visible polygon lies on the boundary of the true solid facing out, and every part of
-// the boundary is covered by a visible polygon facing out. Failures are reported with label.
+// Every visible polygon lies on the boundary of the true solid facing out, no two cover the same
+// spot facing the same way, and every flat part of the boundary is covered by a visible polygon
+// facing out. Failures are reported with label.
 void ExpectSurface(const Scene& scene, const std::string& label, bool water = false);
 
 // The visible polygons of a tree (heads and chain members).

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <numbers>
 
 namespace keldo::test {
 namespace {
@@ -141,7 +142,31 @@ INSTANTIATE_TEST_SUITE_P(
                    {{240, 0, 0}, {256, 128, 256}, BRUSH_ADD, true},
                    {{120, -16, 0}, {64, 96, 64}, BRUSH_SUBTRACT}}},
         SceneCase{"turned box through a hollow room",
-                  {kRoom, {{0, 0, 0}, {64, 96, 400}, BRUSH_ADD, false, 1024}}}),
+                  {kRoom, {{0, 0, 0}, {64, 96, 400}, BRUSH_ADD, false, 1024}}},
+        // Faces lying exactly on other faces.
+        SceneCase{"doorway as thick as its wall",
+                  {{{0, 0, 0}, {16, 128, 256}}, {{0, -16, 0}, {16, 96, 64}, BRUSH_SUBTRACT}}},
+        SceneCase{"room door as thick as the room's wall",
+                  {kRoom, {{120, 0, 0}, {16, 96, 64}, BRUSH_SUBTRACT}}},
+        SceneCase{"notch flush with two faces",
+                  {{{0, 0, 0}, {256, 256, 256}}, {{96, 96, 0}, {64, 64, 128}, BRUSH_SUBTRACT}}},
+        SceneCase{"box added flush with another", {{{0, 0, 0}, kCube}, {{32, 32, 0}, {64, 64, 128}}}},
+        SceneCase{"box added flush inside a notch",
+                  {{{0, 0, 0}, {256, 256, 256}},
+                   {{96, 96, 0}, {64, 64, 128}, BRUSH_SUBTRACT},
+                   {{96, 96, 0}, {64, 64, 64}}}},
+        SceneCase{"two rooms sharing a wall with a flush doorway",
+                  {kRoom,
+                   {{240, 0, 0}, {256, 128, 256}, BRUSH_ADD, true},
+                   {{120, 0, 0}, {16, 96, 64}, BRUSH_SUBTRACT}}},
+        SceneCase{"flush boxes turned 45 degrees",
+                  {{{0, 0, 0}, kCube, BRUSH_ADD, false, 1024},
+                   {{0, 32, 0}, {128, 64, 64}, BRUSH_ADD, false, 1024}}},
+        SceneCase{"turned wall with a doorway as thick as the wall",
+                  {{{0, 0, 0}, {16, 128, 256}, BRUSH_ADD, false, 1024},
+                   {{0, -16, 0}, {16, 96, 64}, BRUSH_SUBTRACT, false, 1024}}},
+        SceneCase{"subtraction flush over a box, then the box again",
+                  {{{0, 0, 0}, kCube}, {{0, 0, 0}, kCube, BRUSH_SUBTRACT}, {{0, 0, 0}, kCube}}}),
     [](const ::testing::TestParamInfo<SceneCase>& info) {
         std::string n = info.param.name;
         for (char& c : n)
@@ -298,8 +323,9 @@ TEST(Csg, BadBrushesPassThroughEveryOperation) {
         empty.SetPolygonCount(0);
         CKeldoBrush& flat = s.Add({{0, 0, 0}, kCube, BRUSH_SUBTRACT});
         flat.scale[0] = {0, 1, 1};
-        // A closed cube with three polygons more that enclose nothing: they are skipped.
-        CKeldoBrush& odd = s.Add({{0, 0, 0}, kCube, BRUSH_SUBTRACT});
+        // A closed cube, clear of the box, with three polygons more that enclose nothing: they are
+        // skipped.
+        CKeldoBrush& odd = s.Add({{0, 0, 96}, kCube, BRUSH_SUBTRACT});
         const std::vector<CKeldoPoly> cube(odd.polys.begin(), odd.polys.begin() + odd.polyCount);
         odd.SetPolygonCount(9);
         std::copy(cube.begin(), cube.end(), odd.polys.begin());
@@ -321,14 +347,36 @@ TEST(Csg, BadBrushesPassThroughEveryOperation) {
     }
 }
 
-// Scenes of boxes on a coarse grid, some turned, some hollow, added and subtracted in order.
+// A doorway exactly as thick as a wall of the hollow room, through one of its four walls.
+BoxSpec DoorThroughWall(const BoxSpec& room, int wall) {
+    const Vector3 half = room.size * 0.5;
+    const double along = wall & 1 ? 1.0 : -1.0;
+    Vector3 local{0, room.wall + 32 - half.y, 0};
+    BoxSpec door;
+    if (wall & 2) {
+        local.x = along * (half.x - room.wall / 2);
+        door.size = {room.wall, 64, 64};
+    } else {
+        local.z = along * (half.z - room.wall / 2);
+        door.size = {64, 64, room.wall};
+    }
+    // The room's turn about its centre, as its brush has it.
+    const double t = room.yaw * std::numbers::pi / 4096.0, c = std::cos(t), sn = std::sin(t);
+    door.centre = room.centre + Vector3{c * local.x - sn * local.z, local.y, sn * local.x + c * local.z};
+    door.operation = BRUSH_SUBTRACT;
+    door.yaw = room.yaw;
+    return door;
+}
+
+// Scenes of boxes on a coarse grid, some turned, some hollow, added and subtracted in order: their
+// faces often lie on each other, and some subtractions are doorways as thick as a wall.
 TEST(CsgOracle, RandomGridScenes) {
     unsigned seed = 12345;
     auto next = [&seed](int n) {
         seed = seed * 1103515245u + 12345u;
         return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
     };
-    // KELDO_CSG_SCENES=N runs more scenes (400 pass); KELDO_CSG_DUMP=1 prints each scene.
+    // KELDO_CSG_SCENES=N runs more scenes (2000 pass); KELDO_CSG_DUMP=1 prints each scene.
     const char* more = std::getenv("KELDO_CSG_SCENES");
     const int scenes = more ? std::atoi(more) : 24;
     for (int scene = 0; scene < scenes; ++scene) {
@@ -340,6 +388,13 @@ TEST(CsgOracle, RandomGridScenes) {
             b.operation = i > 0 && next(3) == 0 ? BRUSH_SUBTRACT : BRUSH_ADD;
             b.hollow = next(4) == 0;
             b.yaw = next(4) == 0 ? 1024 : 0;
+            std::vector<const BoxSpec*> rooms;
+            for (const BoxSpec& room : specs)
+                if (room.hollow && room.operation == BRUSH_ADD)
+                    rooms.push_back(&room);
+            if (b.operation == BRUSH_SUBTRACT && !rooms.empty() && next(2) == 0)
+                b = DoorThroughWall(*rooms[static_cast<size_t>(next(static_cast<int>(rooms.size())))],
+                                    next(4));
             specs.push_back(b);
         }
         if (std::getenv("KELDO_CSG_DUMP"))

@@ -434,7 +434,12 @@ void ReferenceOptimalRebuild(CConstructiveBsp& world, Progress* progress, bool w
                 CKeldoBrush& other = *brushes[m];
                 const bool additive = other.operation == BRUSH_ADD;
                 testChain(n, m, [&](BspNode* p) {
-                    if (additive || m > i) {
+                    if (m > i) {
+                        if (p->nValid) {
+                            other.bsp.BuildClipTree(other, *p);
+                            other.bsp.HideTouching(p);
+                        }
+                    } else if (additive) {
                         if (p->nValid) {
                             other.bsp.BuildClipTree(other, *p);
                             other.bsp.HideInside(p);
@@ -469,12 +474,12 @@ void ReferenceOptimalRebuild(CConstructiveBsp& world, Progress* progress, bool w
                 CKeldoBrush& other = *brushes[m];
                 const bool additive = other.operation == BRUSH_ADD;
                 testChain(n, m, [&](BspNode* p) {
-                    if (additive && m < i) {
+                    if (m > i) {
+                        if (p->nValid)
+                            other.bsp.HideTouching(p);
+                    } else if (additive) {
                         if (!p->nValid)
                             other.bsp.RevealBehind(p);
-                    } else if (additive) {
-                        if (p->nValid)
-                            other.bsp.HideInside(p);
                     } else if (p->nValid) {
                         other.bsp.HideBehind(p);
                     }

@@ -394,6 +394,19 @@ void Turn(CKeldoBrush& b, Vector3 rotation, Vector3 shear = {}) {
     b.shear[0] = shear;
 }
 
+CKeldoBrush& Room(Level& l, Vector3 at, Vector3 size) {
+    CKeldoBrush& b = l.Add();
+    BoxValues v;
+    v.topX = v.bottomX = size.x;
+    v.topZ = v.bottomZ = size.z;
+    v.height = size.y;
+    v.hollow = true;
+    GenerateBox(v, b);
+    b.placement.Translate(at.x, at.y, at.z);
+    b.position[0] = b.livePosition[0] = at;
+    return b;
+}
+
 struct LevelCase {
     const char* name;
     void (*build)(Level&);
@@ -440,6 +453,39 @@ const LevelCase kLevels[] = {
          l.Box({128, -16, 0}, {64, 64, 48}, BRUSH_SUBTRACT);
      },
      0.01},
+    // Faces lying exactly on other faces.
+    {"doorway as thick as its wall",
+     [](Level& l) {
+         l.Box({0, 0, 0}, {16, 128, 256});
+         l.Box({0, -16, 0}, {16, 96, 64}, BRUSH_SUBTRACT);
+     },
+     0.01},
+    {"notch flush with two faces",
+     [](Level& l) {
+         l.Box({0, 0, 0}, {256, 256, 256});
+         l.Box({96, 96, 0}, {64, 64, 128}, BRUSH_SUBTRACT);
+     },
+     0.01},
+    {"box added flush with another",
+     [](Level& l) {
+         l.Box({0, 0, 0}, {128, 128, 128});
+         l.Box({32, 32, 0}, {64, 64, 128});
+     },
+     0.01},
+    {"two rooms sharing a wall with a flush doorway",
+     [](Level& l) {
+         Room(l, {0, 0, 0}, {256, 128, 256});
+         Room(l, {240, 0, 0}, {256, 128, 256});
+         l.Box({120, 0, 0}, {16, 96, 64}, BRUSH_SUBTRACT);
+     },
+     0.01},
+    {"flush boxes turned 45 degrees",
+     [](Level& l) {
+         Turn(l.Box({0, 0, 0}, {128, 128, 128}), {1024, 0, 0});
+         Turn(l.Box({0, 32, 0}, {128, 64, 64}), {1024, 0, 0});
+         Turn(l.Box({0, -16, 0}, {128, 96, 32}, BRUSH_SUBTRACT), {1024, 0, 0});
+     },
+     1.5},
 };
 
 TEST(ExportMapGeometry, PiecesAreConvexDisjointAndFillTheSolidExactly) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -221,6 +222,76 @@ TEST(FaceCutting, BrushOfManyFacesGrowsItsStore) {
     const double area = sides * 2 * 512 * std::sin(M_PI / sides) * 64;
     EXPECT_NEAR(m.area, area, 1e-3 * area);
     EXPECT_LT(Length(m.areaSum), 1e-6 * area);
+}
+
+// A brush of the given faces, each "( a ) ( b ) ( c ) name": three points of the file.
+std::vector<CKeldoPoly> Imported(const std::vector<std::array<Vector3, 3>>& faces) {
+    std::string text = "{\n{\n";
+    for (const auto& f : faces) {
+        for (const Vector3& p : f)
+            text +=
+                "( " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + " ) ";
+        text += "wall 0 0 0 1 1\n";
+    }
+    const MapParseResult r = ParseMapText(text + "}\n}\n");
+    EXPECT_EQ(r.map.world.brushes.size(), 1u);
+    CKeldoBrush brush;
+    if (!r.map.world.brushes.empty())
+        BuildBrushFromFaces(r.map.world.brushes[0], brush);
+    return PolysOf(brush);
+}
+
+// The six faces of the box from lo to hi, with points on its corners, wound as Quake's.
+std::vector<std::array<Vector3, 3>> BoxFaces(const Vector3& lo, const Vector3& hi) {
+    return {{{{lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, lo.y, hi.z}}},
+            {{{hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, lo.z}}},
+            {{{lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, lo.z}}},
+            {{{lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}}},
+            {{{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}}},
+            {{{lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}}}};
+}
+
+TEST(FaceCutting, BrushesAnywhereInTheMapImportClosed) {
+    // 64-unit boxes at +-9,000 and out to +-65,536 on every axis.
+    for (double far : {9000.0, 65472.0})
+        for (int signs = 0; signs < 8; ++signs) {
+            const Vector3 lo{signs & 1 ? -far - 64 : far, signs & 2 ? -far - 64 : far,
+                             signs & 4 ? -far - 64 : far};
+            const auto polys = Imported(BoxFaces(lo, lo + Vector3{64, 64, 64}));
+            EXPECT_EQ(polys.size(), 6u) << far << " " << signs;
+            EXPECT_EQ(test::ClosedConvexProblem(polys), "") << far << " " << signs;
+        }
+    // A box with a 45-degree face cutting off its edge, at each corner of a +-4096 map.
+    for (double x : {-4096.0, 4032.0})
+        for (double y : {-4096.0, 4032.0}) {
+            const Vector3 lo{x, y, 4032}, hi = lo + Vector3{64, 64, 64};
+            auto faces = BoxFaces(lo, hi);
+            const Vector3 a{hi.x - 32, hi.y, lo.z}, b{hi.x, hi.y - 32, lo.z};
+            faces.push_back({a, b, a + Vector3{0, 0, 64}});
+            const auto polys = Imported(faces);
+            EXPECT_EQ(polys.size(), 7u) << x << " " << y;
+            EXPECT_EQ(test::ClosedConvexProblem(polys), "") << x << " " << y;
+        }
+}
+
+TEST(FaceCutting, PointsFarFromTheCornersStillGiveTheWholeBrush) {
+    // A spike 8,192 high on a 64-unit base, its sides given by points within 64 of the base.
+    const Vector3 apex{32, 32, 8192};
+    const Vector3 base[4] = {{0, 0, 0}, {64, 0, 0}, {64, 64, 0}, {0, 64, 0}};
+    std::vector<std::array<Vector3, 3>> faces{{{base[0], base[1], base[3]}}};
+    for (int i = 0; i < 4; ++i) {
+        const Vector3& a = base[i];
+        const Vector3& b = base[(i + 1) % 4];
+        faces.push_back({{a, a + (apex - a) / 128.0, b}}); // points wound as Quake's, normal out
+    }
+    const auto polys = Imported(faces);
+    ASSERT_EQ(polys.size(), 5u);
+    EXPECT_EQ(test::ClosedConvexProblem(polys), "");
+    double top = -INFINITY; // the editor's y is the file's z
+    for (const CKeldoPoly& p : polys)
+        for (int i = 0; i < p.vertexCount; ++i)
+            top = std::max(top, p.vertices[i].y);
+    EXPECT_NEAR(top, 8192, 1e-6);
 }
 
 TEST(ImportOrigin, RealsAreTruncatedTowardZero) {

@@ -38,14 +38,20 @@ TEST(ComputePlane, WindingGivesNormal) {
     EXPECT_NEAR(ComputePlane(reversed).normal.z, -1, 1e-12);
 }
 
-TEST(ComputePlane, SkipsStraightFirstCorner) {
-    // The first vertex lies in the middle of an edge; d comes from that first vertex.
-    CKeldoPoly p = Make({{0.5, 0, 2}, {1, 0, 2}, {1, 1, 2}, {0, 1, 2}, {0, 0, 2}});
-    Plane plane = ComputePlane(p);
-    EXPECT_NEAR(plane.normal.x, 0, 1e-12);
-    EXPECT_NEAR(plane.normal.y, 0, 1e-12);
-    EXPECT_NEAR(plane.normal.z, 1, 1e-12);
-    EXPECT_NEAR(plane.d, -2, 1e-12);
+TEST(ComputePlane, StraightCornersAndNoiseDoNotDecideTheNormal) {
+    // The first vertex lies in the middle of an edge.
+    const CKeldoPoly straightFirst = Make({{0.5, 0, 2}, {1, 0, 2}, {1, 1, 2}, {0, 1, 2}, {0, 0, 2}});
+    // A split left a corner doubled a hair apart, off the plane: its tiny edge points anywhere.
+    const CKeldoPoly doubled = Make({{1, 1e-9, 2 + 1e-9}, {1, 1, 2}, {0, 1, 2}, {0, 0, 2}, {1, 0, 2}});
+    // A sliver 100 long and 0.01 wide: every corner is straight within 1e-5.
+    const CKeldoPoly sliver = Make({{0, 0, 2}, {100, 0, 2}, {50, 0.01, 2}});
+    for (const CKeldoPoly* p : {&straightFirst, &doubled, &sliver}) {
+        const Plane plane = ComputePlane(*p);
+        EXPECT_NEAR(plane.normal.x, 0, 1e-7);
+        EXPECT_NEAR(plane.normal.y, 0, 1e-7);
+        EXPECT_NEAR(plane.normal.z, 1, 1e-12);
+        EXPECT_NEAR(plane.d, -2, 1e-7);
+    }
 }
 
 TEST(ComputePlane, DegeneratePolygonsGiveAPlaneEveryPointLiesOn) {
@@ -63,6 +69,29 @@ TEST(ComputePlane, DegeneratePolygonsGiveAPlaneEveryPointLiesOn) {
         ExpectVertices(a, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
         ExpectVertices(b, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
     }
+}
+
+TEST(ComputePlane, FarFromTheOriginTheObliquePlaneIsExact) {
+    // A triangle of a 45-degree face near a corner of a large map.
+    const Vector3 n{std::sqrt(0.5), 0, std::sqrt(0.5)};
+    const Vector3 o{60000, -60000, 60000};
+    const CKeldoPoly tri = Make({o, o + Vector3{0, 64, 0}, o + Vector3{-64, 0, 64}});
+    const Plane plane = ComputePlane(tri);
+    EXPECT_NEAR(Dot(plane.normal, n), 1, 1e-15);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(plane.Distance(tri.vertices[i]), 0, 1e-9);
+}
+
+TEST(ComputePlane, NoAreaNoPlane) {
+    const CKeldoPoly cases[] = {
+        CKeldoPoly{},
+        Make({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}),
+        Make({{0, 0, 0}, {1, 0, 0}}),
+        Make({{0, 0, 0}, {1, 0, 0}, {NAN, 1, 0}}),
+    };
+    for (const CKeldoPoly& p : cases)
+        EXPECT_FALSE(HasPlane(ComputePlane(p)));
+    EXPECT_TRUE(HasPlane(ComputePlane(kUnitSquare)));
 }
 
 TEST(ClassifyPoint, EpsilonIsInclusive) {
@@ -126,26 +155,36 @@ TEST(SplitPolygon, NeverExceedsCapacity) {
         EXPECT_LE(circle.vertices[i].x, 0.999 + 1e-9);
 }
 
-TEST(BaseSquare, WindingAndPlane) {
+TEST(BaseSquare, CentredOnThePointNearestAndFacingThePlane) {
     const Plane plane{{0, 0, 1}, -5};
-    CKeldoPoly sq = BaseSquare(plane);
-    ExpectVertices(sq, {{8192, -8192, 5}, {8192, 8192, 5}, {-8192, 8192, 5}, {-8192, -8192, 5}});
+    CKeldoPoly sq = BaseSquare(plane, {10, 20, 99}, 100);
+    ExpectVertices(sq, {{110, -80, 5}, {110, 120, 5}, {-90, 120, 5}, {-90, -80, 5}});
     Plane back = ComputePlane(sq);
     EXPECT_NEAR(back.normal.z, 1, 1e-12);
     EXPECT_NEAR(back.d, -5, 1e-9);
-    Plane flipped = ComputePlane(BaseSquareFlipped(plane));
+    Plane flipped = ComputePlane(BaseSquareFlipped(plane, {10, 20, 99}, 100));
     EXPECT_NEAR(flipped.normal.z, -1, 1e-12);
     EXPECT_NEAR(flipped.d, 5, 1e-9);
 }
 
-TEST(BaseSquare, ObliquePlanesGiveThemselvesBack) {
-    const Vector3 normals[] = {{1, 0, 0}, {0, -1, 0}, {0.6, 0.8, 0}, {0.48, 0.6, 0.64}};
-    for (const Vector3& n : normals) {
-        const Plane plane{n, 37};
-        Plane back = ComputePlane(BaseSquare(plane));
-        EXPECT_NEAR(Dot(back.normal, n), 1, 1e-9);
-        EXPECT_NEAR(back.d, 37, 1e-6);
-    }
+TEST(BaseSquare, ObliquePlanesKeepTheFullSizeAnywhere) {
+    const double r = std::sqrt(0.5);
+    const Vector3 normals[] = {{1, 0, 0}, {0, -1, 0}, {0.6, 0.8, 0}, {r, 0, r}, {0.48, 0.6, 0.64}};
+    const Vector3 places[] = {{0, 0, 0}, {4096, -4096, 4096}, {-65536, 65536, 65536}};
+    for (const Vector3& n : normals)
+        for (const Vector3& at : places) {
+            const Plane plane{n, -Dot(n, at) + 37};
+            const CKeldoPoly sq = BaseSquare(plane, at, 64);
+            const Plane back = ComputePlane(sq);
+            EXPECT_NEAR(Dot(back.normal, n), 1, 1e-9);
+            EXPECT_NEAR(back.d, plane.d, 1e-6);
+            // A true square of side 128 around the point of the plane nearest `at`.
+            const Vector3 centre = at - n * plane.Distance(at);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_NEAR(Length(sq.vertices[(i + 1) % 4] - sq.vertices[i]), 128, 1e-9);
+                EXPECT_NEAR(Length(sq.vertices[i] - centre), 64 * std::sqrt(2.0), 1e-9);
+            }
+        }
 }
 
 TEST(PolygonColour, CoversExactly4To253AndRepeatsAfterReseeding) {

@@ -256,14 +256,16 @@ private:
             int yB = static_cast<int>(std::ceil(b.y));
             if (viewTop >= yB || yA >= yB)
                 return;
+            // The position carried in double, each row's end rounded on its own: a slope in
+            // fixed point would add its rounding once per row.
             const double slope = (b.x - a.x) / (b.y - a.y);
-            const int64_t dX = ToInt64(slope * 16384.0);
+            const double dX = slope * 16384.0;
             yA = std::max(yA, viewTop);
-            int64_t X = ToInt64((a.x + (yA - a.y) * slope) * 16384.0) + 0x3FFF;
+            double X = (a.x + (yA - a.y) * slope) * 16384.0;
             yB = std::min(yB, viewBottom);
             for (int y = yA; y < yB; ++y, X += dX)
-                ends[static_cast<size_t>(y - yStart)] =
-                    static_cast<int>(std::clamp<int64_t>(X >> 14, viewLeft - 1, viewRight + 1));
+                ends[static_cast<size_t>(y - yStart)] = static_cast<int>(
+                    std::clamp<int64_t>((ToInt64(X) + 0x3FFF) >> 14, viewLeft - 1, viewRight + 1));
         };
         for (int i = minY; i != maxY;) {
             const int j = i > 0 ? i - 1 : n - 1;

@@ -1,61 +1,36 @@
 // The rasteriser against its frozen reference copy: the same levels, cameras, sizes and modes
 // must give the same frame bytes, pixel for pixel.
 #include "ReferenceRenderer.h"
+#include "ViewScenes.h"
 
-#include "brushes/PrimitiveValues.h"
 #include "document/Document.h"
-#include "textures/SampleData.h"
+#include "tool/SampleLevels.h"
 #include "views/RenderContext.h"
 
 #include <gtest/gtest.h>
 #include <set>
 
-// The example level make-sample-data writes, built here the way the tool builds it.
-#include "tool/SampleLevels.cpp"
-
 namespace keldo {
 namespace {
 
-void LoadSampleTextures(CKELDODoc& doc) {
-    const std::string palette = SamplePalette(), wad = SampleWad();
-    doc.textures.LoadPaletteBytes({palette.begin(), palette.end()});
-    doc.textures.LoadWadBytes({wad.begin(), wad.end()});
-}
+using test::LoadSampleTextures;
 
 // n x n hollow rooms 240 apart sharing their walls, doors through the shared walls and every
 // third room turned 45 degrees: many small polygons in every direction.
 void RoomGrid(CKELDODoc& doc, int n) {
-    auto box = [&doc](const Vector3& centre, const Vector3& size, bool hollow, double yaw, int operation,
-                      const char* name) {
-        BoxValues v;
-        v.topX = v.bottomX = size.x;
-        v.topZ = v.bottomZ = size.z;
-        v.height = size.y;
-        v.hollow = hollow;
-        v.wallThickness = 16;
-        CKeldoBrush& b = doc.scratchBrush;
-        GenerateBox(v, b);
-        b.name = name;
-        b.placement.SetIdentity();
-        b.placement.Translate(centre.x, centre.y, centre.z);
-        b.position[0] = b.livePosition[0] = centre;
-        b.rotation[0].x = b.liveRotation[0].x = yaw;
-        if (operation == BRUSH_ADD)
-            doc.OnAddBrush();
-        else
-            doc.OnSubtractBrush();
-    };
     const char* names[] = {"tech05_1", "brick1", "wood1", "metal2", "sky4", "nosuchtexture"};
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x)
-            box({x * 240.0, 0, z * 240.0}, {256, 128, 256}, true, (x + z * n) % 3 == 0 ? 1024 : 0, BRUSH_ADD,
-                names[(x + 2 * z) % 6]);
+            test::PlaceBox(doc, {x * 240.0, 0, z * 240.0}, {256, 128, 256}, BRUSH_ADD, true,
+                           (x + z * n) % 3 == 0 ? 1024 : 0, names[(x + 2 * z) % 6]);
     for (int z = 0; z < n; ++z)
         for (int x = 0; x + 1 < n; ++x)
-            box({x * 240.0 + 120, 0, z * 240.0}, {32, 96, 64}, false, 0, BRUSH_SUBTRACT, "door01");
+            test::PlaceBox(doc, {x * 240.0 + 120, 0, z * 240.0}, {32, 96, 64}, BRUSH_SUBTRACT, false, 0,
+                           "door01");
     for (int z = 0; z + 1 < n; ++z)
         for (int x = 0; x < n; ++x)
-            box({x * 240.0, 0, z * 240.0 + 120}, {64, 96, 32}, false, 0, BRUSH_SUBTRACT, "door01");
+            test::PlaceBox(doc, {x * 240.0, 0, z * 240.0 + 120}, {64, 96, 32}, BRUSH_SUBTRACT, false, 0,
+                           "door01");
 }
 
 struct Camera {
