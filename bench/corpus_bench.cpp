@@ -59,10 +59,11 @@ const CTextureSet& TexturesFor(const std::string& mapText) {
             CTexture& t = s.textures.emplace_back();
             t.name = name;
             t.width = t.height = 64;
-            t.pixels.resize(64 * 64);
+            std::vector<uint8_t> pixels(64 * 64);
             const size_t seed = std::hash<std::string>()(name);
-            for (size_t i = 0; i < t.pixels.size(); ++i)
-                t.pixels[i] = static_cast<uint8_t>((seed + (i % 64) * 7 + (i / 64) * 13) % 224);
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = static_cast<uint8_t>((seed + (i % 64) * 7 + (i / 64) * 13) % 224);
+            t.pixels = pixels;
         }
         return s;
     }();

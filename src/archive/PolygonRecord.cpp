@@ -83,25 +83,24 @@ bool ReadPolygon(TextArchive& ar, CKeldoPoly& poly, PlanePoints* points) {
         }
         (void)(reading && scan.Double(t.xScale) && scan.Double(t.yScale));
     }
-    // The optional lines follow, read in one pass up to the polygon's end line, which is left
-    // for the enclosing record.
+    // The optional lines follow PTexData, each at most once, in one pass that ends at the first
+    // other line (the end line, or for a record that lost it, whatever comes next), which is
+    // left for the enclosing record.
     size_t stop = ar.Position();
     bool havePoints = false;
     while (ar.ReadLine()) {
-        if (ar.TrimLine() == 0)
-            continue;
-        const std::string_view key(ar.line);
-        if (key[0] != 'P' && key[0] != 'p') {
-            // The end line, or for a record that lost it, the next record or the enclosing end.
-            if (StartsWithNoCase(key, ar.endLine) || StartsWithNoCase(key, "CKeldoPoly") ||
-                (!enclosing.empty() && StartsWithNoCase(key, enclosing)))
-                break;
+        if (ar.TrimLine() == 0) {
             stop = ar.Position();
             continue;
         }
-        stop = ar.Position();
+        const std::string_view key(ar.line);
         // "PTex" and the next letter tell the lines apart; their full keys are checked after.
-        const char kind = StartsWithNoCase(key, "PTex") && key.size() > 4 ? static_cast<char>(key[4] | 0x20) : 'p';
+        const char kind = StartsWithNoCase(key, "PTex") && key.size() > 4 ? static_cast<char>(key[4] | 0x20)
+                          : StartsWithNoCase(key, "PPoints")           ? 'p'
+                                                                       : '-';
+        if (kind == '-' || StartsWithNoCase(key, "PTexData"))
+            break;
+        stop = ar.Position();
         if (kind == 'n' && StartsWithNoCase(key, "PTexName")) {
             t.name = TextureName(ar.TextValue());
         } else if (kind == 'a' && StartsWithNoCase(key, "PTexAlign")) {

@@ -39,17 +39,8 @@ double Area(const std::vector<Vector3>& p) {
 
 // A square of the plane around the point of it nearest centre, facing the plane's way.
 std::vector<Vector3> SquareInPlane(const Plane& plane, const Vector3& centre, double half) {
-    const Vector3 n = plane.normal;
-    const Vector3 at = centre - n * plane.Distance(centre);
-    Vector3 up = std::fabs(n.y) < 0.9 ? Vector3{0, 1, 0} : Vector3{1, 0, 0};
-    up = up - n * Dot(up, n);
-    up = up / Length(up);
-    const Vector3 right = Cross(up, n) * half;
-    up = up * half;
-    std::vector<Vector3> sq = {at - right + up, at + right + up, at + right - up, at - right - up};
-    if (Dot(Cross(sq[1] - sq[0], sq[2] - sq[0]), n) < 0)
-        std::reverse(sq.begin(), sq.end());
-    return sq;
+    const CKeldoPoly sq = BaseSquare(plane, centre, half);
+    return {sq.vertices, sq.vertices + sq.vertexCount};
 }
 
 enum class Clip { Kept, Gone, SamePlane, OppositePlane };

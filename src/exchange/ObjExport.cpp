@@ -2,6 +2,7 @@
 
 #include "brushes/Brush.h"
 #include "csg/BspTree.h"
+#include "csg/RebuildLimits.h"
 #include "document/Document.h"
 #include "entities/Entity.h"
 #include "exchange/BspWalk.h"
@@ -91,9 +92,15 @@ bool BuildObj(const CConstructiveBsp& world, CKeldoBrush* brushList, const std::
         if (!entities[i].IsVisible())
             continue;
         auto tree = std::make_unique<CConstructiveBsp>();
-        for (CKeldoBrush* b = brushList; b; b = b->next)
-            if (b->IsEntityBrush() && b->entity == static_cast<int>(i) && b->IsVisible())
-                tree->ApplyBrush(*b, b->id);
+        try {
+            for (CKeldoBrush* b = brushList; b; b = b->next)
+                if (b->IsEntityBrush() && b->entity == static_cast<int>(i) && b->IsVisible())
+                    tree->ApplyBrush(*b, b->id);
+        } catch (const BrushError& e) {
+            if (error)
+                *error = std::string("Cannot export to OBJ: ") + e.what();
+            return false;
+        }
         if (!tree->root)
             continue;
         std::string name = "entity" + FormatInt(static_cast<long long>(i));

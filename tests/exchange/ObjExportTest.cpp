@@ -91,7 +91,7 @@ TEST(ObjExport, WorldAndEntityObjectsInQuakeUnitsYUpWithTheCompilersTexelsPerTex
     crate.name = "CRATE"; // names match ignoring case
     crate.width = 32;
     crate.height = 16;
-    crate.pixels.assign(32 * 16, 7);
+    crate.pixels = std::vector<uint8_t>(32 * 16, 7);
 
     ObjFiles files;
     std::string error;

@@ -18,8 +18,10 @@ TEST(TexturePng, QtReadsTheImageInThePalettesColours) {
         CTexture t;
         t.width = w;
         t.height = h;
+        std::vector<uint8_t> pixels;
         for (int i = 0; i < w * h; ++i)
-            t.pixels.push_back(static_cast<uint8_t>((i * 7) % 256));
+            pixels.push_back(static_cast<uint8_t>((i * 7) % 256));
+        t.pixels = pixels;
         const std::string png = TexturePng(t, palette);
         QImage image;
         ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"))
