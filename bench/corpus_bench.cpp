@@ -21,7 +21,8 @@ namespace {
 
 std::filesystem::path CorpusFolder() {
     const char* env = std::getenv("KELDO_CORPUS");
-    return env ? std::filesystem::path(env) : std::filesystem::path(__FILE__).parent_path() / "../../shared/corpus";
+    return env ? std::filesystem::path(env)
+               : std::filesystem::path(__FILE__).parent_path() / "../../shared/corpus";
 }
 
 // The largest corpus map imported into a new level; null when the corpus is absent.

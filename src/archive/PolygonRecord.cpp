@@ -23,14 +23,16 @@ void AppendNumbers(const TextArchive& ar, std::string& out, std::initializer_lis
 
 } // namespace
 
-void WritePolygon(TextArchive& ar, const CKeldoPoly& poly, TextureName impliedName, const PlanePoints* points) {
+void WritePolygon(TextArchive& ar, const CKeldoPoly& poly, TextureName impliedName,
+                  const PlanePoints* points) {
     ar.WriteKey("CKeldoPoly");
     ar.WriteInt("NumVrts", poly.vertexCount);
     for (int i = 0; i < poly.vertexCount; ++i)
         ar.WriteVector("V", poly.vertices[i]);
     const FaceTexture& t = poly.texture;
-    ar.WriteLine("PTexData " + FormatInt(SaturateInt(t.rotation)) + " " + FormatInt(SaturateInt(t.xOffset)) + " " +
-                 FormatInt(SaturateInt(t.yOffset)) + " " + ar.Number(t.xScale) + " " + ar.Number(t.yScale));
+    ar.WriteLine("PTexData " + FormatInt(SaturateInt(t.rotation)) + " " + FormatInt(SaturateInt(t.xOffset)) +
+                 " " + FormatInt(SaturateInt(t.yOffset)) + " " + ar.Number(t.xScale) + " " +
+                 ar.Number(t.yScale));
     if (!t.name.empty() && t.name != impliedName)
         ar.WriteKey("PTexName", t.name.str());
     if (!Whole(t.xOffset) || !Whole(t.yOffset) || !Whole(t.rotation)) {
@@ -96,8 +98,8 @@ bool ReadPolygon(TextArchive& ar, CKeldoPoly& poly, PlanePoints* points) {
         const std::string_view key(ar.line);
         // "PTex" and the next letter tell the lines apart; their full keys are checked after.
         const char kind = StartsWithNoCase(key, "PTex") && key.size() > 4 ? static_cast<char>(key[4] | 0x20)
-                          : StartsWithNoCase(key, "PPoints")           ? 'p'
-                                                                       : '-';
+                          : StartsWithNoCase(key, "PPoints")              ? 'p'
+                                                                          : '-';
         if (kind == '-' || StartsWithNoCase(key, "PTexData"))
             break;
         stop = ar.Position();

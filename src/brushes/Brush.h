@@ -121,7 +121,9 @@ public:
     TextureName FaceName(int i) const;
     // The brush's name as a texture name (kept from the last UpdateWorld while it still holds).
     TextureName NameHandle() const { return nameHandle_.str() == name ? nameHandle_ : TextureName(name); }
-    bool HasFacePoints() const { return facePoints.size() == static_cast<size_t>(polyCount) && polyCount > 0; }
+    bool HasFacePoints() const {
+        return facePoints.size() == static_cast<size_t>(polyCount) && polyCount > 0;
+    }
 
     // List walks, each starting at this brush.
     CKeldoBrush* NextVisible();

@@ -1,8 +1,8 @@
 #include "csg/BspTree.h"
 #include "archive/PolygonRecord.h"
 #include "archive/TextArchive.h"
-#include "platform/CFormat.h"
 #include "brushes/Brush.h"
+#include "platform/CFormat.h"
 
 #include <string>
 #include <unordered_map>

@@ -137,19 +137,20 @@ void CKELDODoc::OnExport3dm() {
 void CKELDODoc::OnExportObj() {
     FileDialogOptions options = LevelFileOptions("Export to OBJ", "obj", kObjFilter);
     options.initialName = WithoutExtension(pathName);
-    WriteThroughSaveDialog(*this, options, [&](const std::string& path, std::string* error) -> std::optional<std::string> {
-        ObjSummary written;
-        if (!ExportObj(*this, path, &written, error))
-            return std::nullopt;
-        if (!written.missing.empty()) {
-            std::string names;
-            for (const std::string& name : written.missing)
-                names += (names.empty() ? "" : ", ") + name;
-            prompts().MessageBox("Not in the WAD, so mapped as 64 x 64 without an image: " + names);
-        }
-        return "Exported " + Counted(written.faces, "face", "faces") + " in " +
-               Counted(written.objects, "object", "objects") + " to " + path;
-    });
+    WriteThroughSaveDialog(
+        *this, options, [&](const std::string& path, std::string* error) -> std::optional<std::string> {
+            ObjSummary written;
+            if (!ExportObj(*this, path, &written, error))
+                return std::nullopt;
+            if (!written.missing.empty()) {
+                std::string names;
+                for (const std::string& name : written.missing)
+                    names += (names.empty() ? "" : ", ") + name;
+                prompts().MessageBox("Not in the WAD, so mapped as 64 x 64 without an image: " + names);
+            }
+            return "Exported " + Counted(written.faces, "face", "faces") + " in " +
+                   Counted(written.objects, "object", "objects") + " to " + path;
+        });
 }
 
 void CKELDODoc::OnExportMap() {

@@ -290,7 +290,8 @@ std::vector<std::vector<FaceLine>> CompilableSolids(std::vector<FaceLine> lines,
         std::vector<FaceLine>& solid = solids.emplace_back();
         for (Face& f : kept) {
             if (f.kind != Kind::Own) {
-                f.line.points = PolygonLinePoints(f.polygon.data(), static_cast<int>(f.polygon.size()), false);
+                f.line.points =
+                    PolygonLinePoints(f.polygon.data(), static_cast<int>(f.polygon.size()), false);
                 f.line.plane = PlaneThrough(f.line.points);
             }
             solid.push_back(f.line);

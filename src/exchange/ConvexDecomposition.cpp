@@ -346,10 +346,10 @@ private:
 
     void WriteLeaf(BspNode* leaf) {
         struct Source {
-            bool carving;  // of a brush carving this one
-            int brush;     // its id
-            int polygon;   // its polygon's number
-            bool flipped;  // the face written from its back
+            bool carving; // of a brush carving this one
+            int brush;    // its id
+            int polygon;  // its polygon's number
+            bool flipped; // the face written from its back
             const BspNode* node;
         };
         std::vector<Source> sources;
@@ -373,7 +373,8 @@ private:
         lines.reserve(sources.size());
         for (const Source& s : sources)
             lines.push_back(LineOf(*s.node->brush, s.polygon, s.flipped));
-        for (const std::vector<FaceLine>& solid : CompilableSolids(std::move(lines), bounds_, fill_, counts_)) {
+        for (const std::vector<FaceLine>& solid :
+             CompilableSolids(std::move(lines), bounds_, fill_, counts_)) {
             out_ += "{\n";
             for (const FaceLine& line : solid)
                 AppendFaceLine(line, valve220_, out_);

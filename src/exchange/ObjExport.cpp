@@ -77,7 +77,8 @@ std::string ImageFileName(const std::string& texture, std::set<std::string>& tak
 }
 
 bool NameCarries(const std::string& name) {
-    return !name.empty() && std::none_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c); });
+    return !name.empty() &&
+           std::none_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
 } // namespace
@@ -124,7 +125,8 @@ bool BuildObj(const CConstructiveBsp& world, CKeldoBrush* brushList, const std::
             const std::string& name = f.poly->texture.name.str();
             if (!NameCarries(name)) {
                 if (error)
-                    *error = "Cannot export to OBJ: the texture name \"" + name + "\" cannot be written in an .obj file";
+                    *error = "Cannot export to OBJ: the texture name \"" + name +
+                             "\" cannot be written in an .obj file";
                 return false;
             }
             if (materials.count(name))
@@ -179,7 +181,8 @@ bool BuildObj(const CConstructiveBsp& world, CKeldoBrush* brushList, const std::
             for (int i = p.vertexCount - 1; i >= 0; --i) {
                 const Vector3 v = ObjAxes(p.vertices[i]);
                 out += "v" + Numbers({v.x, v.y, v.z}) + "\n";
-                out += "vt" + Numbers({mapping.S(p.vertices[i]) / width, -mapping.T(p.vertices[i]) / height}) + "\n";
+                out += "vt" +
+                       Numbers({mapping.S(p.vertices[i]) / width, -mapping.T(p.vertices[i]) / height}) + "\n";
             }
             const Vector3 n = ObjAxes(f.plane.normal);
             out += "vn" + Numbers({n.x, n.y, n.z}) + "\n";
@@ -205,7 +208,8 @@ bool ExportObj(CKELDODoc& doc, const std::string& path, ObjSummary* summary, std
     if (mtl == target)
         mtl += ".mtl";
     ObjFiles files;
-    if (!BuildObj(doc.world, doc.brushList, doc.entities, doc.textures, mtl.filename().string(), files, error))
+    if (!BuildObj(doc.world, doc.brushList, doc.entities, doc.textures, mtl.filename().string(), files,
+                  error))
         return false;
     // The images and materials first: a complete .obj never names files not yet written.
     const std::filesystem::path folder = target.parent_path();

@@ -71,7 +71,8 @@ std::string TexturePng(const CTexture& texture, const std::array<PaletteEntry, 2
     std::string header;
     PutU32(header, static_cast<uint32_t>(width));
     PutU32(header, static_cast<uint32_t>(height));
-    header += std::string("\x08\x03\x00\x00\x00", 5); // 8 bits, indexed, deflate, no filter choice, no interlace
+    header +=
+        std::string("\x08\x03\x00\x00\x00", 5); // 8 bits, indexed, deflate, no filter choice, no interlace
     Chunk(png, "IHDR", header);
     std::string colours;
     for (const PaletteEntry& e : palette) {

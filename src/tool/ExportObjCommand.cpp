@@ -25,8 +25,9 @@ int RunExportObj(const std::vector<std::string>& args) {
     for (const std::string& name : written.missing)
         PrintError("export-obj", "warning: texture " + name + " is not in the WAD; mapped as 64 x 64");
     ReportWritten(parsed, out,
-                  Counted(written.objects, "object", "objects") + ", " + Counted(written.faces, "face", "faces") +
-                      ", " + Counted(written.materials, "material", "materials"));
+                  Counted(written.objects, "object", "objects") + ", " +
+                      Counted(written.faces, "face", "faces") + ", " +
+                      Counted(written.materials, "material", "materials"));
     return kExitOk;
 }
 

@@ -398,7 +398,8 @@ void ReferenceOptimalRebuild(CConstructiveBsp& world, Progress* progress, bool w
         CKeldoBrush& b = *brushes[i];
         BspNode* n = CConstructiveBsp::NewNode();
         // Each face's own texture (once the brush's, for all its faces).
-        const CTexture* texture = world.textures ? world.textures->FindTexture(b.worldPolys[j].texture.name.str()) : nullptr;
+        const CTexture* texture =
+            world.textures ? world.textures->FindTexture(b.worldPolys[j].texture.name.str()) : nullptr;
         PrepareWorldNode(*n, b, j, b.id, reversed, texture);
         n->nValid = valid;
         if (tail)

@@ -86,7 +86,8 @@ TEST_F(EntityDialogTest, WorldspawnItemEditsTheLevelsWorldKeys) {
         EXPECT_EQ(Texts(d), (std::vector<std::string>{"light", "worldspawn"}));
         d.SelectEntityItem(1);
         EXPECT_EQ(d.currentEntity, CEntityDialog::kWorldspawn);
-        EXPECT_EQ(d.pairItems, (std::vector<std::string>{"\"message\" \"Gloomliths\"", "\"wad\" \"a.wad;b.wad\""}));
+        EXPECT_EQ(d.pairItems,
+                  (std::vector<std::string>{"\"message\" \"Gloomliths\"", "\"wad\" \"a.wad;b.wad\""}));
         d.SelectPairItem(1);
         d.valueText = "c.wad";
         d.ValueLostFocus();

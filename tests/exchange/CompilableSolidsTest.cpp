@@ -23,8 +23,8 @@ FaceLine Face(Vector3 n, const Vector3& p, const char* texture = "wall") {
 
 // The six faces of the box lo..hi.
 std::vector<FaceLine> BoxFaces(const Vector3& lo, const Vector3& hi) {
-    return {Face({1, 0, 0}, hi), Face({-1, 0, 0}, lo), Face({0, 1, 0}, hi),
-            Face({0, -1, 0}, lo), Face({0, 0, 1}, hi), Face({0, 0, -1}, lo)};
+    return {Face({1, 0, 0}, hi),  Face({-1, 0, 0}, lo), Face({0, 1, 0}, hi),
+            Face({0, -1, 0}, lo), Face({0, 0, 1}, hi),  Face({0, 0, -1}, lo)};
 }
 
 keldo::Box Bounds(const Vector3& lo, const Vector3& hi) {

@@ -138,7 +138,8 @@ TEST(ExportMap, FacePointsAreWholeOnlyWhereRoundingKeepsThePlane) {
     nearly.texture = FaceTexture{1, 2, 3, 0.25, 1.0 / 3};
     EXPECT_EQ(FaceLineOf(nearly, false),
               "( 0 0 0 ) ( 64 0 64 ) ( 0 0 64 ) t 1 2 3 0.250000 0.3333333333333333\n");
-    EXPECT_EQ(FaceLineOf(nearly, true), "( 0 0 64 ) ( 64 0 64 ) ( 0 0 0 ) t 1 2 3 0.250000 0.3333333333333333\n");
+    EXPECT_EQ(FaceLineOf(nearly, true),
+              "( 0 0 64 ) ( 64 0 64 ) ( 0 0 0 ) t 1 2 3 0.250000 0.3333333333333333\n");
 
     // A slope through (0, 0, 0), (64, 0, 0) and (0, 37, 64.5): its corner (64, 37, 64.5) rounds to
     // (64, 37, 65), half a unit off, so the points are written exactly.
@@ -582,8 +583,9 @@ TEST(ExportMapGeometry, RandomScenesExportOnlyCompilableSolids) {
         }
         const std::string text = level.Export();
         if (keep)
-            WriteFileAtomically((std::filesystem::path(keep) / ("scene" + std::to_string(scene) + ".map")).string(),
-                                text, nullptr);
+            WriteFileAtomically(
+                (std::filesystem::path(keep) / ("scene" + std::to_string(scene) + ".map")).string(), text,
+                nullptr);
         const std::vector<test::QEntity> read = test::ReadQuakeMap(text);
         for (const test::QBrush& b : read[0].brushes)
             EXPECT_EQ(test::SolidProblem(b), "") << "scene " << scene;

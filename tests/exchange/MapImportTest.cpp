@@ -136,13 +136,12 @@ TEST(MapParse, ReadsValveFacesPerFaceAndRealWorldWords) {
 TEST(MapParse, AlignmentsNoFaceCanUseGetSoundDefaults) {
     // Offsets that are not finite, scales of 0, and Valve axes of no length or along the face's
     // normal: offsets 0, scales 1, and the standard form for those axes.
-    const std::string faces =
-        "( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) a nan inf 0 0 0\n"
-        "( 64 0 0 ) ( 64 0 64 ) ( 64 64 0 ) b [ 0 0 0 8 ] [ 0 0 -1 4 ] 15 2 2\n"
-        "( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) c [ 0 1 0 0 ] [ 0 0 -1 0 ] 0 1 1\n"
-        "( 0 64 0 ) ( 64 64 0 ) ( 0 64 64 ) d [ 1 0 0 0 ] [ 0 0 -1 0 ] 0 1 0\n"
-        "( 0 0 0 ) ( 64 0 0 ) ( 0 64 0 ) e 0 0 0 1 1\n"
-        "( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) f 0 0 0 1 1\n";
+    const std::string faces = "( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) a nan inf 0 0 0\n"
+                              "( 64 0 0 ) ( 64 0 64 ) ( 64 64 0 ) b [ 0 0 0 8 ] [ 0 0 -1 4 ] 15 2 2\n"
+                              "( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) c [ 0 1 0 0 ] [ 0 0 -1 0 ] 0 1 1\n"
+                              "( 0 64 0 ) ( 64 64 0 ) ( 0 64 64 ) d [ 1 0 0 0 ] [ 0 0 -1 0 ] 0 1 0\n"
+                              "( 0 0 0 ) ( 64 0 0 ) ( 0 64 0 ) e 0 0 0 1 1\n"
+                              "( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) f 0 0 0 1 1\n";
     const MapParseResult r = ParseMapText("{\n\"classname\" \"worldspawn\"\n{\n" + faces + "}\n}\n");
     ASSERT_EQ(r.map.world.brushes.size(), 1u);
     CKeldoBrush brush;

@@ -1,8 +1,8 @@
 // Real maps through the editor: imported, saved, opened and exported again, then compared with
 // the original face by face by the tests' own reader.
 
-#include "document/Document.h"
 #include "archive/TextArchive.h"
+#include "document/Document.h"
 #include "exchange/MapFile.h"
 #include "platform/Files.h"
 #include "support/QuakeMapReader.h"

@@ -1,10 +1,10 @@
 // The OBJ export on a small level: axes, winding, texture coordinates, objects and materials.
 
+#include "exchange/ObjExport.h"
 #include "brushes/Brush.h"
 #include "brushes/PrimitiveValues.h"
 #include "csg/BspTree.h"
 #include "entities/Entity.h"
-#include "exchange/ObjExport.h"
 #include "platform/CFormat.h"
 #include "support/TestSupport.h"
 #include "textures/Texture.h"
@@ -139,7 +139,8 @@ TEST(ObjExport, ATextureNameTheFormatCannotCarryStopsTheExport) {
     ObjFiles files;
     std::string error;
     EXPECT_FALSE(BuildObj(world, &box, {}, CTextureSet{}, "x.mtl", files, &error));
-    EXPECT_EQ(error, "Cannot export to OBJ: the texture name \"two words\" cannot be written in an .obj file");
+    EXPECT_EQ(error,
+              "Cannot export to OBJ: the texture name \"two words\" cannot be written in an .obj file");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The PNG writer of texture images, read back by Qt's own PNG reader.
 
-#include "textures/Texture.h"
 #include "textures/TexturePng.h"
+#include "textures/Texture.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -24,14 +24,16 @@ TEST(TexturePng, QtReadsTheImageInThePalettesColours) {
         t.pixels = pixels;
         const std::string png = TexturePng(t, palette);
         QImage image;
-        ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"))
+        ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()),
+                                       static_cast<int>(png.size()), "PNG"))
             << w << " x " << h;
         ASSERT_EQ(image.width(), w);
         ASSERT_EQ(image.height(), h);
         for (int y = 0; y < h; y += 7)
             for (int x = 0; x < w; x += 5) {
                 const PaletteEntry& e = palette[t.Pixel(x, y)];
-                EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, (uint32_t{e.red} << 16) | (uint32_t{e.green} << 8) | e.blue);
+                EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF,
+                          (uint32_t{e.red} << 16) | (uint32_t{e.green} << 8) | e.blue);
             }
     }
 }

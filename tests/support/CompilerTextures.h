@@ -28,9 +28,9 @@ struct CompilerTexinfo {
 
 inline CompilerTexinfo QuakeEdTexinfo(const QVec& normal, double xoff, double yoff, double rotate, double xs,
                                       double ys) {
-    const QVec base[18] = {{0, 0, 1},  {1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {1, 0, 0}, {0, -1, 0},
-                           {1, 0, 0},  {0, 1, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1},
-                           {0, 1, 0},  {1, 0, 0}, {0, 0, -1}, {0, -1, 0}, {1, 0, 0}, {0, 0, -1}};
+    const QVec base[18] = {{0, 0, 1}, {1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {1, 0, 0}, {0, -1, 0},
+                           {1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1},
+                           {0, 1, 0}, {1, 0, 0}, {0, 0, -1}, {0, -1, 0}, {1, 0, 0}, {0, 0, -1}};
     int bestAxis = 0;
     double best = 0;
     for (int i = 0; i < 6; ++i) {

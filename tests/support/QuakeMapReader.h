@@ -17,7 +17,7 @@ struct QFace {
     QVec p[3];
     std::string texture;
     bool valve = false;
-    QVec u{}, v{};             // Valve 220 axes
+    QVec u{}, v{}; // Valve 220 axes
     double uOffset = 0, vOffset = 0;
     double xOffset = 0, yOffset = 0, rotation = 0, xScale = 1, yScale = 1;
     int line = 0;

@@ -1,8 +1,8 @@
 // The texture mapping against the game compiler's rules, written out independently in
 // support/CompilerTextures.h.
 
-#include "textures/Texture.h"
 #include "textures/TextureMapping.h"
+#include "textures/Texture.h"
 #include "textures/TextureSetup.h"
 
 #include "support/CompilerTextures.h"
@@ -51,7 +51,8 @@ std::vector<Face> Faces() {
     std::vector<Face> faces;
     auto standard = [&](const char* what, Vector3 n, double xo, double yo, double r, double xs, double ys) {
         n = Normalized(n);
-        faces.push_back({what, n, FaceTexture{xo, yo, r, xs, ys}, {test::QuakeEdTexinfo(ToQuake(n), xo, yo, r, xs, ys)}});
+        faces.push_back(
+            {what, n, FaceTexture{xo, yo, r, xs, ys}, {test::QuakeEdTexinfo(ToQuake(n), xo, yo, r, xs, ys)}});
     };
     standard("floor", {0, 1, 0}, 0, 0, 0, 1, 1);
     standard("ceiling, offsets", {0, -1, 0}, 16.5, -7.25, 0, 1, 1);
@@ -63,7 +64,8 @@ std::vector<Face> Faces() {
     standard("45 degrees: the floor before the west wall", {1, 1, 0}, 0, 0, 0, 1, 1);
     standard("zero scales count as 1", {0.2, -0.7, 0.6}, 5, 6, 10, 0, 0);
 
-    auto valve = [&](const char* what, Vector3 n, Q u, double uo, Q v, double vo, double r, double xs, double ys) {
+    auto valve = [&](const char* what, Vector3 n, Q u, double uo, Q v, double vo, double r, double xs,
+                     double ys) {
         n = Normalized(n);
         FaceTexture t{uo, vo, r, xs, ys};
         t.form = TextureForm::Valve220;
@@ -72,7 +74,8 @@ std::vector<Face> Faces() {
         faces.push_back({what, n, t, {test::Valve220Texinfo(u, uo, v, vo, xs, ys)}});
     };
     valve("valve floor", {0, 1, 0}, {1, 0, 0}, 0, {0, -1, 0}, 0, 0, 1, 1);
-    valve("valve slanted, own axes", {0.3, 0.8, -0.52}, {0.8, 0.6, 0}, 13.5, {0, 0.6, -0.8}, -2, 37, 0.5, 1.5);
+    valve("valve slanted, own axes", {0.3, 0.8, -0.52}, {0.8, 0.6, 0}, 13.5, {0, 0.6, -0.8}, -2, 37, 0.5,
+          1.5);
     valve("valve axes not in the plane", {0, 0, 1}, {0.6, 0, 0.8}, 0, {0, 0, -1}, 64, 0, 1, 1);
     return faces;
 }
@@ -107,9 +110,9 @@ TEST(TextureMapping, DegenerateValveAxesFallBackToTheStandardForm) {
         const char* what;
         Vector3 u, v;
     };
-    for (const Case& c : {Case{"zero length", {0, 0, 0}, {1, 0, 0}},
-                          Case{"parallel to each other", {1, 0, 0}, {-2, 0, 0}},
-                          Case{"along the normal", {0, 1, 0}, {0, 0, 1}}}) {
+    for (const Case& c :
+         {Case{"zero length", {0, 0, 0}, {1, 0, 0}}, Case{"parallel to each other", {1, 0, 0}, {-2, 0, 0}},
+          Case{"along the normal", {0, 1, 0}, {0, 0, 1}}}) {
         FaceTexture t = standard;
         t.form = TextureForm::Valve220;
         t.uAxis = c.u;

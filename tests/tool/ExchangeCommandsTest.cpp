@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -99,14 +98,16 @@ TEST(ExchangeCommands, SampleLevelExportsSolidsWithTheTexturesItsViewShows) {
             Vector3 centre;
             for (int i = 0; i < c->poly.vertexCount; ++i)
                 centre += c->poly.vertices[i] / c->poly.vertexCount;
-            const test::QVec p{centre.x, centre.z, centre.y}, normal{c->plane.normal.x, c->plane.normal.z,
-                                                                      c->plane.normal.y};
+            const test::QVec p{centre.x, centre.z, centre.y},
+                normal{c->plane.normal.x, c->plane.normal.z, c->plane.normal.y};
             std::string found;
             for (const Face& f : faces)
-                if (test::QDot(f.plane.n, normal) > 1 - 1e-6 && std::fabs(test::QDot(f.plane.n, p) - f.plane.d) < 1e-3 &&
+                if (test::QDot(f.plane.n, normal) > 1 - 1e-6 &&
+                    std::fabs(test::QDot(f.plane.n, p) - f.plane.d) < 1e-3 &&
                     InsideConvex(f.polygon, f.plane.n, p))
                     found = f.texture;
-            EXPECT_EQ(found, c->poly.texture.name.str()) << "at " << centre.x << " " << centre.y << " " << centre.z;
+            EXPECT_EQ(found, c->poly.texture.name.str())
+                << "at " << centre.x << " " << centre.y << " " << centre.z;
             ++compared;
         }
     });
@@ -148,8 +149,9 @@ TEST(ExchangeCommands, ExportObjWritesTheObjItsMaterialsAndTheirImages) {
     run = Tool("export-obj " + test::Quoted(level) + " " + test::Quoted(dir.File("bare.obj")) + " --wad " +
                test::Quoted(dir.File("none.wad")));
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.err.find("keldo-tool export-obj: warning: texture brick1 is not in the WAD; mapped as 64 x 64"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find("keldo-tool export-obj: warning: texture brick1 is not in the WAD; mapped as 64 x 64"),
+        std::string::npos)
         << run.err;
     const std::string nowhere = dir.File("no/such/folder.obj");
     run = Tool("export-obj " + test::Quoted(level) + " " + test::Quoted(nowhere) + " -q");
