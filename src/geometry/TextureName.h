@@ -17,8 +17,7 @@ public:
     bool empty() const { return text_ == nullptr; }
 
     friend bool operator==(TextureName a, TextureName b) { return a.text_ == b.text_; }
-    // Ordered by identity, not by text: for maps keyed by name.
-    friend bool operator<(TextureName a, TextureName b) { return a.text_ < b.text_; }
+    // One address per name, for hashing.
     const void* identity() const { return text_; }
 
 private:
