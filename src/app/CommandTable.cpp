@@ -17,6 +17,8 @@ const std::vector<MenuItem>& MenuItems() {
         {"&File", "", 0, "", "", false},
         {"&File", "Export to 3DM...", kExport3dm, "", "Write the world's polygons as a 3DM file\nExport 3DM",
          false},
+        {"&File", "Export to OBJ...", kExportObj, "",
+         "Write the level as a Wavefront OBJ with its materials and textures\nExport OBJ", false},
         {"&File", "Export to Quake (MAP) ...", kExportMap, "", "Write the level as a Quake map\nExport MAP",
          false},
         {"&File", "Import from Quake (MAP) ...", kImportMap, "",

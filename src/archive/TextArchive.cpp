@@ -46,6 +46,10 @@ TextArchive TextArchive::FromFile(const std::string& path) {
     return FromText(std::move(*data), path);
 }
 
+std::string TextArchive::Number(double v) const {
+    return sixDigits ? FormatG(v) : FormatExact(v);
+}
+
 void TextArchive::WriteLine(std::string_view text) {
     out_.append(text);
     out_.append("\r\n");
@@ -74,7 +78,7 @@ void TextArchive::WriteDoubles(std::string_view key, std::initializer_list<doubl
     out_.append(key);
     for (double v : values) {
         out_.push_back(' ');
-        out_.append(FormatG(v));
+        out_.append(Number(v));
     }
     out_.append("\r\n");
 }
@@ -88,7 +92,7 @@ void TextArchive::WriteMatrixKey(std::string_view key, const Matrix4& m) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
             out_.push_back(' ');
-            out_.append(FormatG(m.m[r][c]));
+            out_.append(Number(m.m[r][c]));
         }
     out_.append("\r\n");
 }
@@ -101,6 +105,29 @@ bool TextArchive::ReadLine() {
     return true;
 }
 
+void TextArchive::WriteKeyKeepingEnd(std::string_view key, std::string_view text) {
+    WriteKey(key, text);
+    std::string tail;
+    for (size_t i = text.size(); i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t'); --i)
+        tail.insert(tail.begin(), text[i - 1] == '\t' ? 't' : 's');
+    if (!tail.empty())
+        WriteKey("TextTail", tail);
+}
+
+std::string TextArchive::TextValueKeepingEnd() {
+    std::string value = TextValue();
+    const size_t after = pos_;
+    const std::string current = line;
+    if (ReadLine() && TrimLine() > 0 && StartsWithNoCase(line, "TextTail ")) {
+        for (char c : std::string_view(line).substr(9))
+            value += c == 't' ? '\t' : ' ';
+    } else {
+        pos_ = after;
+    }
+    line = current;
+    return value;
+}
+
 int TextArchive::TrimLine() {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     size_t b = 0, e = line.size();
@@ -108,7 +135,8 @@ int TextArchive::TrimLine() {
         ++b;
     while (e > b && blank(line[e - 1]))
         --e;
-    line = line.substr(b, e - b);
+    line.erase(e); // in place: no new string for every line read
+    line.erase(0, b);
     return static_cast<int>(line.size());
 }
 

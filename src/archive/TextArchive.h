@@ -44,6 +44,12 @@ public:
     // the next record of the same kind begins, so this one has lost its end line.
     std::string endLine;
     std::string line;    // the current line
+    // Numbers are written so that they read back exactly; a record the reader rebuilds anyway
+    // may ask for the six significant digits of "%g" instead.
+    bool sixDigits = false;
+
+    // The text of a number as this archive writes it.
+    std::string Number(double v) const;
 
     const std::string& path() const { return path_; }
 
@@ -52,6 +58,9 @@ public:
     void WriteKey(std::string_view key);
     // Line breaks inside text become blanks, so a value can never add lines to the file.
     void WriteKey(std::string_view key, std::string_view text);
+    // WriteKey, followed where text ends in blanks or tabs (which reading trims off a line) by
+    // a "TextTail" line spelling them, 's' for a blank and 't' for a tab.
+    void WriteKeyKeepingEnd(std::string_view key, std::string_view text);
     void WriteInt(std::string_view key, long long value);
     void WriteDoubles(std::string_view key, std::initializer_list<double> values);
     void WriteVector(std::string_view key, const Vector3& v);
@@ -73,6 +82,9 @@ public:
     std::string_view ValuePart() const;
     // Rest of line after its first blank or tab ("" when there is none).
     std::string TextValue() const;
+    // TextValue, with the ending a "TextTail" line right after this one spells (see
+    // WriteKeyKeepingEnd); that line is read too.
+    std::string TextValueKeepingEnd();
     // sscanf of the value part of line: how many numbers were read (fields after a failure untouched).
     bool ParseInt(int& out) const;
     int ParseDoubles(double* out, int n) const;

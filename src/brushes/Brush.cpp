@@ -31,6 +31,7 @@ void CKeldoBrush::CopyFrom(const CKeldoBrush& other) {
     rotationShown.reset();
     SetPolygonCount(other.polyCount);
     std::copy(other.polys.begin(), other.polys.begin() + other.polyCount, polys.begin());
+    facePoints = other.facePoints;
 }
 
 bool CKeldoBrush::SameContent(const CKeldoBrush& other) const {
@@ -53,12 +54,25 @@ void CKeldoBrush::SetPolygonCount(int n) {
     polyCount = n;
     for (int i = 0; i < n; ++i)
         polys[i].texture = FaceTexture{};
+    facePoints.clear(); // new polygons come from no file
+}
+
+void CKeldoBrush::SetName(const std::string& text) {
+    name = text;
+    for (int i = 0; i < polyCount; ++i)
+        polys[i].texture.name = TextureName();
+}
+
+TextureName CKeldoBrush::FaceName(int i) const {
+    const TextureName own = polys[i].texture.name;
+    return own.empty() ? NameHandle() : own;
 }
 
 void CKeldoBrush::FreePolygons() {
     polys.clear();
     polys.shrink_to_fit();
     polyCount = 0;
+    facePoints.clear();
 }
 
 void CKeldoBrush::ComposeWorldMatrix() {
@@ -83,6 +97,9 @@ void CKeldoBrush::UpdateWorld() {
     // A transform that mirrors the brush (negative determinant) would turn its faces inside
     // out; reversing the vertex order keeps every face pointing out of the solid.
     const bool mirrored = worldMatrix.Determinant3() < 0.0;
+    if (nameHandle_.str() != name)
+        nameHandle_ = TextureName(name);
+    const TextureName brushName = nameHandle_;
     for (int i = 0; i < polyCount; ++i) {
         const CKeldoPoly& local = polys[i];
         CKeldoPoly& world = worldPolys[i];
@@ -104,6 +121,8 @@ void CKeldoBrush::UpdateWorld() {
         if (mirrored)
             world.Reverse();
         world.texture = local.texture;
+        if (world.texture.name.empty())
+            world.texture.name = brushName;
     }
 }
 

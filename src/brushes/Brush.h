@@ -53,6 +53,9 @@ public:
     int polyCount = 0;
     std::vector<CKeldoPoly> polys; // local polygons; size() is the allocation, polyCount the count in use
     std::vector<CKeldoPoly> worldPolys; // world copies, rebuilt by UpdateWorld
+    // For an imported brush, the points of each polygon's face as the file gave them (the
+    // export writes them back while the plane is unchanged); empty for every other brush.
+    std::vector<PlanePoints> facePoints;
     int worldCapacity = 0;
     int operation = BRUSH_ADD;
     Vector3 boundsMin{kBoundsSentinel, kBoundsSentinel, kBoundsSentinel};
@@ -112,7 +115,15 @@ public:
     // with a pen of the given width, dashed when asked.
     void Draw(CRenderContext& view, Colour penColour, Colour polygonColour, int penWidth = 1, bool dashed = false);
     void Draw(CRenderContext& view) { Draw(view, colour, colour); }
-    void SetName(const std::string& text) { name = text; }
+    // A whole-brush texture pick: the name, and with it the texture of every face.
+    void SetName(const std::string& text);
+    // The texture of the brush's own polygon i: its own name, or the brush's when it has none.
+    TextureName FaceName(int i) const;
+    // The brush's name as a texture name (kept from the last UpdateWorld while it still holds).
+    TextureName NameHandle() const { return nameHandle_.str() == name ? nameHandle_ : TextureName(name); }
+    bool HasFacePoints() const {
+        return facePoints.size() == static_cast<size_t>(polyCount) && polyCount > 0;
+    }
 
     // List walks, each starting at this brush.
     CKeldoBrush* NextVisible();
@@ -129,6 +140,9 @@ public:
     bool IsEntityBrush() const { return (flags & BRUSH_ENTITY) != 0; }
     // Water brushes have a texture name starting with '*'.
     bool IsWater() const { return !name.empty() && name[0] == '*'; }
+
+private:
+    TextureName nameHandle_; // name's handle as UpdateWorld last made it
 };
 
 } // namespace keldo

@@ -5,6 +5,8 @@
 #include "archive/TextArchive.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace keldo {
 
@@ -39,8 +41,10 @@ void CKeldoBrush::Write(TextArchive& ar) const {
     ar.WriteVector("Scl", scale[OWN_TRANSFORM]);
     ar.WriteVector("Shr", shear[OWN_TRANSFORM]);
     ar.WriteInt("NumfBPolys", polyCount);
+    const TextureName implied = NameHandle();
+    const bool points = HasFacePoints();
     for (int i = 0; i < polyCount; ++i)
-        WritePolygon(ar, polys[i]);
+        WritePolygon(ar, polys[i], implied, points ? &facePoints[static_cast<size_t>(i)] : nullptr);
     ar.WriteMatrixKey("BMatrix", placement);
     ar.WriteKey("End CKeldoBrush");
 }
@@ -76,8 +80,12 @@ void CKeldoBrush::Read(TextArchive& ar) {
                 std::to_string(count) + ")");
     }
     SetPolygonCount(count);
+    std::vector<PlanePoints> points(static_cast<size_t>(count));
+    bool allPoints = count > 0;
     for (int i = 0; i < count; ++i)
-        ReadPolygon(ar, polys[i]);
+        allPoints = ReadPolygon(ar, polys[i], &points[static_cast<size_t>(i)]) && allPoints;
+    if (allPoints)
+        facePoints = std::move(points);
 
     // Without a stored matrix the brush is placed at its position.
     if (!ar.ReadMatrixKey("BMatrix", placement))

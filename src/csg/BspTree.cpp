@@ -191,6 +191,9 @@ void CConstructiveBsp::RelinkBrushes(CKeldoBrush* list) {
         for (BspNode* c = n; c; c = c->coplanar) {
             const auto found = byId.find(c->nBid);
             c->brush = found == byId.end() ? nullptr : found->second;
+            // A world polygon's record names its texture only where it is not its brush's.
+            if (c->brush && c->poly.texture.name.empty())
+                c->poly.texture.name = c->brush->NameHandle();
         }
     });
 }

@@ -14,6 +14,7 @@ namespace keldo {
 class CKeldoBrush;
 class CTextureSet;
 class TextArchive;
+class TextureLookup;
 class TreeSnapshot;
 class WorldChanges;
 
@@ -162,8 +163,10 @@ private:
     static uint64_t NextRevision();
     uint64_t revision_ = NextRevision();
 
-    // ApplyBrush recording what it changes in changes (when given), without the budget.
-    void Apply(CKeldoBrush& brush, int number, WorldChanges* changes);
+    // ApplyBrush recording what it changes in changes (when given), without the budget; lookup
+    // (when given) finds the faces' textures for a pass over many brushes.
+    void Apply(CKeldoBrush& brush, int number, WorldChanges* changes, TextureLookup* lookup = nullptr);
+    void WriteNodes(TextArchive& ar) const;
     // Takes over other's tree, statistics and tracking, freeing its own tree; other is left empty.
     void TakeTree(CConstructiveBsp& other);
     void GrowPool(size_t count);

@@ -4,7 +4,7 @@
 #include "csg/RebuildLimits.h"
 #include "csg/WorldChanges.h"
 #include "platform/ScopeExit.h"
-#include "textures/Texture.h"
+#include "textures/TextureLookup.h"
 
 #include <vector>
 
@@ -22,9 +22,7 @@ void PrepareWorldNode(BspNode& node, CKeldoBrush& brush, int index, int number, 
     node.brush = &brush;
     node.nPolNum = index;
     node.texSetup.SetTexture(texture);
-    const FaceTexture& t = source.texture;
-    node.texSetup.SetAlignment(t.xOffset, t.yOffset, t.rotation, t.xScale, t.yScale);
-    node.texSetup.SetupAxes(source.vertices[0], source.vertices[1], source.vertices[2]);
+    node.texSetup.SetupMapping(source.texture, node.plane);
 }
 
 namespace {
@@ -82,7 +80,7 @@ void CConstructiveBsp::ApplyBrush(CKeldoBrush& brush, int number) {
     }
 }
 
-void CConstructiveBsp::Apply(CKeldoBrush& brush, int number, WorldChanges* changes) {
+void CConstructiveBsp::Apply(CKeldoBrush& brush, int number, WorldChanges* changes, TextureLookup* lookup) {
     Touch();
     if (brush.operation != BRUSH_ADD && brush.operation != BRUSH_SUBTRACT)
         return;
@@ -97,12 +95,13 @@ void CConstructiveBsp::Apply(CKeldoBrush& brush, int number, WorldChanges* chang
     brush.BuildBsp();
     changes_ = changes;
     const ScopeExit stopRecording([this] { changes_ = nullptr; });
-    const CTexture* texture = textures ? textures->FindTexture(brush.name) : nullptr;
+    TextureLookup own(textures);
+    TextureLookup& faces = lookup ? *lookup : own;
     BspNode node;
     for (int i = 0; i < brush.polyCount; ++i) {
         if (!UsablePolygon(brush.worldPolys[i]))
             continue;
-        PrepareWorldNode(node, brush, i, number, !add, texture);
+        PrepareWorldNode(node, brush, i, number, !add, faces.Find(brush.worldPolys[i].texture.name));
         InsertPolygon(node, add ? Mode::Add : Mode::Subtract);
     }
     HideAndFill(brush, add);

@@ -98,7 +98,8 @@ namespace keldo {
 struct CTexture;
 
 // Fills node as a new world node of brush's polygon index: the world polygon (reversed for a
-// subtractive brush), its number, and the texture set-up from the unreversed vertices.
+// subtractive brush) with its texture and alignment, its number, and the texture set-up of
+// that face on the node's plane (texture is the one the polygon's name finds).
 void PrepareWorldNode(BspNode& node, CKeldoBrush& brush, int index, int number, bool reversed,
                       const CTexture* texture);
 

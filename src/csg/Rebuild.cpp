@@ -3,7 +3,7 @@
 #include "csg/CsgGeometry.h"
 #include "csg/RebuildLimits.h"
 #include "platform/ScopeExit.h"
-#include "textures/Texture.h"
+#include "textures/TextureLookup.h"
 
 #include <utility>
 #include <vector>
@@ -53,6 +53,7 @@ void CConstructiveBsp::QuickRebuild(Progress* progress, bool water) {
     CConstructiveBsp fresh;
     fresh.brushList = brushList;
     fresh.textures = textures;
+    TextureLookup lookup(textures);
     for (CKeldoBrush* b = brushList ? brushList->FirstVisibleWorldBrush() : nullptr; b;
          b = b->NextVisible()) {
         if (progress)
@@ -60,7 +61,7 @@ void CConstructiveBsp::QuickRebuild(Progress* progress, bool water) {
         // Numbered by id, so the nodes find their brush again after the list changes.
         if (water || !b->IsWater()) {
             try {
-                fresh.Apply(*b, b->id, nullptr);
+                fresh.Apply(*b, b->id, nullptr, &lookup);
             } catch (const NodeLimitReached&) {
                 throw BrushError(*b, BudgetReason());
             }
@@ -76,7 +77,7 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
     const size_t count = brushes.size();
     std::vector<Box> boxes(count);
     std::vector<char> takes(count);
-    std::vector<const CTexture*> brushTextures(count);
+    TextureLookup lookup(textures);
     for (size_t i = 0; i < count; ++i) {
         CKeldoBrush& b = *brushes[i];
         b.UpdateWorld();
@@ -84,7 +85,6 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
         boxes[i].Add(b.boundsMin);
         boxes[i].Add(b.boundsMax);
         takes[i] = (water || !b.IsWater()) && (b.operation == BRUSH_ADD || b.operation == BRUSH_SUBTRACT);
-        brushTextures[i] = textures ? textures->FindTexture(b.name) : nullptr;
         if (takes[i] && !FormsClosedSolid(b))
             throw BrushError(b, "its polygons do not form a closed solid");
     }
@@ -108,7 +108,7 @@ void CConstructiveBsp::OptimalRebuild(Progress* progress, bool water) {
         } catch (const NodeLimitReached&) {
             throw BrushError(b, BudgetReason());
         }
-        PrepareWorldNode(*n, b, j, b.id, reversed, brushTextures[i]);
+        PrepareWorldNode(*n, b, j, b.id, reversed, lookup.Find(b.worldPolys[j].texture.name));
         n->nValid = valid;
         return n;
     };

@@ -1,6 +1,7 @@
 #include "csg/BspTree.h"
 #include "archive/PolygonRecord.h"
 #include "archive/TextArchive.h"
+#include "brushes/Brush.h"
 #include "platform/CFormat.h"
 
 #include <string>
@@ -11,6 +12,14 @@
 namespace keldo {
 
 void CConstructiveBsp::Write(TextArchive& ar) const {
+    // Every open rebuilds the world from the brushes, so its record keeps the six digits it
+    // always had: exact numbers would only make the file longer.
+    const bool sixDigits = std::exchange(ar.sixDigits, true);
+    WriteNodes(ar);
+    ar.sixDigits = sixDigits;
+}
+
+void CConstructiveBsp::WriteNodes(TextArchive& ar) const {
     ar.WriteLine("CConstructiveBsp1");
     if (!root) {
         ar.WriteInt("CoCount", 0);
@@ -33,7 +42,7 @@ void CConstructiveBsp::Write(TextArchive& ar) const {
                 ++k;
             ar.WriteInt("CoCount", k);
             for (const BspNode* c = n; c; c = c->coplanar) {
-                WritePolygon(ar, c->poly);
+                WritePolygon(ar, c->poly, c->brush ? c->brush->NameHandle() : TextureName());
                 ar.WriteInt("nValid", c->nValid);
                 ar.WriteInt("nBid", c->nBid);
                 ar.WriteInt("nPolNum", c->nPolNum);

@@ -67,7 +67,9 @@ void CBrushAttributesDialog::Apply(CKeldoBrush& brush) const {
                                      ToUnits(rotationDegrees.z)};
     brush.scale[OWN_TRANSFORM] = scale;
     brush.shear[OWN_TRANSFORM] = shear;
-    brush.name = name;
+    // A new name is a texture for the whole brush; the same name keeps each face's own.
+    if (name != brush.name)
+        brush.SetName(name);
     brush.livePosition[OWN_TRANSFORM] = brush.position[OWN_TRANSFORM];
     brush.liveRotation[OWN_TRANSFORM] = brush.rotation[OWN_TRANSFORM];
 }

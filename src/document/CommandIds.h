@@ -16,6 +16,7 @@ inline constexpr int kHelpTopics = 57667;
 inline constexpr int kNextPane = 57680;
 inline constexpr int kPrevPane = 57681;
 inline constexpr int kExport3dm = 32799;
+inline constexpr int kExportObj = 32913;
 inline constexpr int kExportMap = 32816;
 inline constexpr int kImportMap = 32866;
 inline constexpr int kMapSettings = 32860;

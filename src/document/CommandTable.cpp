@@ -60,6 +60,7 @@ const std::vector<DocumentCommand> kCommands = {
     {cmd::kCylinder, "Brush > Primitives > Cylinder...", &D::OnCylinder, Enabled},
     {cmd::kStaircase, "Brush > Primitives > Staircase...", &D::OnStaircase, Enabled},
     {cmd::kExport3dm, "File > Export to 3DM...", &D::OnExport3dm, Enabled},
+    {cmd::kExportObj, "File > Export to OBJ...", &D::OnExportObj, Enabled},
     {cmd::kExportMap, "File > Export to Quake (MAP) ...", &D::OnExportMap, Enabled},
     {cmd::kImportMap, "File > Import from Quake (MAP) ...", &D::OnImportMap, Enabled},
     {cmd::kMapSettings, "File > Map Settings...", &D::OnMapSettings, Enabled},

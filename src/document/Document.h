@@ -92,6 +92,9 @@ public:
     int nextBrushId = 0;
     std::vector<CEntity> entities;
     int currentEntity = -1;
+    // The world entity's keys in their order (an imported map's, or what the user set); a level
+    // without any writes the export's defaults.
+    CEntity worldspawn;
     int editingPlacedBrush = 0;
     int groupMovementMode = 0;
     // The windows the editor last saved the level with (none for a level that never had any,
@@ -258,6 +261,7 @@ public:
     void OnCylinder();
     void OnStaircase();
     void OnExport3dm();
+    void OnExportObj();
     void OnExportMap();
     void OnImportMap();
     void OnMapSettings();

@@ -7,6 +7,7 @@
 #include "document/SubsystemDialogs.h"
 #include "exchange/Export3dm.h"
 #include "exchange/MapFile.h"
+#include "exchange/ObjExport.h"
 #include "platform/CFormat.h"
 #include "platform/Files.h"
 #include "platform/Prompts.h"
@@ -27,6 +28,7 @@ std::string WithoutExtension(const std::string& path) {
 
 constexpr const char* kMapFilter = "Quake Map Files (*.map)|*.map;*.MAP|All Files (*.*)|*.*||";
 constexpr const char* k3dmFilter = "3DM Files (*.3dm)|*.3dm;*.3DM|All Files (*.*)|*.*||";
+constexpr const char* kObjFilter = "OBJ Files (*.obj)|*.obj;*.OBJ|All Files (*.*)|*.*||";
 
 // The file dialog of the export and import commands: titled for what it does, its files'
 // filter, the extension added to a name typed without one, read-only box hidden, overwrite asked.
@@ -130,6 +132,25 @@ void CKELDODoc::OnExport3dm() {
                                return "Exported " + Counted(counts.polygons, "polygon", "polygons") + " to " + path +
                                       " (" + SizeText(text.size()) + ")";
                            });
+}
+
+void CKELDODoc::OnExportObj() {
+    FileDialogOptions options = LevelFileOptions("Export to OBJ", "obj", kObjFilter);
+    options.initialName = WithoutExtension(pathName);
+    WriteThroughSaveDialog(
+        *this, options, [&](const std::string& path, std::string* error) -> std::optional<std::string> {
+            ObjSummary written;
+            if (!ExportObj(*this, path, &written, error))
+                return std::nullopt;
+            if (!written.missing.empty()) {
+                std::string names;
+                for (const std::string& name : written.missing)
+                    names += (names.empty() ? "" : ", ") + name;
+                prompts().MessageBox("Not in the WAD, so mapped as 64 x 64 without an image: " + names);
+            }
+            return "Exported " + Counted(written.faces, "face", "faces") + " in " +
+                   Counted(written.objects, "object", "objects") + " to " + path;
+        });
 }
 
 void CKELDODoc::OnExportMap() {

@@ -3,6 +3,9 @@
 #include "csg/RebuildLimits.h"
 #include "platform/Files.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace keldo {
 
 namespace {
@@ -71,6 +74,16 @@ void CKELDODoc::Write(TextArchive& ar) const {
         ar.WriteKey("EntityDefinitions", entityDefinitionsPath);
     if (layout)
         WriteViewLayout(ar, *layout, gridSize, snapToGrid);
+    // Only a level with world keys has this part; older files end before it.
+    if (worldspawn.PairCount() > 0) {
+        ar.WriteKey("Class CWorldKeys");
+        ar.WriteInt("ePairCount", worldspawn.PairCount());
+        for (int i = 0; i < worldspawn.PairCount(); ++i) {
+            ar.WriteKeyKeepingEnd("K", worldspawn.keys[static_cast<size_t>(i)]);
+            ar.WriteKeyKeepingEnd("V", worldspawn.values[static_cast<size_t>(i)]);
+        }
+        ar.WriteKey("End CWorldKeys");
+    }
 }
 
 std::string CKELDODoc::SaveText() const {
@@ -154,6 +167,25 @@ void CKELDODoc::Read(TextArchive& ar) {
     if (ar.FindKey("EntityDefinitions"))
         entityDefinitionsPath = ar.TextValue();
     ReadViewLayout(ar, layout, gridSize, snapToGrid);
+    worldspawn = CEntity();
+    {
+        EndLineScope scope(ar, "End CWorldKeys");
+        if (ar.FindKey("Class CWorldKeys")) {
+            int n = 0;
+            if (ar.FindKey("ePairCount"))
+                ar.ParseInt(n);
+            // Two lines a pair: a count beyond what is left of the file is not believed.
+            n = std::min(Believable(ar, n), static_cast<int>(ar.RemainingLines() / 2));
+            for (int i = 0; i < n; ++i) {
+                std::string key, value;
+                if (ar.FindKey("K"))
+                    key = ar.TextValueKeepingEnd();
+                if (ar.FindKey("V"))
+                    value = ar.TextValueKeepingEnd();
+                worldspawn.AddPair(std::move(key), std::move(value));
+            }
+        }
+    }
 
     // Current indices from the file must name something.
     if (currentEntity < -1 || currentEntity >= static_cast<int>(entities.size()))

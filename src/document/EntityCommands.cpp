@@ -105,6 +105,7 @@ void CKELDODoc::OnEntityEditor() {
     dialog.document = this;
     dialog.entities = &entities;
     dialog.definitions = &Definitions();
+    dialog.worldspawn = &worldspawn;
     if (currentEntity != -1)
         dialog.currentEntity = currentEntity;
     dialog.Open();

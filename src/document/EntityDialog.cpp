@@ -9,6 +9,12 @@
 namespace keldo {
 
 CEntity* CEntityDialog::Current() {
+    if (currentEntity == kWorldspawn)
+        return worldspawn;
+    return CurrentPlaced();
+}
+
+CEntity* CEntityDialog::CurrentPlaced() {
     if (!entities || currentEntity < 0 || currentEntity >= static_cast<int>(entities->size()))
         return nullptr;
     return &(*entities)[static_cast<size_t>(currentEntity)];
@@ -19,13 +25,15 @@ void CEntityDialog::FillEntityList() {
     const int count = entities ? static_cast<int>(entities->size()) : 0;
     for (int i = 0; i < count; ++i)
         entityItems.push_back({(*entities)[static_cast<size_t>(i)].GetClassname(), i});
+    if (worldspawn)
+        entityItems.push_back({"worldspawn", kWorldspawn});
     std::stable_sort(entityItems.begin(), entityItems.end(),
                      [](const EntityItem& a, const EntityItem& b) { return LessNoCase(a.text, b.text); });
     selectedEntityItem = -1;
     for (int i = 0; i < static_cast<int>(entityItems.size()); ++i)
         if (entityItems[static_cast<size_t>(i)].entity == currentEntity)
             selectedEntityItem = i;
-    if (count == 0)
+    if (count == 0 && currentEntity != kWorldspawn)
         currentEntity = -1;
     FillPairList(0);
 }
@@ -159,7 +167,7 @@ void CEntityDialog::NewLight() {
 }
 
 void CEntityDialog::DeleteEntity() {
-    if (!document || !Current())
+    if (!document || !CurrentPlaced())
         return;
     document->RemoveEntity(currentEntity);
     currentEntity = 0;
@@ -167,7 +175,7 @@ void CEntityDialog::DeleteEntity() {
 }
 
 void CEntityDialog::AssociateSelectedBrushes() {
-    const CEntity* e = Current();
+    const CEntity* e = CurrentPlaced();
     if (!document || !e)
         return;
     for (CKeldoBrush* b = document->brushList; b; b = b->next)
@@ -181,7 +189,7 @@ void CEntityDialog::AssociateSelectedBrushes() {
 }
 
 void CEntityDialog::AssociateBrushGroup() {
-    CEntity* e = Current();
+    CEntity* e = CurrentPlaced();
     if (!document || !e)
         return;
     const int g = document->CurrentGroupOrNone();
@@ -200,7 +208,7 @@ void CEntityDialog::AssociateBrushGroup() {
 }
 
 void CEntityDialog::DisassociateBrushes() {
-    if (!document)
+    if (!document || currentEntity == kWorldspawn)
         return;
     for (CKeldoBrush* b = document->brushList; b; b = b->next)
         if (b->IsEntityBrush() && b->entity == currentEntity)

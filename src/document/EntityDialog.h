@@ -35,10 +35,14 @@ public:
         int entity;
     };
 
+    // currentEntity of the world entity's item, whose pairs are the level's world keys.
+    static constexpr int kWorldspawn = -2;
+
     CKELDODoc* document = nullptr;
     std::vector<CEntity>* entities = nullptr;
     // The classes the level is edited with; null for the built-in table.
     const DefinitionSet* definitions = nullptr;
+    CEntity* worldspawn = nullptr; // listed as "worldspawn" when given
     int currentEntity = 0;
     int currentPair = -1;
 
@@ -111,6 +115,9 @@ private:
     CEntity* Current();
     const KeyField* Field(int f) const;
     int SelectedBrushCount() const;
+    // The current entity among the level's entities: not the world's (which has no brushes of
+    // its own to associate and cannot be deleted).
+    CEntity* CurrentPlaced();
 };
 
 // The Select Classname chooser: the point classes and the solid classes of the definitions in

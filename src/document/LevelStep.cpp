@@ -15,7 +15,7 @@ size_t EntityBytes(const CEntity& e) {
         n += k.capacity();
     for (const std::string& v : e.values)
         n += v.capacity();
-    return n;
+    return n + e.mapOrigin.capacity();
 }
 
 size_t GroupBytes(const CBGroup& g) {
@@ -50,7 +50,8 @@ void ReplaceRun(std::vector<T>& v, int first, const std::vector<T>& from, const 
 } // namespace
 
 size_t BrushBytes(const CKeldoBrush& brush) {
-    return sizeof(CKeldoBrush) + brush.polys.capacity() * sizeof(CKeldoPoly) + brush.name.capacity();
+    return sizeof(CKeldoBrush) + brush.polys.capacity() * sizeof(CKeldoPoly) + brush.name.capacity() +
+           brush.facePoints.capacity() * sizeof(PlanePoints);
 }
 
 EditContext EditContext::Of(const CKELDODoc& doc) {
@@ -95,12 +96,24 @@ void EditContext::ApplyTo(CKELDODoc& doc) const {
 }
 
 LevelSettings LevelSettings::Of(const CKELDODoc& doc) {
-    return {doc.entityDefinitionsPath};
+    return {doc.entityDefinitionsPath, doc.worldspawn.keys, doc.worldspawn.values};
 }
 
 void LevelSettings::ApplyTo(CKELDODoc& doc) const {
     // The definitions follow the file in force when next asked for.
     doc.entityDefinitionsPath = entityDefinitionsPath;
+    doc.worldspawn.keys = worldKeys;
+    doc.worldspawn.values = worldValues;
+}
+
+size_t LevelSettings::Bytes() const {
+    size_t n = entityDefinitionsPath.capacity();
+    for (const auto* texts : {&worldKeys, &worldValues}) {
+        n += texts->capacity() * sizeof(std::string);
+        for (const std::string& t : *texts)
+            n += t.capacity();
+    }
+    return n;
 }
 
 LevelStep::LevelStep(CKELDODoc& doc, std::string name) : HistoryStep(std::move(name)), doc_(doc) {}

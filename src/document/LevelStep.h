@@ -33,10 +33,11 @@ struct EditContext {
 // What the level file holds of the level as a whole, beyond its brushes, entities and groups.
 struct LevelSettings {
     std::string entityDefinitionsPath;
+    std::vector<std::string> worldKeys, worldValues; // the world entity's pairs
 
     static LevelSettings Of(const CKELDODoc& doc);
     void ApplyTo(CKELDODoc& doc) const;
-    size_t Bytes() const { return entityDefinitionsPath.capacity(); }
+    size_t Bytes() const;
     bool operator==(const LevelSettings&) const = default;
 };
 

@@ -17,6 +17,11 @@ std::string OriginText(int a, int b, int c) {
     return FormatInt(a) + " " + FormatInt(b) + " " + FormatInt(c);
 }
 
+// An origin in editor axes as a .map file writes it: whole units, Quake's z is the editor's y.
+std::string WholeMapOrigin(const Vector3& o) {
+    return OriginText(SaturateInt(o.x), SaturateInt(o.z), SaturateInt(o.y));
+}
+
 double Snap(double v, double step) {
     return step * std::floor(v / step + 0.5);
 }
@@ -29,6 +34,7 @@ void CEntity::CopyFrom(const CEntity& other) {
     eGroup = other.eGroup;
     eOrigin = other.eOrigin;
     dragOrigin = other.dragOrigin;
+    mapOrigin = other.mapOrigin;
     for (int i = 0; i < other.PairCount(); ++i)
         AddPair(other.keys[i], other.values[i]);
 }
@@ -178,11 +184,20 @@ void CEntity::WriteMapPairs(std::string& out) const {
         out += keys[i];
         out += "\"\t\"";
         if (EqualsNoCase(keys[i], "origin"))
-            out += OriginText(SaturateInt(eOrigin.x), SaturateInt(eOrigin.z), SaturateInt(eOrigin.y));
+            out += MapOriginText();
         else
             out += values[i];
         out += "\"\n";
     }
+}
+
+std::string CEntity::MapOriginText() const {
+    double q[3];
+    // Quake's z is the editor's y; the entity holds the text's numbers truncated.
+    if (!mapOrigin.empty() && ScanDoubles(mapOrigin, q, 3) == 3 && SaturateInt(q[0]) == eOrigin.x &&
+        SaturateInt(q[2]) == eOrigin.y && SaturateInt(q[1]) == eOrigin.z)
+        return mapOrigin;
+    return WholeMapOrigin(eOrigin);
 }
 
 void CEntity::Write(TextArchive& ar) const {
@@ -193,9 +208,12 @@ void CEntity::Write(TextArchive& ar) const {
     ar.WriteInt("eGroup", eGroup);
     ar.WriteInt("ePairCount", PairCount());
     for (int i = 0; i < PairCount(); ++i) {
-        ar.WriteKey("K", keys[i]);
-        ar.WriteKey("V", values[i]);
+        ar.WriteKeyKeepingEnd("K", keys[i]);
+        ar.WriteKeyKeepingEnd("V", values[i]);
     }
+    // Kept only while it says more than the whole-unit origin does.
+    if (!mapOrigin.empty() && MapOriginText() == mapOrigin && mapOrigin != WholeMapOrigin(eOrigin))
+        ar.WriteKey("eMapOrigin", mapOrigin);
     ar.WriteKey("End CEntity");
 }
 
@@ -223,12 +241,14 @@ void CEntity::Read(TextArchive& ar) {
     std::string text;
     for (int i = 0; i < count; ++i) {
         if (ar.FindKey("K"))
-            text = ar.TextValue();
+            text = ar.TextValueKeepingEnd();
         keys.push_back(text);
         if (ar.FindKey("V"))
-            text = ar.TextValue();
+            text = ar.TextValueKeepingEnd();
         values.push_back(text);
     }
+    if (ar.FindKey("eMapOrigin"))
+        mapOrigin = ar.TextValue();
     ar.FindKey("End CEntity");
     ar.endLine = enclosing;
 }

@@ -31,6 +31,9 @@ public:
     Vector3 dragOrigin; // differs from eOrigin only during a drag
     std::vector<std::string> keys;
     std::vector<std::string> values; // values[i] belongs to keys[i]
+    // The "origin" value exactly as an imported .map file wrote it (Quake axes); the export
+    // writes it back while the entity stays where that text puts it.
+    std::string mapOrigin;
 
     // Copies style, flags, group and origins and appends the other's pairs after these ones;
     // the colour is not copied.
@@ -66,6 +69,8 @@ public:
     // Appends the pairs in .map form: "{" and one line per pair, the origin in Quake axes;
     // the closing brace is the export's.
     void WriteMapPairs(std::string& out) const;
+    // The origin's .map text: mapOrigin while it still gives eOrigin, else eOrigin in whole units.
+    std::string MapOriginText() const;
 
     // The entity record, from "CEntity" to "End CEntity".
     void Write(TextArchive& ar) const;

@@ -3,11 +3,13 @@
 #include "brushes/Brush.h"
 #include "csg/BspTree.h"
 #include "exchange/BspWalk.h"
-#include "exchange/MapFile.h"
+#include "exchange/FaceLine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 namespace keldo {
@@ -20,7 +22,12 @@ constexpr int kNoSplitterScore = 5555555;
 // the decomposer, so no walk has to free nodes one by one.
 class ConvexDecomposer {
 public:
-    ConvexDecomposer(const std::string& texture, std::string& out) : texture_(texture), out_(out) {}
+    ConvexDecomposer(const CKeldoBrush& brush, bool valve220, std::string& out, SolidCounts* counts)
+        : brush_(brush), valve220_(valve220), out_(out), counts_(counts) {
+        bounds_.Add(brush.boundsMin);
+        bounds_.Add(brush.boundsMax);
+        fill_.name = brush.NameHandle();
+    }
 
     void Run(CConstructiveBsp& world) {
         BspNode* list = CollectSurface(world.root);
@@ -338,37 +345,72 @@ private:
     }
 
     void WriteLeaf(BspNode* leaf) {
-        int count = 0;
+        struct Source {
+            bool carving; // of a brush carving this one
+            int brush;    // its id
+            int polygon;  // its polygon's number
+            bool flipped; // the face written from its back
+            const BspNode* node;
+        };
+        std::vector<Source> sources;
         for (BspNode* p = leaf; p; p = p->next) {
-            if (p->nValid)
-                ++count;
             if (p->brush && p->brush->operation == BRUSH_SUBTRACT)
                 p->flipped = !p->flipped;
-        }
-        if (count < 4)
-            return; // three faces or fewer bound no solid
-        out_ += "{\n";
-        for (BspNode* p = leaf; p; p = p->next) {
             if (!p->nValid || !p->brush || p->nPolNum < 0 ||
                 static_cast<size_t>(p->nPolNum) >= p->brush->worldPolys.size())
                 continue;
-            WriteFaceLine(p->brush->worldPolys[static_cast<size_t>(p->nPolNum)], p->flipped != 0, texture_,
-                          out_);
+            sources.push_back({p->brush != &brush_, p->brush->id, p->nPolNum, p->flipped != 0, p});
         }
-        out_ += "}\n";
+        if (sources.size() < 4)
+            return; // three faces or fewer bound no solid
+        // The brush's own faces first and in its order (an imported brush comes back face for
+        // face), then those of the brushes carving it, then the caps between pieces.
+        std::stable_sort(sources.begin(), sources.end(), [](const Source& a, const Source& b) {
+            return std::tie(a.carving, a.brush, a.polygon, a.flipped) <
+                   std::tie(b.carving, b.brush, b.polygon, b.flipped);
+        });
+        std::vector<FaceLine> lines;
+        lines.reserve(sources.size());
+        for (const Source& s : sources)
+            lines.push_back(LineOf(*s.node->brush, s.polygon, s.flipped));
+        for (const std::vector<FaceLine>& solid :
+             CompilableSolids(std::move(lines), bounds_, fill_, counts_)) {
+            out_ += "{\n";
+            for (const FaceLine& line : solid)
+                AppendFaceLine(line, valve220_, out_);
+            out_ += "}\n";
+        }
     }
 
-    const std::string& texture_;
+    // A polygon of the brush may bound several pieces; its line is made once.
+    FaceLine LineOf(const CKeldoBrush& brush, int polygon, bool flipped) {
+        if (&brush != &brush_)
+            return BrushFaceLine(brush, polygon, flipped);
+        const size_t at = 2 * static_cast<size_t>(polygon) + (flipped ? 1 : 0);
+        if (at >= ownLines_.size())
+            ownLines_.resize(std::max(at + 1, 2 * static_cast<size_t>(brush_.polyCount)));
+        if (!ownLines_[at])
+            ownLines_[at] = BrushFaceLine(brush, polygon, flipped);
+        return *ownLines_[at];
+    }
+
+    const CKeldoBrush& brush_;
+    std::vector<std::optional<FaceLine>> ownLines_;
+    const bool valve220_;
     std::string& out_;
     Vector3 capCentre_;
     double capHalfSize_ = 0.0;
+    SolidCounts* counts_;
+    Box bounds_;
+    FaceTexture fill_;
     std::deque<BspNode> arena_;
 };
 
 } // namespace
 
-void WriteConvexPieces(CConstructiveBsp& world, const std::string& texture, std::string& out) {
-    ConvexDecomposer(texture, out).Run(world);
+void WriteConvexPieces(CConstructiveBsp& world, const CKeldoBrush& brush, bool valve220, std::string& out,
+                       SolidCounts* counts) {
+    ConvexDecomposer(brush, valve220, out, counts).Run(world);
 }
 
 } // namespace keldo

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "exchange/CompilableSolids.h"
+
 #include <string>
 
 namespace keldo {
 
 class CConstructiveBsp;
+class CKeldoBrush;
 
-// Cuts the surface of a temporary world (one brush, carved) into convex pieces and appends
-// one brush block per piece of four or more faces: every face line names its source polygon,
-// with texture the name written on every face. The world's tree is consumed.
-void WriteConvexPieces(CConstructiveBsp& world, const std::string& texture, std::string& out);
+// Cuts the surface of a temporary world (brush, carved by the brushes after it) into convex
+// pieces and appends them as brush blocks the compilers take (see CompilableSolids): every face
+// line is its source polygon's, with that polygon's texture and alignment, in the Valve 220
+// form when asked. The world's tree is consumed.
+void WriteConvexPieces(CConstructiveBsp& world, const CKeldoBrush& brush, bool valve220, std::string& out,
+                       SolidCounts* counts = nullptr);
 
 } // namespace keldo

@@ -90,7 +90,7 @@ private:
     void Take(const BspNode& n) {
         if (!n.nValid || !n.brush)
             return;
-        Polygon p{&n.brush->name, n.poly.vertexCount, indices_.size()};
+        Polygon p{&n.poly.texture.name.str(), n.poly.vertexCount, indices_.size()}; // the face's own texture
         for (int i = 0; i < n.poly.vertexCount; ++i)
             indices_.push_back(IndexOf(n.poly.vertices[i]));
         polygons_.push_back(p);

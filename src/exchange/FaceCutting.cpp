@@ -1,6 +1,7 @@
 #include "brushes/Brush.h"
 #include "csg/BspTree.h"
 #include "exchange/MapFile.h"
+#include "textures/TextureMapping.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,7 @@ bool HasArea(const CKeldoPoly& p) {
 struct Face {
     CKeldoPoly poly;
     Plane plane;
+    PlanePoints points; // as the file gave them
     bool kept = true;
 };
 
@@ -124,6 +126,13 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
         face.plane = node.plane;
         face.poly.colour = node.poly.colour;
         face.poly.texture = f.alignment;
+        face.poly.texture.name = TextureName(f.texture);
+        // Valve axes that map no area of the face (of no length, or along its normal) give way
+        // to the standard form of the same numbers, which the views and the export then share.
+        if (!ValveAxesMapTheFace(face.poly.texture, node.plane.normal))
+            face.poly.texture.form = TextureForm::Standard;
+        for (int i = 0; i < 3; ++i)
+            face.points.p[i] = f.points[i];
     }
     // The squares start around the brush's points, sized to them: the same precision anywhere
     // in the map. Points far from the brush's corners can leave it open at that size; then
@@ -150,10 +159,13 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
     for (const Face& f : cut)
         kept += f.kept ? 1 : 0;
     brush.SetPolygonCount(kept);
+    brush.facePoints.resize(static_cast<size_t>(kept));
     int k = 0;
     for (const Face& f : cut)
-        if (f.kept)
+        if (f.kept) {
+            brush.facePoints[static_cast<size_t>(k)] = f.points;
             brush.polys[k++] = f.poly;
+        }
     brush.operation = BRUSH_ADD;
     if (!faces.faces.empty())
         brush.name = faces.faces.back().texture;

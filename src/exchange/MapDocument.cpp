@@ -15,19 +15,43 @@ namespace keldo {
 
 namespace {
 
-// Real maps write origins with fractions; the entity reads whole numbers.
+// Real maps write origins with fractions; the entity reads whole numbers and keeps the text
+// for the export.
 void TruncateOrigin(CEntity& e) {
     for (size_t i = 0; i < e.keys.size(); ++i)
         if (EqualsNoCase(e.keys[i], "origin")) {
+            e.mapOrigin = e.values[i];
             e.values[i] = WholeOriginValue(e.values[i]);
             return; // the first "origin" is the one read
         }
 }
 
+// The world keys of an imported map that the level does not have yet join its own, in order.
+bool MergeWorldKeys(CEntity& level, const MapEntity& read) {
+    bool added = false;
+    const size_t own = level.keys.size(); // a key the file repeats is kept as often as written
+    for (const auto& [key, value] : read.pairs) {
+        bool known = false;
+        for (size_t i = 0; i < own; ++i)
+            known = known || EqualsNoCase(level.keys[i], key);
+        if (!known) {
+            level.AddPair(key, value);
+            added = true;
+        }
+    }
+    return added;
+}
+
 } // namespace
 
 bool ExportMapText(CKELDODoc& doc, std::string& out, std::string* error) {
-    std::vector<MapEntityRecord> records;
+    MapLevel level;
+    level.brushList = doc.brushList;
+    level.wadPath = Globals().wadPath;
+    for (int i = 0; i < doc.worldspawn.PairCount(); ++i)
+        level.worldPairs.emplace_back(doc.worldspawn.keys[static_cast<size_t>(i)],
+                                      doc.worldspawn.values[static_cast<size_t>(i)]);
+    std::vector<MapEntityRecord>& records = level.entities;
     records.reserve(doc.entities.size());
     for (const CEntity& e : doc.entities) {
         MapEntityRecord& r = records.emplace_back();
@@ -37,7 +61,7 @@ bool ExportMapText(CKELDODoc& doc, std::string& out, std::string* error) {
         r.visible = e.IsVisible();
         r.writePairs = [&e](std::string& out) { e.WriteMapPairs(out); };
     }
-    return WriteMapText(doc.brushList, records, Globals().wadPath, out, error);
+    return WriteMapText(level, out, error);
 }
 
 bool ExportMap(CKELDODoc& doc, const std::string& path, std::string* error) {
@@ -46,7 +70,7 @@ bool ExportMap(CKELDODoc& doc, const std::string& path, std::string* error) {
 }
 
 bool AppendParsedMap(CKELDODoc& doc, const ParsedMap& map) {
-    bool added = false;
+    bool added = MergeWorldKeys(doc.worldspawn, map.world);
     for (const MapBrush& faces : map.world.brushes) {
         CKeldoBrush b;
         BuildBrushFromFaces(faces, b);

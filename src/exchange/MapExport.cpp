@@ -53,25 +53,96 @@ bool Written(const CKeldoBrush& b) {
     return b.operation == BRUSH_ADD;
 }
 
+// The first texture of the brush's faces (or, for cutting and closing faces, of the brush's
+// name) that the file could not carry; none when all carry.
+const std::string* UncarriedTexture(const CKeldoBrush& b) {
+    if (!TextureNameCarries(b.name))
+        return &b.name;
+    for (int i = 0; i < b.polyCount; ++i)
+        if (!b.polys[i].texture.name.empty() && !TextureNameCarries(b.polys[i].texture.name.str()))
+            return &b.polys[i].texture.name.str();
+    return nullptr;
+}
+
+const std::string* FindValue(const std::vector<std::pair<std::string, std::string>>& pairs, const char* key) {
+    for (const auto& [k, v] : pairs)
+        if (EqualsNoCase(k, key))
+            return &v;
+    return nullptr;
+}
+
+// Whether the file is written in the Valve 220 form: a face of the level uses it, or the
+// level's world says so.
+bool WritesValve220(const MapLevel& level) {
+    const std::string* version = FindValue(level.worldPairs, "mapversion");
+    if (version && *version == "220")
+        return true;
+    for (const CKeldoBrush* b = level.brushList; b; b = b->next)
+        for (int i = 0; i < b->polyCount; ++i)
+            if (b->polys[i].texture.IsValve())
+                return true;
+    return false;
+}
+
+void AppendPair(std::string& out, const std::string& key, const std::string& value) {
+    out += '"';
+    out += key;
+    out += "\" \"";
+    out += value;
+    out += "\"\n";
+}
+
+// The world entity's opening and keys: the level's own in their order, completed by what
+// the game needs (the WAD list, the class name and the format's version); a level without
+// keys gets the editor's defaults.
+void WriteWorldPairs(const MapLevel& level, bool valve220, std::string& out) {
+    out += "{\n";
+    if (level.worldPairs.empty()) {
+        out += "\"message\"  \"Entering KELDOLEVEL\"\n\"wad\" \"";
+        out += level.wadPath;
+        out += "\"\n\"classname\" \"worldspawn\"\n";
+        if (valve220)
+            out += "\"mapversion\" \"220\"\n";
+        return;
+    }
+    for (const auto& [key, value] : level.worldPairs)
+        AppendPair(out, key, valve220 && EqualsNoCase(key, "mapversion") ? std::string("220") : value);
+    if (!FindValue(level.worldPairs, "wad"))
+        AppendPair(out, "wad", level.wadPath);
+    if (!FindValue(level.worldPairs, "classname"))
+        AppendPair(out, "classname", "worldspawn");
+    if (valve220 && !FindValue(level.worldPairs, "mapversion"))
+        AppendPair(out, "mapversion", "220");
+}
+
 // Finds the first text the file could not carry among everything the export would write.
-bool CheckText(CKeldoBrush* list, const std::vector<MapEntityRecord>& entities, const std::string& wadPath,
-               std::string* error) {
+bool CheckText(const MapLevel& level, std::string* error) {
+    CKeldoBrush* list = level.brushList;
+    const std::vector<MapEntityRecord>& entities = level.entities;
     auto fail = [&](const std::string& what) {
         if (error)
             *error = "Cannot export to Quake: " + what + " cannot be written in a .map file";
         return false;
     };
-    if (!QuotedTextCarries(wadPath))
-        return fail("the WAD path " + Shown(wadPath));
+    if (!FindValue(level.worldPairs, "wad") && !QuotedTextCarries(level.wadPath))
+        return fail("the WAD path " + Shown(level.wadPath));
+    for (const auto& [key, value] : level.worldPairs) {
+        if (!QuotedTextCarries(key))
+            return fail("the key " + Shown(key) + " of the world entity");
+        if (!QuotedTextCarries(value))
+            return fail("the value " + Shown(value) + " of the world entity");
+    }
     int position = 0;
     for (CKeldoBrush* b = list; b; b = b->next, ++position) {
-        if (!Written(*b))
-            continue;
+        // Written brushes, and the visible subtractive ones whose faces carve them.
         const bool world = b->IsVisible() && !b->IsEntityBrush();
         const bool ofEntity = b->IsEntityBrush() && b->entity >= 0 &&
                               static_cast<size_t>(b->entity) < entities.size() && entities[b->entity].visible;
-        if ((world || ofEntity) && !TextureNameCarries(b->name))
-            return fail("the texture name " + Shown(b->name) + " of " + BrushLabel(*b, position));
+        const bool carving = b->IsVisible() && b->operation == BRUSH_SUBTRACT;
+        if (!((Written(*b) && (world || ofEntity)) || carving))
+            continue;
+        if (const std::string* name = UncarriedTexture(*b))
+            return fail("the texture name " + Shown(*name) + " of " + BrushLabel(*b, position));
     }
     for (size_t i = 0; i < entities.size(); ++i) {
         if (!entities[i].visible)
@@ -111,7 +182,7 @@ void WriteMapPairs(const MapEntityRecord& e, std::string& out) {
 namespace {
 
 // WriteBrush with the bounds of the brushes after this one already current.
-void WriteCarvedBrush(CKeldoBrush& brush, std::string& out) {
+void WriteCarvedBrush(CKeldoBrush& brush, bool valve220, std::string& out) {
     CConstructiveBsp world;
     brush.UpdateWorld();
     world.Clear();
@@ -120,33 +191,31 @@ void WriteCarvedBrush(CKeldoBrush& brush, std::string& out) {
     for (CKeldoBrush* s = brush.NextVisible(); s; s = s->NextVisible())
         if (s->operation == BRUSH_SUBTRACT && BoundsOverlap(brush, *s))
             world.ApplyBrush(*s, 0);
-    WriteConvexPieces(world, brush.name, out);
+    WriteConvexPieces(world, brush, valve220, out);
 }
 
 } // namespace
 
-void WriteBrush(CKeldoBrush& brush, std::string& out) {
+void WriteBrush(CKeldoBrush& brush, std::string& out, bool valve220) {
     for (CKeldoBrush* s = brush.NextVisible(); s; s = s->NextVisible())
         if (s->operation == BRUSH_SUBTRACT)
             s->UpdateWorld();
-    WriteCarvedBrush(brush, out);
+    WriteCarvedBrush(brush, valve220, out);
 }
 
 namespace {
 
-void WriteLevel(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& entities, const std::string& wadPath,
-                std::string& out);
+void WriteLevel(const MapLevel& level, bool valve220, std::string& out);
 
 } // namespace
 
-bool WriteMapText(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& entities,
-                  const std::string& wadPath, std::string& out, std::string* error) {
-    if (!CheckText(brushList, entities, wadPath, error))
+bool WriteMapText(const MapLevel& level, std::string& out, std::string* error) {
+    if (!CheckText(level, error))
         return false;
     // A brush the CSG cannot take stops the export, and nothing of it is kept.
     const size_t start = out.size();
     try {
-        WriteLevel(brushList, entities, wadPath, out);
+        WriteLevel(level, WritesValve220(level), out);
     } catch (const BrushError& e) {
         out.resize(start);
         if (error)
@@ -158,18 +227,17 @@ bool WriteMapText(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& en
 
 namespace {
 
-void WriteLevel(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& entities, const std::string& wadPath,
-                std::string& out) {
+void WriteLevel(const MapLevel& level, bool valve220, std::string& out) {
+    CKeldoBrush* brushList = level.brushList;
+    const std::vector<MapEntityRecord>& entities = level.entities;
     // Every brush's world geometry once: each brush written tests the bounds of all the
     // subtractive brushes after it, which do not change while the file is written.
     for (CKeldoBrush* b = brushList; b; b = b->next)
         b->UpdateWorld();
-    out += "{\n\"message\"  \"Entering KELDOLEVEL\"\n\"wad\" \"";
-    out += wadPath;
-    out += "\"\n\"classname\" \"worldspawn\"\n";
+    WriteWorldPairs(level, valve220, out);
     for (CKeldoBrush* b = brushList; b; b = b->next)
         if (b->IsVisible() && !b->IsEntityBrush() && Written(*b))
-            WriteCarvedBrush(*b, out);
+            WriteCarvedBrush(*b, valve220, out);
     out += "}\n";
     for (size_t i = 0; i < entities.size(); ++i) {
         if (!entities[i].visible)
@@ -181,7 +249,7 @@ void WriteLevel(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& enti
         // An entity's brushes go with it whether they are shown or not.
         for (CKeldoBrush* b = brushList; b; b = b->next)
             if (b->IsEntityBrush() && b->entity == static_cast<int>(i) && Written(*b))
-                WriteCarvedBrush(*b, out);
+                WriteCarvedBrush(*b, valve220, out);
         out += "}\n";
     }
 }
@@ -207,12 +275,21 @@ MapBlockCounts CountMapBlocks(std::string_view text) {
     return counts;
 }
 
-bool WriteMapFile(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& entities,
-                  const std::string& wadPath, const std::string& path, std::string* error) {
+bool WriteMapFile(const MapLevel& level, const std::string& path, std::string* error) {
     std::string text;
-    if (!WriteMapText(brushList, entities, wadPath, text, error))
+    if (!WriteMapText(level, text, error))
         return false;
     return WriteFileAtomically(path, text, error);
+}
+
+bool WriteMapText(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& entities,
+                  const std::string& wadPath, std::string& out, std::string* error) {
+    return WriteMapText(MapLevel{brushList, entities, {}, wadPath}, out, error);
+}
+
+bool WriteMapFile(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& entities,
+                  const std::string& wadPath, const std::string& path, std::string* error) {
+    return WriteMapFile(MapLevel{brushList, entities, {}, wadPath}, path, error);
 }
 
 } // namespace keldo

@@ -31,15 +31,12 @@ bool ImportMap(CKELDODoc& doc, const std::string& path, Prompts& prompts);
 // ---------------------------------------------------------------------------------------------
 // The parsed form of a .map file, in the editor's axes (Y up).
 
-// One face as read: three points, a texture name and its alignment. Faces in the Valve 220
-// form also carry their texture axes (ux uy uz offset, vx vy vz offset, in the file's axes).
+// One face as read: three points, a texture name and its alignment in the form the line uses
+// (a Valve 220 face's axes in the editor's axes; its name is set when the face is cut).
 struct MapFace {
     Vector3 points[3];
     std::string texture;
     FaceTexture alignment;
-    bool valve = false;
-    double uAxis[4] = {0, 0, 0, 0};
-    double vAxis[4] = {0, 0, 0, 0};
 };
 
 struct MapBrush {
@@ -52,7 +49,7 @@ struct MapEntity {
 };
 
 struct ParsedMap {
-    MapEntity world; // the world's pairs are informative only: the import skips them
+    MapEntity world;
     std::vector<MapEntity> entities;
 };
 
@@ -72,11 +69,13 @@ struct FaceCutReport {
 };
 
 // Turns the faces of a .map brush into an additive brush: each face is a large square in its
-// plane cut down by the other planes. The brush's name is the texture of the last face read.
+// plane cut down by the other planes, with its own texture, alignment and the points read.
+// The brush's name (the texture of faces made later) is the texture of the last face read.
 void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutReport* report = nullptr);
 
 // Appends the brushes and entities of a parsed map to the level, brushes of an entity
-// associated with it, and marks the level modified; answers whether anything was added.
+// associated with it, and the world entity's keys the level does not have yet (in the file's
+// order), and marks the level modified; answers whether anything was added.
 bool AppendParsedMap(CKELDODoc& doc, const ParsedMap& map);
 
 // A Quake "origin" value with its three reals truncated toward zero ("1114.14 -202.9 -1768"
@@ -96,9 +95,23 @@ struct MapEntityRecord {
     std::function<void(std::string&)> writePairs;
 };
 
-// The .map text of a level: the world entity with the blocks of the visible additive world
-// brushes, then every visible entity with its additive brushes. brushList is the head of the
-// brush list. Answers false with a message when the level holds text the format cannot carry.
+// The part of a level the export writes.
+struct MapLevel {
+    CKeldoBrush* brushList = nullptr; // head of the brush list
+    std::vector<MapEntityRecord> entities;
+    // The level's world keys in their order; a level without any writes the defaults.
+    std::vector<std::pair<std::string, std::string>> worldPairs;
+    std::string wadPath; // the "wad" of a level without one of its own
+};
+
+// The .map text of a level: the world entity (its keys, or the defaults) with the blocks of the
+// visible additive world brushes, then every visible entity with its additive brushes. A level
+// holding a face in the Valve 220 form, or whose world says "mapversion" "220", is written in
+// that form throughout. Answers false with a message when the level holds text the format
+// cannot carry.
+bool WriteMapText(const MapLevel& level, std::string& out, std::string* error);
+bool WriteMapFile(const MapLevel& level, const std::string& path, std::string* error);
+// The same for a level without world keys of its own.
 bool WriteMapText(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& entities,
                   const std::string& wadPath, std::string& out, std::string* error);
 bool WriteMapFile(CKeldoBrush* brushList, const std::vector<MapEntityRecord>& entities,
@@ -112,11 +125,7 @@ struct MapBlockCounts {
 MapBlockCounts CountMapBlocks(std::string_view text);
 
 // Writes the convex pieces of one additive brush, carved by the visible subtractive brushes
-// after it, as brush blocks with the brush's texture name.
-void WriteBrush(CKeldoBrush& brush, std::string& out);
-
-// One face line: the three points of the source polygon (reversed when asked), the texture
-// name and the alignment.
-void WriteFaceLine(const CKeldoPoly& source, bool reversed, const std::string& texture, std::string& out);
+// after it, as brush blocks with their faces' own textures.
+void WriteBrush(CKeldoBrush& brush, std::string& out, bool valve220 = false);
 
 } // namespace keldo

@@ -13,12 +13,6 @@ double Real(std::string_view word) {
     return TextScanner(word).Double(v) ? v : 0.0;
 }
 
-// An integer as atoi reads it: leading digits only, so "12.5" is 12.
-int Integer(std::string_view word) {
-    int v = 0;
-    return TextScanner(word).Int(v) ? v : 0;
-}
-
 class MapReader {
 public:
     explicit MapReader(std::string_view text) : tok_(text) {}
@@ -40,8 +34,8 @@ public:
     }
 
 private:
-    // The world's keys and values are skipped word by word; quoted words are kept as pairs
-    // for callers that want to see them.
+    // The world's keys and values, read word by word: quoted words make the pairs, anything
+    // else between them is skipped.
     void ReadWorld(MapEntity& world) {
         std::string key;
         bool haveKey = false;
@@ -133,41 +127,46 @@ private:
     // "xoff yoff rotation xscale yscale"; the current word is the x offset.
     void ReadQuakeAlignment(MapFace& face) {
         FaceTexture& t = face.alignment;
-        t.xOffset = Integer(tok_.token());
+        t.xOffset = Real(tok_.token());
         if (Next())
-            t.yOffset = Integer(tok_.token());
+            t.yOffset = Real(tok_.token());
         ReadRotationAndScales(t);
     }
 
     // "[ ux uy uz uoff ] [ vx vy vz voff ] rotation xscale yscale"; the current word is "[".
+    // An axis that is not complete leaves the face in the standard form.
     void ReadValveAlignment(MapFace& face) {
-        face.valve = true;
-        double* axes[2] = {face.uAxis, face.vAxis};
+        double axes[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
         for (int a = 0; a < 2; ++a) {
             if (a == 1 && !(Next() && tok_.Is("[")))
                 return;
-            for (int i = 0; i < 4; ++i) {
+            for (double& c : axes[a]) {
                 if (!Next())
                     return;
-                axes[a][i] = Real(tok_.token());
+                c = Real(tok_.token());
             }
             if (!(Next() && tok_.Is("]")))
                 return;
         }
         FaceTexture& t = face.alignment;
-        t.xOffset = SaturateInt(face.uAxis[3]);
-        t.yOffset = SaturateInt(face.vAxis[3]);
+        t.form = TextureForm::Valve220;
+        t.uAxis = {axes[0][0], axes[0][2], axes[0][1]}; // Quake's z is the editor's y
+        t.vAxis = {axes[1][0], axes[1][2], axes[1][1]};
+        t.xOffset = axes[0][3];
+        t.yOffset = axes[1][3];
         ReadRotationAndScales(t);
     }
 
-    // "rotation xscale yscale", the words after the current one; both forms end so.
+    // "rotation xscale yscale", the words after the current one; both forms end so. A scale
+    // of 0 (or none that reads) is 1, as the compiler takes it.
     void ReadRotationAndScales(FaceTexture& t) {
+        auto scale = [](double s) { return s == 0.0 ? 1.0 : s; };
         if (Next())
-            t.rotation = Integer(tok_.token());
+            t.rotation = Real(tok_.token());
         if (Next())
-            t.xScale = Real(tok_.token());
+            t.xScale = scale(Real(tok_.token()));
         if (Next())
-            t.yScale = Real(tok_.token());
+            t.yScale = scale(Real(tok_.token()));
     }
 
     MapTokenizer tok_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/TextureName.h"
 #include "geometry/Vector3.h"
 
 #include <cmath>
@@ -7,15 +8,29 @@
 
 namespace keldo {
 
-// Texture alignment of one face. Every face of a brush uses the brush's texture name.
+// The two ways a .map face line aligns its texture.
+enum class TextureForm : uint8_t {
+    Standard, // offsets, rotation and scales over the axes of the nearest axial plane
+    Valve220, // explicit u and v axes with their offsets, and scales
+};
+
+// The texture of one face and its alignment. An empty name on a brush's own polygon stands for
+// the brush's name; world polygons always carry the name resolved.
+// (The alignment comes first, in the .map line's order, so {x, y, rotation, xs, ys} sets it.)
 struct FaceTexture {
-    int32_t xOffset = 0;
-    int32_t yOffset = 0;
-    int32_t rotation = 0; // whole degrees
-    double xScale = 1.0;
+    double xOffset = 0.0;  // texels along s (the Valve form's u offset)
+    double yOffset = 0.0;  // texels along t (the Valve form's v offset)
+    double rotation = 0.0; // degrees
+    double xScale = 1.0;   // world units per texel; 0 counts as 1
     double yScale = 1.0;
+    TextureName name = {};
+    // The Valve form's axes, in the editor's axes; unused in the standard form.
+    Vector3 uAxis = {};
+    Vector3 vAxis = {};
+    TextureForm form = TextureForm::Standard;
 
     bool operator==(const FaceTexture&) const = default;
+    bool IsValve() const { return form == TextureForm::Valve220; }
 };
 
 inline constexpr int kMaxPolyVertices = 32;
@@ -52,6 +67,13 @@ inline constexpr double PLANE_EPSILON = 0.001;
 // Twice a polygon's area below this fraction of its squared size (its farthest vertex from the
 // first) counts as no area: the direction of so small a normal is lost in the rounding.
 inline constexpr double kAreaTolerance = 1e-12;
+
+// Three points that define a plane, as a .map face line gives them, in the editor's axes: the
+// plane's normal points along (p[1] - p[0]) x (p[2] - p[0]).
+struct PlanePoints {
+    Vector3 p[3];
+    bool operator==(const PlanePoints&) const = default;
+};
 
 // Point against plane.
 inline constexpr int SIDE_FRONT = 0;

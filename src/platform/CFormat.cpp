@@ -41,6 +41,17 @@ std::string FormatG(double v) {
     return std::string(buf, r.ptr);
 }
 
+std::string FormatExact(double v) {
+    std::string g = FormatG(v);
+    double back = 0.0;
+    auto r = std::from_chars(g.data(), g.data() + g.size(), back);
+    if (!std::isfinite(v) || (r.ec == std::errc() && back == v))
+        return g;
+    char buf[64];
+    auto shortest = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, shortest.ptr);
+}
+
 std::string FormatFixed(double v) {
     char buf[512];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
@@ -83,6 +94,21 @@ bool TextScanner::Double(double& out) {
     SkipBlanks(text);
     if (!SkipPlus(text))
         return false;
+    // Whole numbers of up to 15 digits, most numbers of a level, are exact as integers.
+    {
+        size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+        long long whole = 0;
+        const size_t first = i;
+        while (i < text.size() && i - first < 16 && text[i] >= '0' && text[i] <= '9')
+            whole = whole * 10 + (text[i++] - '0');
+        const bool ends = i == text.size() || (text[i] != '.' && text[i] != 'e' && text[i] != 'E' &&
+                                               !(text[i] >= '0' && text[i] <= '9'));
+        if (i > first && i - first <= 15 && ends) {
+            out = first ? -static_cast<double>(whole) : static_cast<double>(whole);
+            rest_ = text.substr(i);
+            return true;
+        }
+    }
     double value = 0.0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), value);
     if (r.ec == std::errc::result_out_of_range) {

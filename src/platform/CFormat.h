@@ -10,6 +10,9 @@ namespace keldo {
 
 // printf("%g"): six significant digits.
 std::string FormatG(double v);
+// printf("%g") when its six significant digits read back as exactly v, otherwise the
+// shortest text that does: numbers saved this way come back unchanged.
+std::string FormatExact(double v);
 // printf("%lf"): six decimals.
 std::string FormatFixed(double v);
 // printf("%d").

@@ -35,6 +35,13 @@ const std::vector<ToolCommand>& Commands() {
         {"export-3dm", "LEVEL.kld OUT.3dm [--optimal] [--water] [-q]",
          "write the world's visible polygons as a .3DM file", RunExport3dm,
          KELDO_REBUILD_OPTIONS KELDO_QUIET_OPTION},
+        {"export-obj", "LEVEL.kld OUT.obj [--wad FILE] [--palette FILE] [--optimal] [--water] [-q]",
+         "write the visible level as a Wavefront .obj with its .mtl and a PNG per texture", RunExportObj,
+         "  --wad FILE        the WAD of the textures (default: MYWAD.WAD beside the level, else in\n"
+         "                    the current folder); a texture it lacks is mapped as 64 x 64\n"
+         "  --palette FILE    the palette of the PNGs (default: PALETTE.LMP beside the level, else\n"
+         "                    in the current folder)\n"
+         KELDO_REBUILD_OPTIONS KELDO_QUIET_OPTION},
         {"compile",
          "LEVEL.kld [--profile NAME] [--qbsp PATH] [--light PATH|none] [--vis PATH|none] [--out DIR]",
          "export the level and run the Quake compilers on it, as the editor's Build does", RunCompile,

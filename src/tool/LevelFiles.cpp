@@ -2,10 +2,12 @@
 
 #include "archive/TextArchive.h"
 #include "platform/Files.h"
+#include "settings/GlobalSettings.h"
 #include "tool/ToolCommand.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <unistd.h>
 
 namespace keldo::tool {
@@ -117,6 +119,24 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<std
         }
     }
     return parsed;
+}
+
+namespace {
+
+// The settings' default file name beside the level when it is there, else as the editor would
+// resolve it (against the current folder).
+std::string BesideLevel(const std::string& level, const std::string& name) {
+    const std::filesystem::path beside = std::filesystem::path(level).parent_path() / name;
+    std::error_code ec;
+    return std::filesystem::exists(beside, ec) ? beside.string() : name;
+}
+
+} // namespace
+
+void UseTexturesFor(const std::string& level, const ParsedArgs& parsed) {
+    Globals().palettePath =
+        parsed.Option("--palette") ? *parsed.Option("--palette") : BesideLevel(level, "PALETTE.LMP");
+    Globals().wadPath = parsed.Option("--wad") ? *parsed.Option("--wad") : BesideLevel(level, "MYWAD.WAD");
 }
 
 void RebuildAsAsked(const ParsedArgs& parsed, CConstructiveBsp& world) {

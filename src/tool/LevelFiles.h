@@ -60,6 +60,11 @@ struct ParsedArgs {
 ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<std::string>& knownFlags,
                      const std::vector<std::string>& knownOptions);
 
+// The palette and WAD of a level about to be opened (its texture set is loaded when its
+// document is made, from the settings' paths): --palette and --wad when given, otherwise
+// PALETTE.LMP and MYWAD.WAD beside the level where they are, or in the working folder.
+void UseTexturesFor(const std::string& level, const ParsedArgs& parsed);
+
 // After the open's quick rebuild, rebuilds the world as --optimal and --water ask, the way the
 // BSP manager would, with progress on a terminal; without either the open's rebuild stands.
 void RebuildAsAsked(const ParsedArgs& parsed, CConstructiveBsp& world);

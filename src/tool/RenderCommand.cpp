@@ -42,14 +42,6 @@ double NumberOption(const std::string& name, const std::string& text) {
     return v;
 }
 
-// The settings' default file name beside the level when it is there, else as the editor would
-// resolve it (against the current folder).
-std::string BesideLevel(const std::string& level, const std::string& name) {
-    const std::filesystem::path beside = std::filesystem::path(level).parent_path() / name;
-    std::error_code ec;
-    return std::filesystem::exists(beside, ec) ? beside.string() : name;
-}
-
 // Qt's own notes about its environment (a missing runtime folder, fonts) are not the tool's to
 // print: standard error carries the tool's messages only. Qt's critical errors still show.
 void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -114,10 +106,7 @@ int RunRender(const std::vector<std::string>& args) {
             throw UsageError{"--frames expects a count of at least 1, not '" + *n + "'"};
     }
 
-    // The level's texture set is loaded when its document is made, from the settings' paths.
-    Globals().palettePath =
-        parsed.Option("--palette") ? *parsed.Option("--palette") : BesideLevel(level, "PALETTE.LMP");
-    Globals().wadPath = parsed.Option("--wad") ? *parsed.Option("--wad") : BesideLevel(level, "MYWAD.WAD");
+    UseTexturesFor(level, parsed);
     auto doc = LoadLevel("render", level);
     if (!doc)
         return kExitBadInput;

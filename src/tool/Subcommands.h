@@ -14,5 +14,6 @@ int RunImportMap(const std::vector<std::string>& args);
 int RunExport3dm(const std::vector<std::string>& args);
 int RunFgdCheck(const std::vector<std::string>& args);
 int RunCompile(const std::vector<std::string>& args);
+int RunExportObj(const std::vector<std::string>& args);
 
 } // namespace keldo::tool

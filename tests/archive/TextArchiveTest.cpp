@@ -82,8 +82,22 @@ TEST(TextArchive, WriterFormatsAndNeutralisesLineBreaks) {
     ar.WriteKey("CEntity");
     ar.WriteKey("V", "two\nlines\r");
     ar.WriteInt("EntCount", -1);
+    // Six significant digits where they hold the number exactly, else the shortest exact text.
     ar.WriteVector("Pos", {1.0 / 3.0, 1e6, -0.5});
-    EXPECT_EQ(ar.Output(), "CEntity\r\nV two lines \r\nEntCount -1\r\nPos 0.333333 1e+06 -0.5\r\n");
+    EXPECT_EQ(ar.Output(), "CEntity\r\nV two lines \r\nEntCount -1\r\nPos 0.3333333333333333 1e+06 -0.5\r\n");
+}
+
+TEST(TextArchive, TextEndingInBlanksKeepsThemThroughATailLine) {
+    TextArchive out = TextArchive::ForWriting();
+    out.WriteKeyKeepingEnd("V", "200 \t ");
+    out.WriteKeyKeepingEnd("V", "plain");
+    EXPECT_EQ(out.Output(), "V 200 \t \r\nTextTail sts\r\nV plain\r\n");
+    TextArchive in = TextArchive::FromText(out.Output());
+    ASSERT_TRUE(in.FindKey("V"));
+    EXPECT_EQ(in.TextValueKeepingEnd(), "200 \t ");
+    ASSERT_TRUE(in.FindKey("V"));
+    EXPECT_EQ(in.TextValueKeepingEnd(), "plain");
+    EXPECT_EQ(in.RemainingLines(), 0u);
 }
 
 TEST(TextArchive, MatrixRoundTrip) {
@@ -161,18 +175,57 @@ CKeldoPoly SamplePoly() {
     return p;
 }
 
-TEST(PolygonRecord, RoundTripRoundsToSixDigits) {
+TEST(PolygonRecord, RoundTripIsExact) {
     TextArchive out = TextArchive::ForWriting();
     WritePolygon(out, SamplePoly());
-    EXPECT_EQ(out.Output(), "CKeldoPoly\r\nNumVrts 3\r\nV 0.333333 0 -64\r\nV 64 1.23457e+06 0\r\n"
+    EXPECT_EQ(out.Output(), "CKeldoPoly\r\nNumVrts 3\r\nV 0.3333333333333333 0 -64\r\nV 64 1234567 0\r\n"
                             "V 0 64 2.5\r\nPTexData 15 8 16 0.5 2\r\nEnd CKeldoPoly\r\n");
     TextArchive in = TextArchive::FromText(out.Output());
     CKeldoPoly p;
     ReadPolygon(in, p);
     ASSERT_EQ(p.vertexCount, 3);
-    EXPECT_EQ(p.vertices[0].x, 0.333333);
-    EXPECT_EQ(p.vertices[1].y, 1234570);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(p.vertices[i], SamplePoly().vertices[i]);
     EXPECT_EQ(p.texture, (FaceTexture{8, 16, 15, 0.5, 2}));
+}
+
+TEST(PolygonRecord, OptionalLinesCarryWhatTheOldFormCannot) {
+    CKeldoPoly p = SamplePoly();
+    p.texture = FaceTexture{12.5, -3, 22.5, 0.5, 1.0 / 3};
+    p.texture.name = TextureName("{fence");
+    p.texture.form = TextureForm::Valve220;
+    p.texture.uAxis = {0.6, 0, 0.8};
+    p.texture.vAxis = {0, -1, 0};
+    const PlanePoints points{{{0, 0, 0}, {0.1, 64, 0}, {64, 0, 1e-7}}};
+    TextArchive out = TextArchive::ForWriting();
+    WritePolygon(out, p, TextureName("brick"), &points);
+    EXPECT_EQ(out.Output(), "CKeldoPoly\r\nNumVrts 3\r\nV 0.3333333333333333 0 -64\r\nV 64 1234567 0\r\n"
+                            "V 0 64 2.5\r\nPTexData 22 12 -3 0.5 0.3333333333333333\r\nPTexName {fence\r\n"
+                            "PTexAlign 12.5 -3 22.5\r\nPTexValve 0.6 0 0.8 0 -1 0\r\n"
+                            "PPoints 0 0 0 0.1 64 0 64 0 1e-07\r\nEnd CKeldoPoly\r\n");
+    TextArchive in = TextArchive::FromText(out.Output());
+    CKeldoPoly back;
+    PlanePoints read;
+    EXPECT_TRUE(ReadPolygon(in, back, &read));
+    EXPECT_EQ(back.texture, p.texture);
+    EXPECT_EQ(read, points);
+
+    // A face named as its brush writes no name line.
+    TextArchive plain = TextArchive::ForWriting();
+    p = SamplePoly();
+    p.texture.name = TextureName("brick");
+    WritePolygon(plain, p, TextureName("brick"));
+    EXPECT_EQ(plain.Output().find("PTexName"), std::string::npos);
+}
+
+// Files of the six-digit form still read as they did.
+TEST(PolygonRecord, SixDigitNumbersReadAsWritten) {
+    TextArchive in = TextArchive::FromText("CKeldoPoly\r\nNumVrts 1\r\nV 0.333333 1.23457e+06 0\r\n"
+                                           "PTexData -15 8 16 0.333333 2\r\nEnd CKeldoPoly\r\n");
+    CKeldoPoly p;
+    ReadPolygon(in, p);
+    EXPECT_EQ(p.vertices[0], (Vector3{0.333333, 1234570, 0}));
+    EXPECT_EQ(p.texture, (FaceTexture{8, 16, -15, 0.333333, 2}));
 }
 
 TEST(PolygonRecord, MissingTextureKeepsDefaultsAndShortVertexListStopsAtEnd) {

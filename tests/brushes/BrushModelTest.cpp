@@ -93,7 +93,10 @@ TEST(BrushModel, UpdateWorldTracksBoundsAndThePolygonCount) {
     EXPECT_EQ(b.worldCapacity, 6);
     EXPECT_EQ(b.boundsMin, Vector3(36, -64, -64));
     EXPECT_EQ(b.boundsMax, Vector3(164, 64, 64));
-    EXPECT_EQ(b.worldPolys[0].texture, b.polys[0].texture);
+    // A world polygon carries its texture resolved: the brush's name where the face has none.
+    FaceTexture expected = b.polys[0].texture;
+    expected.name = TextureName("tech05_1");
+    EXPECT_EQ(b.worldPolys[0].texture, expected);
 
     BoxValues hollow;
     hollow.hollow = true;
@@ -251,6 +254,26 @@ TEST(BrushModel, SetPolygonCountResetsTexturesAndKeepsVertices) {
     b.FreePolygons();
     EXPECT_EQ(b.polyCount, 0);
     EXPECT_TRUE(b.polys.empty());
+}
+
+TEST(BrushModel, FacesWithoutANameOfTheirOwnFollowTheBrushAndAPickNamesThemAll) {
+    CKeldoBrush b;
+    GenerateBox(BoxValues{}, b);
+    b.polys[2].texture.name = TextureName("trim");
+    b.name = "wall";
+    EXPECT_EQ(b.FaceName(0).str(), "wall");
+    EXPECT_EQ(b.FaceName(2).str(), "trim");
+    b.UpdateWorld();
+    EXPECT_EQ(b.worldPolys[0].texture.name.str(), "wall");
+    EXPECT_EQ(b.worldPolys[2].texture.name.str(), "trim");
+    b.SetName("sky4");
+    for (int i = 0; i < b.polyCount; ++i)
+        EXPECT_EQ(b.FaceName(i).str(), "sky4");
+    // A new shape forgets the points its faces were imported with.
+    b.facePoints.resize(6);
+    EXPECT_TRUE(b.HasFacePoints());
+    GenerateBox(BoxValues{}, b);
+    EXPECT_FALSE(b.HasFacePoints());
 }
 
 TEST(BrushModel, ResetsOfTheTransformSets) {

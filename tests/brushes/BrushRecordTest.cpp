@@ -44,12 +44,12 @@ TEST(BrushRecord, WritesTheKeysInOrderWithTheirFormats) {
                           "BFlags 5\r\n"
                           "BEnt 3\r\n"
                           "BBid 17\r\n"
-                          "Pos 1.5 -2 0.333333\r\n"
+                          "Pos 1.5 -2 0.3333333333333333\r\n"
                           "Rot 2048 0 0\r\n"
                           "Scl 1 2 3\r\n"
                           "Shr 0 0.25 0\r\n"
                           "NumfBPolys 0\r\n"
-                          "BMatrix 1 0 0 1.5 0 1 0 -2 0 0 1 0.333333 0 0 0 1\r\n"
+                          "BMatrix 1 0 0 1.5 0 1 0 -2 0 0 1 0.3333333333333333 0 0 0 1\r\n"
                           "End CKeldoBrush\r\n");
 }
 
@@ -60,6 +60,9 @@ TEST(BrushRecord, RoundTripKeepsEveryWrittenField) {
     hollow.topX = 64.5;
     GenerateBox(hollow, b);
     b.polys[3].texture = {8, 16, 15, 0.5, 2};
+    b.polys[5].texture = {0.25, -3, 7.5, 1, 1};
+    b.polys[5].texture.name = TextureName("trim");
+    b.facePoints.assign(12, PlanePoints{{{1, 2, 3}, {4.5, 5, 6}, {7, 8, 9.25}}});
     b.operation = 1;
     b.name = "tech 05"; // the name is the rest of the line, blanks included
     b.group = 4;
@@ -93,10 +96,12 @@ TEST(BrushRecord, RoundTripKeepsEveryWrittenField) {
         for (int v = 0; v < 4; ++v)
             EXPECT_EQ(r.polys[i].vertices[v], b.polys[i].vertices[v]);
         EXPECT_EQ(r.polys[i].texture, b.polys[i].texture);
+        EXPECT_EQ(r.FaceName(i), b.FaceName(i));
     }
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col)
-            EXPECT_NEAR(r.placement.m[row][col], b.placement.m[row][col], 1e-6); // six digits
+    EXPECT_EQ(r.FaceName(5).str(), "trim");
+    EXPECT_EQ(r.FaceName(4).str(), "tech 05");
+    EXPECT_EQ(r.facePoints, b.facePoints);
+    EXPECT_EQ(r.placement, b.placement); // every number comes back exactly
 }
 
 TEST(BrushRecord, ConsecutiveRecordsReadOneAfterTheOther) {

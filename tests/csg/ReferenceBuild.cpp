@@ -382,7 +382,6 @@ void ReferenceOptimalRebuild(CConstructiveBsp& world, Progress* progress, bool w
     const size_t count = brushes.size();
     std::vector<Box> boxes(count);
     std::vector<char> takes(count);
-    std::vector<const CTexture*> brushTextures(count);
     for (size_t i = 0; i < count; ++i) {
         CKeldoBrush& b = *brushes[i];
         b.UpdateWorld();
@@ -391,7 +390,6 @@ void ReferenceOptimalRebuild(CConstructiveBsp& world, Progress* progress, bool w
         boxes[i].Add(b.boundsMin);
         boxes[i].Add(b.boundsMax);
         takes[i] = (water || !b.IsWater()) && (b.operation == BRUSH_ADD || b.operation == BRUSH_SUBTRACT);
-        brushTextures[i] = world.textures ? world.textures->FindTexture(b.name) : nullptr;
     }
 
     BspNode* head = nullptr;
@@ -399,7 +397,10 @@ void ReferenceOptimalRebuild(CConstructiveBsp& world, Progress* progress, bool w
     auto newPiece = [&](size_t i, int j, bool reversed, int valid) {
         CKeldoBrush& b = *brushes[i];
         BspNode* n = CConstructiveBsp::NewNode();
-        PrepareWorldNode(*n, b, j, b.id, reversed, brushTextures[i]);
+        // Each face's own texture (once the brush's, for all its faces).
+        const CTexture* texture =
+            world.textures ? world.textures->FindTexture(b.worldPolys[j].texture.name.str()) : nullptr;
+        PrepareWorldNode(*n, b, j, b.id, reversed, texture);
         n->nValid = valid;
         if (tail)
             tail->next = n;

@@ -21,6 +21,7 @@ TEST_F(DocumentTest, EveryCommandAnswersItsRuleOnANewLevel) {
         {cmd::kCylinder, true, false},
         {cmd::kStaircase, true, false},
         {cmd::kExport3dm, true, false},
+        {cmd::kExportObj, true, false},
         {cmd::kExportMap, true, false},
         {cmd::kImportMap, true, false},
         {cmd::kMapSettings, true, false},
@@ -126,11 +127,15 @@ TEST_F(DocumentTest, FileDialogsOfTheExports) {
     doc.OnCommand(cmd::kExportMap);
     doc.OnCommand(cmd::kExport3dm);
     doc.OnCommand(cmd::kImportMap);
-    ASSERT_EQ(prompts.fileDialogs.size(), 3u);
+    doc.OnCommand(cmd::kExportObj);
+    ASSERT_EQ(prompts.fileDialogs.size(), 4u);
     // Titled for what they do, each with its files' filter and extension.
     EXPECT_EQ(prompts.fileDialogs[0].title, "Export to Quake MAP");
     EXPECT_EQ(prompts.fileDialogs[0].defaultExtension, "map");
     EXPECT_EQ(prompts.fileDialogs[0].filter, "Quake Map Files (*.map)|*.map;*.MAP|All Files (*.*)|*.*||");
+    EXPECT_EQ(prompts.fileDialogs[3].title, "Export to OBJ");
+    EXPECT_EQ(prompts.fileDialogs[3].defaultExtension, "obj");
+    EXPECT_EQ(prompts.fileDialogs[3].initialName, "/levels/e1.m1/start");
     EXPECT_EQ(prompts.fileDialogs[0].initialName, "/levels/e1.m1/start");
     EXPECT_TRUE(prompts.fileDialogs[0].overwritePrompt);
     EXPECT_EQ(prompts.fileDialogs[1].title, "Export to 3DM");

@@ -15,6 +15,20 @@ public:
     }
 };
 
+TEST(BrushAttributesTexts, ARenameTexturesEveryFaceAndTheSameNameKeepsTheirOwn) {
+    CKeldoBrush brush;
+    GenerateBox(BoxValues{}, brush);
+    brush.polys[1].texture.name = TextureName("trim");
+    CBrushAttributesDialog same(brush);
+    same.Apply(brush);
+    EXPECT_EQ(brush.FaceName(1).str(), "trim");
+    CBrushAttributesDialog renamed(brush);
+    renamed.name = "metal2";
+    renamed.Apply(brush);
+    for (int i = 0; i < brush.polyCount; ++i)
+        EXPECT_EQ(brush.FaceName(i).str(), "metal2");
+}
+
 TEST(BrushAttributesTexts, NumbersRoundTripAndATextThatIsNotANumberChangesNothing) {
     CKeldoBrush brush;
     brush.rotation[0] = {8192.0 / 24.0, 0, 0}; // 15 degrees

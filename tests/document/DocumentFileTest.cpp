@@ -2,6 +2,7 @@
 
 #include "archive/TextArchive.h"
 #include "document/CommandIds.h"
+#include "exchange/MapFile.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/Files.h"
 
@@ -206,6 +207,217 @@ TEST_F(LevelTest, SavedLoadedAndSavedAgainGivesTheSameFile) {
     EXPECT_EQ(loaded->groups[1].centre, (Vector3{128, 128, 128}));
     EXPECT_EQ(loaded->LastBrush()->colour, loaded->groups[1].gCol);
     EXPECT_EQ(loaded->LastBrush()->document, loaded.get());
+}
+
+// A level saved by the editor before faces had textures of their own and numbers were exact:
+// a box imported from a .map whose faces named six textures, the brush keeping the last.
+const char* const kEarlierLevel = R"(CKeldoBrush
+TranT 0
+Name tech05_1
+BGroup -1
+BFlags 1
+BEnt -1
+BBid -1
+Pos 0 0 0
+Rot 0 0 0
+Scl 1 1 1
+Shr 0 0 0
+NumfBPolys 6
+CKeldoPoly
+NumVrts 4
+V -64 64 -64
+V -64 64 64
+V 64 64 64
+V 64 64 -64
+PTexData 0 0 0 1 1
+End CKeldoPoly
+CKeldoPoly
+NumVrts 4
+V -64 -64 -64
+V 64 -64 -64
+V 64 -64 64
+V -64 -64 64
+PTexData 0 0 0 1 1
+End CKeldoPoly
+CKeldoPoly
+NumVrts 4
+V -64 64 64
+V -64 -64 64
+V 64 -64 64
+V 64 64 64
+PTexData 0 0 0 1 1
+End CKeldoPoly
+CKeldoPoly
+NumVrts 4
+V -64 64 -64
+V 64 64 -64
+V 64 -64 -64
+V -64 -64 -64
+PTexData 0 0 0 1 1
+End CKeldoPoly
+CKeldoPoly
+NumVrts 4
+V -64 64 -64
+V -64 -64 -64
+V -64 -64 64
+V -64 64 64
+PTexData 0 0 0 1 1
+End CKeldoPoly
+CKeldoPoly
+NumVrts 4
+V 64 64 -64
+V 64 64 64
+V 64 -64 64
+V 64 -64 -64
+PTexData 0 0 0 1 1
+End CKeldoPoly
+BMatrix 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1
+End CKeldoBrush
+Class CBrushList
+BrushCount 1
+CKeldoBrush
+TranT 0
+Name top
+BGroup -1
+BFlags 1
+BEnt -1
+BBid 0
+Pos 0 0 0
+Rot 0 0 0
+Scl 1 1 1
+Shr 0 0 0
+NumfBPolys 6
+CKeldoPoly
+NumVrts 4
+V 0 48 0
+V 0 0 0
+V 0 0 64
+V 0 64 64
+PTexData 0 16 8 1 1
+End CKeldoPoly
+CKeldoPoly
+NumVrts 4
+V 64 0 0
+V 64 48 0
+V 64 64 64
+V 64 0 64
+PTexData 90 0 0 0.5 0.5
+End CKeldoPoly
+CKeldoPoly
+NumVrts 4
+V 0 0 0
+V 0 48 0
+V 64 48 0
+V 64 0 0
+PTexData 0 0 0 1 1
+End CKeldoPoly
+CKeldoPoly
+NumVrts 4
+V 0 64 64
+V 0 0 64
+V 64 0 64
+V 64 64 64
+PTexData 0 0 0 1 1
+End CKeldoPoly
+CKeldoPoly
+NumVrts 4
+V 0 0 64
+V 0 0 0
+V 64 0 0
+V 64 0 64
+PTexData 0 0 0 1 1
+End CKeldoPoly
+CKeldoPoly
+NumVrts 4
+V 64 64 64
+V 64 48 0
+V 0 48 0
+V 0 64 64
+PTexData 15 4 -4 1 1
+End CKeldoPoly
+BMatrix 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1
+End CKeldoBrush
+End Class CBrushList
+CConstructiveBsp1
+CoCount 0
+End CConstructiveBsp
+Class CEntList
+EntCount 1
+CurEnt 0
+CEntity
+eStyle 0
+eOrigin 10 20 -3
+eFlags 2
+eGroup -1
+ePairCount 2
+K classname
+V light
+K origin
+V 10 20 -3
+End CEntity
+End CEntList
+Class CGroupList
+CurGroup -1
+GroupCount 0
+End CGroupList)";
+
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out + "\r\n";
+}
+
+TEST(DocumentFile, ALevelSavedBeforeReadsTheSameAndIsWrittenAsItWas) {
+    const std::string earlier = WithCrLf(kEarlierLevel);
+    CKELDODoc doc;
+    TextArchive ar = TextArchive::FromText(earlier);
+    doc.Read(ar);
+    EXPECT_EQ(doc.SaveText(), earlier);
+    ASSERT_EQ(doc.CountBrushes(), 1);
+    const CKeldoBrush& box = *doc.brushList;
+    EXPECT_FALSE(box.HasFacePoints());
+    for (int i = 0; i < box.polyCount; ++i)
+        EXPECT_EQ(box.FaceName(i).str(), "top"); // every face the brush's texture, as then
+    EXPECT_EQ(box.polys[1].texture, (FaceTexture{0, 0, 90, 0.5, 0.5}));
+    EXPECT_EQ(doc.worldspawn.PairCount(), 0);
+    EXPECT_TRUE(doc.entities[0].mapOrigin.empty());
+}
+
+TEST(DocumentFile, AnImportedLevelSavesOpensAndSavesTheSame) {
+    // Faces of their own textures in both forms, real offsets, a slanted plane through whole
+    // points, world keys, an origin with a fraction and a value ending in a blank.
+    const char* map = "{\n\"mapversion\" \"220\"\n\"classname\" \"worldspawn\"\n\"wad\" \"a.wad;b.wad\"\n{\n"
+                      "( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) left [ 0 1 0 16.25 ] [ 0 0 -1 8 ] 0 1 1\n"
+                      "( 64 0 0 ) ( 64 0 64 ) ( 64 64 0 ) right 0.5 0 90 0.5 0.5\n"
+                      "( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) front 0 0 0 1 1\n"
+                      "( 0 64 0 ) ( 64 64 0 ) ( 0 64 64 ) back 0 0 0 1 1\n"
+                      "( 0 0 0 ) ( 64 0 0 ) ( 0 64 0 ) floor 0 0 0 1 1\n"
+                      "( 0 0 48 ) ( 0 64 64 ) ( 64 0 48 ) top 4 -4 15 1 1\n}\n}\n"
+                      "{\n\"classname\" \"light\"\n\"origin\" \"10.5 -3 20\"\n\"light\" \"200 \"\n}\n";
+    CKELDODoc imported;
+    AppendParsedMap(imported, ParseMapText(map).map);
+    imported.world.QuickRebuild(nullptr, false);
+    const std::string first = imported.SaveText();
+    auto opened = CKELDODoc::OpenText(first);
+    EXPECT_EQ(opened->SaveText(), first);
+    EXPECT_EQ(opened->worldspawn.keys, (std::vector<std::string>{"mapversion", "classname", "wad"}));
+    EXPECT_EQ(opened->worldspawn.GetValue("wad"), "a.wad;b.wad");
+    EXPECT_EQ(opened->entities[0].mapOrigin, "10.5 -3 20");
+    EXPECT_EQ(opened->entities[0].GetValue("light"), "200 ");
+    const CKeldoBrush& a = *imported.brushList;
+    const CKeldoBrush& b = *opened->brushList;
+    ASSERT_EQ(b.polyCount, a.polyCount);
+    for (int i = 0; i < a.polyCount; ++i) {
+        EXPECT_EQ(b.FaceName(i), a.FaceName(i));
+        EXPECT_EQ(b.polys[i].texture.form, a.polys[i].texture.form);
+        EXPECT_EQ(b.polys[i].texture.xOffset, a.polys[i].texture.xOffset);
+        for (int v = 0; v < a.polys[i].vertexCount; ++v)
+            EXPECT_EQ(b.polys[i].vertices[v], a.polys[i].vertices[v]);
+    }
+    EXPECT_EQ(b.facePoints, a.facePoints);
+    EXPECT_TRUE(b.polys[0].texture.IsValve());
+    EXPECT_EQ(b.FaceName(5).str(), "top");
 }
 
 TEST_F(LevelTest, KeysInLowerCaseLoadTheSame) {

@@ -47,15 +47,14 @@ TEST_F(EntityDialogTest, NewLightInAnEmptyLevelIsListedSelectedAndPlacedOnClose)
     doc.NoteViewUsed(cmd::kViewFront, {500, 24, 0}, {0, 0, 1});
     doc.NoteViewUsed(cmd::kViewTop, {96.4, 0, -40}, {0, 0, 1});
     prompts.entityEditor = [](CEntityDialog& d) {
-        EXPECT_TRUE(d.entityItems.empty());
+        EXPECT_EQ(Texts(d), std::vector<std::string>{"worldspawn"}); // the world's keys, none yet
         EXPECT_TRUE(d.pairItems.empty());
         EXPECT_EQ(d.currentEntity, -1);
         d.NewPair(); // needs an entity
         d.DeleteEntity();
         EXPECT_TRUE(d.entities->empty());
         d.NewLight();
-        EXPECT_EQ(d.entityItems.size(), 1u);
-        EXPECT_EQ(d.entityItems[0].text, "light");
+        EXPECT_EQ(Texts(d), (std::vector<std::string>{"light", "worldspawn"}));
         EXPECT_EQ(d.selectedEntityItem, 0);
         // The origin shown in Quake's axes: X 96, Y -40 (editor z), Z 24 (editor y).
         EXPECT_EQ(d.pairItems, (std::vector<std::string>{"\"classname\" \"light\"", "\"light\" \"300\"",
@@ -74,6 +73,36 @@ TEST_F(EntityDialogTest, NewLightInAnEmptyLevelIsListedSelectedAndPlacedOnClose)
     EXPECT_EQ(doc.entities[0].eStyle, ENTITY_POINT);
     EXPECT_EQ(doc.entities[0].eGroup, 0);
     EXPECT_EQ(doc.entities[0].colour, kRed); // the group's, after the close
+}
+
+TEST_F(EntityDialogTest, WorldspawnItemEditsTheLevelsWorldKeys) {
+    AddEntity("light");
+    doc.worldspawn.AddPair("message", "Gloomliths");
+    doc.worldspawn.AddPair("wad", "a.wad;b.wad");
+    doc.AppendBrush(doc.scratchBrush);
+    CKeldoBrush* brush = doc.brushList;
+    brush->flags |= BRUSH_SELECTED;
+    prompts.entityEditor = [&](CEntityDialog& d) {
+        EXPECT_EQ(Texts(d), (std::vector<std::string>{"light", "worldspawn"}));
+        d.SelectEntityItem(1);
+        EXPECT_EQ(d.currentEntity, CEntityDialog::kWorldspawn);
+        EXPECT_EQ(d.pairItems,
+                  (std::vector<std::string>{"\"message\" \"Gloomliths\"", "\"wad\" \"a.wad;b.wad\""}));
+        d.SelectPairItem(1);
+        d.valueText = "c.wad";
+        d.ValueLostFocus();
+        EXPECT_TRUE(d.NewPair());
+        // The world has no brushes of its own to take and cannot be deleted.
+        d.AssociateSelectedBrushes();
+        d.DeleteEntity();
+        EXPECT_EQ(d.entities->size(), 1u);
+        return true;
+    };
+    doc.OnCommand(cmd::kEntityEditor);
+    EXPECT_EQ(doc.worldspawn.keys, (std::vector<std::string>{"message", "wad", "NewKey"}));
+    EXPECT_EQ(doc.worldspawn.GetValue("wad"), "c.wad");
+    EXPECT_FALSE(brush->IsEntityBrush());
+    EXPECT_EQ(doc.currentEntity, -1); // the world is no entity of the level's list
 }
 
 TEST_F(EntityDialogTest, ClassnameChangeResortsAndKeepsTheSameEntity) {

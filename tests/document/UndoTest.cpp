@@ -281,6 +281,28 @@ TEST_F(UndoTest, AnUndoOrRedoWhoseWorldTheBudgetRefusesLeavesTheLevelAsItWas) {
     EXPECT_EQ(WorldText(doc.world), FreshQuickWorldText(doc));
 }
 
+TEST_F(UndoTest, TheWorldEntitysKeysComeBack) {
+    doc.worldspawn.AddPair("message", "before");
+    prompts.entityEditor = [](CEntityDialog& d) {
+        for (int i = 0; i < static_cast<int>(d.entityItems.size()); ++i)
+            if (d.entityItems[static_cast<size_t>(i)].entity == CEntityDialog::kWorldspawn)
+                d.SelectEntityItem(i);
+        d.SelectPairItem(0);
+        d.valueText = "after";
+        d.ValueLostFocus();
+        d.NewPair();
+        return true;
+    };
+    doc.OnCommand(cmd::kEntityEditor);
+    ASSERT_EQ(doc.worldspawn.GetValue("message"), "after");
+    doc.OnCommand(cmd::kUndo);
+    EXPECT_EQ(doc.worldspawn.keys, std::vector<std::string>{"message"});
+    EXPECT_EQ(doc.worldspawn.GetValue("message"), "before");
+    doc.OnCommand(cmd::kRedo);
+    EXPECT_EQ(doc.worldspawn.PairCount(), 2);
+    EXPECT_EQ(doc.worldspawn.GetValue("message"), "after");
+}
+
 // A step holds copies of what it changed, not of the level.
 TEST_F(UndoTest, AStepHoldsWhatItChanged) {
     size_t level = 0;

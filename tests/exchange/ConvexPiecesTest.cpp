@@ -20,7 +20,7 @@ std::vector<MapBrush> Pieces(CKeldoBrush& brush) {
     CConstructiveBsp world;
     test::SingleBrushWorld(brush, world);
     std::string text = "{\n";
-    WriteConvexPieces(world, brush.name, text);
+    WriteConvexPieces(world, brush, false, text);
     text += "}\n";
     return ParseMapText(text).map.world.brushes;
 }

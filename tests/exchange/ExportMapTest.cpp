@@ -1,8 +1,10 @@
 #include "brushes/Brush.h"
 #include "brushes/PrimitiveValues.h"
+#include "exchange/FaceLine.h"
 #include "exchange/MapFile.h"
 #include "platform/CFormat.h"
 #include "platform/Files.h"
+#include "support/QuakeMapReader.h"
 #include "support/TestSupport.h"
 
 #include "SolidChecks.h"
@@ -11,9 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -113,24 +115,47 @@ TEST(ExportMap, OneBoxIsOneBlockOfSixFacesWithTheBrushTexture) {
     EXPECT_NEAR(test::MeasureSurface(polys).volume, 64.0 * 64 * 64, 1e-6);
 }
 
-TEST(ExportMap, FaceLineRoundsHalvesAwayFromZeroAndReverses) {
-    CKeldoPoly p;
-    p.vertexCount = 4;
-    p.vertices[0] = {2.5, -2.5, 2.49};
-    p.vertices[1] = {10, 0, 0};
-    p.vertices[2] = {10, 10, 0};
-    p.vertices[3] = {0, 10, 0};
-    p.texture = FaceTexture{1, 2, 3, 0.25, 1.0 / 3};
-    std::string line;
-    WriteFaceLine(p, false, "t", line);
-    EXPECT_EQ(line, "( 3 2 -3 ) ( 10 0 0 ) ( 10 0 10 ) t 1 2 3 0.250000 0.333333\n");
-    line.clear();
-    WriteFaceLine(p, true, "t", line);
-    EXPECT_EQ(line, "( 10 0 10 ) ( 10 0 0 ) ( 3 2 -3 ) t 1 2 3 0.250000 0.333333\n");
+// A face line of a polygon standing alone, with texture "t".
+std::string FaceLineOf(const CKeldoPoly& poly, bool reversed) {
+    FaceLine line;
+    line.points = PolygonLinePoints(poly, reversed);
+    line.plane = PlaneThrough(line.points);
+    line.texture = poly.texture;
+    line.texture.name = TextureName("t");
+    std::string out;
+    AppendFaceLine(line, false, out);
+    return out;
 }
 
-TEST(ExportMap, FaceWhoseFirstPointsRoundOntoOneLineUsesItsWidestTriangle) {
-    // Vertex 1 lies 0.2 off the edge from vertex 0 to vertex 2: rounded, the three are collinear.
+TEST(ExportMap, FacePointsAreWholeOnlyWhereRoundingKeepsThePlane) {
+    // Within 0.0004 of whole numbers: rounding moves the plane by less than 0.001.
+    CKeldoPoly nearly;
+    nearly.vertexCount = 4;
+    nearly.vertices[0] = {0.0003, 0, 0};
+    nearly.vertices[1] = {64, 0, -0.0004};
+    nearly.vertices[2] = {64, 64, 0};
+    nearly.vertices[3] = {0, 64, 0};
+    nearly.texture = FaceTexture{1, 2, 3, 0.25, 1.0 / 3};
+    EXPECT_EQ(FaceLineOf(nearly, false),
+              "( 0 0 0 ) ( 64 0 64 ) ( 0 0 64 ) t 1 2 3 0.250000 0.3333333333333333\n");
+    EXPECT_EQ(FaceLineOf(nearly, true),
+              "( 0 0 64 ) ( 64 0 64 ) ( 0 0 0 ) t 1 2 3 0.250000 0.3333333333333333\n");
+
+    // A slope through (0, 0, 0), (64, 0, 0) and (0, 37, 64.5): its corner (64, 37, 64.5) rounds to
+    // (64, 37, 65), half a unit off, so the points are written exactly.
+    CKeldoPoly slope;
+    slope.vertexCount = 4;
+    slope.vertices[0] = {0, 0, 0};
+    slope.vertices[1] = {0, 37, 64.5};
+    slope.vertices[2] = {64, 37, 64.5};
+    slope.vertices[3] = {64, 0, 0};
+    slope.texture = FaceTexture{0.5, -2.25, 12.5, 1, 1};
+    EXPECT_EQ(FaceLineOf(slope, false),
+              "( 0 0 0 ) ( 0 64.5 37 ) ( 64 64.5 37 ) t 0.5 -2.25 12.5 1.000000 1.000000\n");
+}
+
+TEST(ExportMap, FacePointsSpreadOverThePolygon) {
+    // Vertices 0, 1 and 2 lie almost on one line; the line takes a wide triangle instead.
     CKeldoPoly p;
     p.vertexCount = 5;
     p.vertices[0] = {0, 0, 0};
@@ -138,32 +163,30 @@ TEST(ExportMap, FaceWhoseFirstPointsRoundOntoOneLineUsesItsWidestTriangle) {
     p.vertices[2] = {64, 0, 0};
     p.vertices[3] = {64, 0, 64};
     p.vertices[4] = {0, 0, 64};
-    std::string line;
-    WriteFaceLine(p, false, "t", line);
-    EXPECT_EQ(line, "( 0 0 0 ) ( 64 0 0 ) ( 64 64 0 ) t 0 0 0 1.000000 1.000000\n");
-    line.clear();
-    WriteFaceLine(p, true, "t", line);
-    EXPECT_EQ(line, "( 64 64 0 ) ( 64 0 0 ) ( 0 0 0 ) t 0 0 0 1.000000 1.000000\n");
+    EXPECT_EQ(FaceLineOf(p, false), "( 0 0 0 ) ( 64 0 0 ) ( 64 64 0 ) t 0 0 0 1.000000 1.000000\n");
+    EXPECT_EQ(FaceLineOf(p, true), "( 64 64 0 ) ( 64 0 0 ) ( 0 0 0 ) t 0 0 0 1.000000 1.000000\n");
 }
 
-TEST(ExportMap, NotchFacesCarryTheBoxTextureAndTheSubtractiveAlignmentReversed) {
+TEST(ExportMap, NotchFacesCarryTheSubtractiveBrushsTexturesAndAlignmentsReversed) {
     Level level;
     CKeldoBrush& box = level.Box({0, 0, 0}, {128, 128, 128});
     box.name = "stone";
     CKeldoBrush& notch = level.Box({64, 64, 64}, {64, 64, 64}, BRUSH_SUBTRACT);
-    notch.name = "never_written";
+    notch.name = "notch";
     for (int i = 0; i < notch.polyCount; ++i)
         notch.polys[i].texture = FaceTexture{7, 8, 45, 0.5, 0.25};
     const std::string text = level.Export();
-    EXPECT_EQ(text.find("never_written"), std::string::npos);
     const auto blocks = WorldBlocks(text);
     EXPECT_GT(blocks.size(), 1u);
     int intoNotch = 0;
     for (const MapBrush& b : blocks) {
         EXPECT_GE(b.faces.size(), 4u);
         for (const MapFace& f : b.faces) {
-            EXPECT_EQ(f.texture, "stone");
-            if (!(f.alignment == FaceTexture{7, 8, 45, 0.5, 0.25}))
+            // The box's faces are stone; the notch's faces and the caps cut along them are the
+            // notch's, with its alignment.
+            const bool ofNotch = f.alignment == FaceTexture{7, 8, 45, 0.5, 0.25};
+            EXPECT_EQ(f.texture, ofNotch ? "notch" : "stone");
+            if (!ofNotch)
                 continue;
             // Every such face lies on a wall of the notch (x, y or z = 32): the notch's own
             // faces, and the caps between pieces that the walls' planes cut.
@@ -494,6 +517,9 @@ TEST(ExportMapGeometry, PiecesAreConvexDisjointAndFillTheSolidExactly) {
         c.build(level);
         const auto blocks = WorldBlocks(level.Export());
         ASSERT_FALSE(blocks.empty()) << c.name;
+        const std::vector<test::QEntity> read = test::ReadQuakeMap(level.Export());
+        for (const test::QBrush& b : read[0].brushes)
+            EXPECT_EQ(test::SolidProblem(b), "") << c.name;
         for (const MapBrush& b : blocks) {
             EXPECT_GE(b.faces.size(), 4u) << c.name;
             CKeldoBrush piece;
@@ -517,11 +543,8 @@ TEST(ExportMapGeometry, PiecesAreConvexDisjointAndFillTheSolidExactly) {
 }
 
 TEST(ExportMapGeometry, ExportImportExportKeepsEveryPlane) {
+    // Turned faces too: their points are written exactly where whole numbers would tilt them.
     for (const LevelCase& c : kLevels) {
-        // Turned faces have corners off the integer grid, which every export rounds anew; a
-        // small face of a piece then comes back with a plane tilted by its rounding.
-        if (c.margin > 0.5)
-            continue;
         Level level;
         c.build(level);
         const std::string first = level.Export();
@@ -534,17 +557,48 @@ TEST(ExportMapGeometry, ExportImportExportKeepsEveryPlane) {
     }
 }
 
+// Scenes of boxes on a coarse grid, where faces meet flush as often as not, some turned, hollow
+// or subtractive: every block the export writes is a solid the compiler takes. With
+// KELDO_EXPORT_SCENES=DIR the scenes' maps are written there, for a compiler run by hand.
+TEST(ExportMapGeometry, RandomScenesExportOnlyCompilableSolids) {
+    std::mt19937 random(1313);
+    const char* keep = std::getenv("KELDO_EXPORT_SCENES");
+    for (int scene = 0; scene < 24; ++scene) {
+        Level level;
+        std::uniform_int_distribution<int> cell(-3, 3), side(1, 4), kind(0, 9);
+        level.Box({0, 0, 0}, {512, 512, 512});
+        for (int i = 0; i < 8; ++i) {
+            const int k = kind(random);
+            CKeldoBrush& b = level.Box({64.0 * cell(random), 64.0 * cell(random), 64.0 * cell(random)},
+                                       {64.0 * side(random), 64.0 * side(random), 64.0 * side(random)},
+                                       k < 4 ? BRUSH_SUBTRACT : BRUSH_ADD);
+            if (k == 9)
+                Turn(b, {1024, 0, 0}); // 45 degrees about Y
+            if (k == 8) {
+                BoxValues v;
+                v.hollow = true;
+                v.topX = v.bottomX = v.topZ = v.bottomZ = 192;
+                GenerateBox(v, b);
+            }
+        }
+        const std::string text = level.Export();
+        if (keep)
+            WriteFileAtomically(
+                (std::filesystem::path(keep) / ("scene" + std::to_string(scene) + ".map")).string(), text,
+                nullptr);
+        const std::vector<test::QEntity> read = test::ReadQuakeMap(text);
+        for (const test::QBrush& b : read[0].brushes)
+            EXPECT_EQ(test::SolidProblem(b), "") << "scene " << scene;
+    }
+}
+
 // Real maps: every brush is convex, so it comes back as one block with its planes, equal to
-// 1e-4 in the normal and 0.1 unit in distance (PlaneSet). The export writes each face through
-// three points rounded to whole units, so a face whose points are off that grid comes back
-// tilted by the rounding: 54 of id_end's 1,792 planes and 3 of lq_lqdm13's 795, each still
-// within 1 unit of every corner of its face. (Writing exact planes removes that rounding; these
-// counts then drop to 0.)
+// 1e-4 in the normal and 0.1 unit in distance (PlaneSet), every face within 0.001 unit of its
+// plane's: an imported face is written through the points it was read with.
 TEST(ExportMapCorpus, ImportedMapsExportOneBlockPerBrushWithItsPlanes) {
     const auto dir = test::CorpusDir();
     if (dir.empty())
         KELDO_SKIP_UNLESS_CI("no corpus");
-    const std::map<std::string, int> rounded = {{"id_end.map", 54}, {"lq_lqdm13.map", 3}};
     int mapsRead = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir / "maps")) {
         if (std::filesystem::file_size(e.path()) > 250000)
@@ -579,11 +633,10 @@ TEST(ExportMapCorpus, ImportedMapsExportOneBlockPerBrushWithItsPlanes) {
                         far = std::max(far, std::fabs(plane.Distance(face.vertices[v])));
                     nearest = std::min(nearest, far);
                 }
-                EXPECT_LE(nearest, 1.0) << name << " brush " << i << " face " << j;
+                EXPECT_LE(nearest, PLANE_EPSILON) << name << " brush " << i << " face " << j;
             }
         }
-        const auto known = rounded.find(name);
-        EXPECT_EQ(changed, known == rounded.end() ? 0 : known->second) << name;
+        EXPECT_EQ(changed, 0) << name;
     }
     EXPECT_EQ(mapsRead, 8);
 }

@@ -113,7 +113,9 @@ TEST(MapDocument, ExportImportExportThroughTheDocumentKeepsPlanesAndPairs) {
     EXPECT_EQ(a.map.entities[1].pairs, b.map.entities[1].pairs);
     EXPECT_EQ(test::PlaneSet(a.map.entities[1].brushes), test::PlaneSet(b.map.entities[1].brushes));
     EXPECT_NE(first.find("\"wad\" \"gfx/base.wad\"\n"), std::string::npos);
-    EXPECT_NE(first.find("{\n\"classname\"\t\"light\"\n\"origin\"\t\"10 -3 5\"\n}\n"), std::string::npos);
+    // The origin keeps its text while the light stays where it puts it.
+    EXPECT_NE(first.find("{\n\"classname\"\t\"light\"\n\"origin\"\t\"10.75 -3.5 5\"\n}\n"),
+              std::string::npos);
     EXPECT_NE(first.find("\"message\"\t\"twolines\"\n{\n"), std::string::npos);
 }
 

@@ -86,7 +86,7 @@ TEST(MapParse, ReadsFacesWithAxisSwapAlignmentAndLastTextureName) {
     EXPECT_EQ(b.faces[0].points[1], (Vector3{0, 0, 64})); // Quake (0 64 0) is editor (0, 0, 64)
     EXPECT_EQ(b.faces[0].texture, "left");
     EXPECT_EQ(b.faces[0].alignment, (FaceTexture{1, 2, 3, 0.5, 2.0}));
-    EXPECT_FALSE(b.faces[0].valve);
+    EXPECT_FALSE(b.faces[0].alignment.IsValve());
 
     CKeldoBrush brush;
     FaceCutReport report;
@@ -94,7 +94,15 @@ TEST(MapParse, ReadsFacesWithAxisSwapAlignmentAndLastTextureName) {
     EXPECT_EQ(brush.polyCount, 6);
     EXPECT_EQ(brush.name, "top");
     EXPECT_EQ(brush.operation, BRUSH_ADD);
-    EXPECT_EQ(brush.polys[0].texture, (FaceTexture{1, 2, 3, 0.5, 2.0}));
+    // Every face keeps its own texture, and the points it was read with.
+    const char* names[6] = {"left", "right", "front", "back", "floor", "top"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(brush.polys[i].texture.name.str(), names[i]);
+    FaceTexture first{1, 2, 3, 0.5, 2.0};
+    first.name = TextureName("left");
+    EXPECT_EQ(brush.polys[0].texture, first);
+    ASSERT_TRUE(brush.HasFacePoints());
+    EXPECT_EQ(brush.facePoints[0].p[1], b.faces[0].points[1]);
     EXPECT_EQ(test::ClosedConvexProblem(PolysOf(brush)), "");
     EXPECT_NEAR(test::MeasureSurface(PolysOf(brush)).volume, 64.0 * 64 * 64, 1e-3);
     for (const CKeldoPoly& p : PolysOf(brush))
@@ -113,15 +121,38 @@ TEST(MapParse, ReadsValveFacesPerFaceAndRealWorldWords) {
     ASSERT_EQ(r.map.world.brushes.size(), 1u);
     const MapBrush& b = r.map.world.brushes[0];
     ASSERT_EQ(b.faces.size(), 2u);
-    EXPECT_TRUE(b.faces[0].valve);
     EXPECT_EQ(b.faces[0].texture, "{fence");
-    EXPECT_EQ(b.faces[0].alignment, (FaceTexture{-32, 16, 90, 0.5, -1.0}));
-    EXPECT_EQ(b.faces[0].uAxis[1], -1.0);
+    FaceTexture valve{-32.75, 16, 90, 0.5, -1.0};
+    valve.form = TextureForm::Valve220;
+    valve.uAxis = {0, 0, -1}; // Quake (0 -1 0) is editor (0, 0, -1)
+    valve.vAxis = {0, -1, 0};
+    EXPECT_EQ(b.faces[0].alignment, valve);
     EXPECT_EQ(b.faces[0].points[1], (Vector3{0, 0, 10}));
-    EXPECT_FALSE(b.faces[1].valve);
     EXPECT_EQ(b.faces[1].points[0], (Vector3{15, 0, 0}));
-    EXPECT_EQ(b.faces[1].alignment, (FaceTexture{4, -7, 45, 1.0, 1.0})); // offsets lose their fractions
+    EXPECT_EQ(b.faces[1].alignment, (FaceTexture{4.9, -7.9, 45, 1.0, 1.0})); // reals throughout
     EXPECT_EQ(r.map.world.pairs.size(), 2u);
+}
+
+TEST(MapParse, AlignmentsNoFaceCanUseGetSoundDefaults) {
+    // Offsets that are not finite, scales of 0, and Valve axes of no length or along the face's
+    // normal: offsets 0, scales 1, and the standard form for those axes.
+    const std::string faces = "( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) a nan inf 0 0 0\n"
+                              "( 64 0 0 ) ( 64 0 64 ) ( 64 64 0 ) b [ 0 0 0 8 ] [ 0 0 -1 4 ] 15 2 2\n"
+                              "( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) c [ 0 1 0 0 ] [ 0 0 -1 0 ] 0 1 1\n"
+                              "( 0 64 0 ) ( 64 64 0 ) ( 0 64 64 ) d [ 1 0 0 0 ] [ 0 0 -1 0 ] 0 1 0\n"
+                              "( 0 0 0 ) ( 64 0 0 ) ( 0 64 0 ) e 0 0 0 1 1\n"
+                              "( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) f 0 0 0 1 1\n";
+    const MapParseResult r = ParseMapText("{\n\"classname\" \"worldspawn\"\n{\n" + faces + "}\n}\n");
+    ASSERT_EQ(r.map.world.brushes.size(), 1u);
+    CKeldoBrush brush;
+    BuildBrushFromFaces(r.map.world.brushes[0], brush);
+    ASSERT_EQ(brush.polyCount, 6);
+    EXPECT_EQ(brush.polys[0].texture, (FaceTexture{0, 0, 0, 1, 1, TextureName("a")}));
+    EXPECT_FALSE(brush.polys[1].texture.IsValve()); // an axis of no length
+    EXPECT_EQ(brush.polys[1].texture.xOffset, 8);
+    EXPECT_FALSE(brush.polys[2].texture.IsValve()); // u along the normal of a face facing -y
+    EXPECT_TRUE(brush.polys[3].texture.IsValve());
+    EXPECT_EQ(brush.polys[3].texture.yScale, 1.0);
 }
 
 TEST(MapParse, EntitiesGetTheirPairsAndBrushes) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace keldo {
@@ -206,6 +207,30 @@ TEST(PolygonColour, CoversExactly4To253AndRepeatsAfterReseeding) {
     for (int& c : other)
         c = NextPolygonColour();
     EXPECT_NE(other, std::vector<int>(first.begin(), first.begin() + 8));
+}
+
+} // namespace
+} // namespace keldo
+
+namespace keldo {
+namespace {
+
+TEST(TextureName, OneHandlePerNameFromAnyThread) {
+    const TextureName a("brick1"), b(std::string("brick") + "1"), c("BRICK1");
+    EXPECT_EQ(a, b); // the same text, one handle
+    EXPECT_FALSE(a == c); // names keep their case
+    EXPECT_EQ(a.str(), "brick1");
+    EXPECT_TRUE(TextureName("").empty());
+    EXPECT_EQ(TextureName().str(), "");
+    // Made at once on several threads, a name still has one handle.
+    std::vector<TextureName> made(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < made.size(); ++i)
+        threads.emplace_back([&made, i] { made[i] = TextureName("threaded_name"); });
+    for (std::thread& t : threads)
+        t.join();
+    for (const TextureName& n : made)
+        EXPECT_EQ(n, made[0]);
 }
 
 } // namespace

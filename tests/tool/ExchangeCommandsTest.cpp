@@ -4,12 +4,14 @@
 #include "ToolRun.h"
 #include "document/Document.h"
 #include "platform/Files.h"
+#include "support/QuakeMapReader.h"
 #include "support/SampleMaps.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -51,6 +53,110 @@ TEST(ExchangeCommands, ExportMapWritesTheLevelAndReportsFailures) {
     EXPECT_NE(r.err.find("missing.kld"), std::string::npos);
     EXPECT_EQ(Tool("export-map " + level).status, 2);
     EXPECT_EQ(Tool("export-map " + level + " a.map --bogus").status, 2);
+}
+
+// Whether p lies within the convex polygon (in its plane, normal n), its edges included.
+bool InsideConvex(const std::vector<test::QVec>& poly, const test::QVec& n, const test::QVec& p) {
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const test::QVec& a = poly[i];
+        const test::QVec& b = poly[(i + 1) % poly.size()];
+        const test::QVec e{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, q{p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+        const test::QVec c{e[1] * q[2] - e[2] * q[1], e[2] * q[0] - e[0] * q[2], e[0] * q[1] - e[1] * q[0]};
+        if (test::QDot(c, n) > 1e-6)
+            return false; // the compiler's faces run clockwise seen from the front
+    }
+    return true;
+}
+
+TEST(ExchangeCommands, SampleLevelExportsSolidsWithTheTexturesItsViewShows) {
+    test::TempDir dir;
+    ASSERT_EQ(Tool("make-sample-data " + test::Quoted(dir.path().string())).status, 0);
+    const std::string level = dir.File("LEVEL.kld"), map = dir.File("level.map");
+    const ToolRun run = Tool("export-map " + test::Quoted(level) + " " + test::Quoted(map));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<test::QEntity> entities = test::ReadQuakeMap(*ReadWholeFile(map, nullptr));
+    ASSERT_FALSE(entities.empty());
+    struct Face {
+        test::QPlane plane;
+        std::vector<test::QVec> polygon;
+        std::string texture;
+    };
+    std::vector<Face> faces;
+    for (const test::QBrush& b : entities[0].brushes) {
+        EXPECT_EQ(test::SolidProblem(b), "");
+        const auto polygons = test::FacePolygons(b);
+        for (size_t i = 0; i < b.faces.size(); ++i)
+            faces.push_back({test::FacePlane(b.faces[i]), polygons[i], b.faces[i].texture});
+    }
+    // Every polygon the textured view draws lies on an exported face of its own texture.
+    auto doc = CKELDODoc::Open(level);
+    int compared = 0;
+    ForEachHead(doc->world.root, [&](BspNode* n) {
+        for (BspNode* c = n; c; c = c->coplanar) {
+            if (!c->nValid || c->poly.vertexCount < 3 || c->poly.texture.name.str().starts_with("*"))
+                continue;
+            Vector3 centre;
+            for (int i = 0; i < c->poly.vertexCount; ++i)
+                centre += c->poly.vertices[i] / c->poly.vertexCount;
+            const test::QVec p{centre.x, centre.z, centre.y},
+                normal{c->plane.normal.x, c->plane.normal.z, c->plane.normal.y};
+            std::string found;
+            for (const Face& f : faces)
+                if (test::QDot(f.plane.n, normal) > 1 - 1e-6 &&
+                    std::fabs(test::QDot(f.plane.n, p) - f.plane.d) < 1e-3 &&
+                    InsideConvex(f.polygon, f.plane.n, p))
+                    found = f.texture;
+            EXPECT_EQ(found, c->poly.texture.name.str())
+                << "at " << centre.x << " " << centre.y << " " << centre.z;
+            ++compared;
+        }
+    });
+    EXPECT_GT(compared, 100);
+}
+
+TEST(ExchangeCommands, ExportObjWritesTheObjItsMaterialsAndTheirImages) {
+    test::TempDir dir;
+    ASSERT_EQ(Tool("make-sample-data " + test::Quoted(dir.path().string())).status, 0);
+    const std::string level = dir.File("LEVEL.kld"), obj = dir.File("level.obj");
+    ToolRun run = Tool("export-obj " + test::Quoted(level) + " " + test::Quoted(obj) + " --water");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string text = *ReadWholeFile(obj, nullptr);
+    int faces = 0;
+    for (const std::string& line : test::Lines(text))
+        faces += line.starts_with("f ") ? 1 : 0;
+    EXPECT_EQ(run.out, "wrote " + obj + ": 1 object, " + std::to_string(faces) + " faces, 9 materials\n");
+    EXPECT_NE(text.find("mtllib level.mtl\no world\n"), std::string::npos);
+    const std::string mtl = *ReadWholeFile(dir.File("level.mtl"), nullptr);
+    // Every material used is defined, and every image named is there and is a PNG.
+    for (const std::string& line : test::Lines(text)) {
+        if (line.starts_with("usemtl ")) {
+            EXPECT_NE(mtl.find("newmtl " + line.substr(7) + "\n"), std::string::npos) << line;
+        }
+    }
+    int images = 0;
+    for (const std::string& line : test::Lines(mtl))
+        if (line.starts_with("map_Kd ")) {
+            ++images;
+            const auto png = ReadWholeFile(dir.File(line.substr(7)), nullptr);
+            ASSERT_TRUE(png) << line;
+            EXPECT_TRUE(png->starts_with("\x89PNG\r\n\x1a\n")) << line;
+        }
+    EXPECT_GE(images, 9); // the sample's textures, the water's ("*water0" as _water0.png) among them
+    EXPECT_NE(mtl.find("newmtl *water0\nKd 1 1 1\nmap_Kd _water0.png\n"), std::string::npos);
+
+    // Without the WAD every texture is mapped as 64 x 64, each named in a warning.
+    run = Tool("export-obj " + test::Quoted(level) + " " + test::Quoted(dir.File("bare.obj")) + " --wad " +
+               test::Quoted(dir.File("none.wad")));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(
+        run.err.find("keldo-tool export-obj: warning: texture brick1 is not in the WAD; mapped as 64 x 64"),
+        std::string::npos)
+        << run.err;
+    const std::string nowhere = dir.File("no/such/folder.obj");
+    run = Tool("export-obj " + test::Quoted(level) + " " + test::Quoted(nowhere) + " -q");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.find("keldo-tool export-obj: cannot write " + dir.File("no/such/")), 0u) << run.err;
 }
 
 TEST(ExchangeCommands, ImportMapMakesOrExtendsALevel) {

@@ -99,7 +99,7 @@ private slots:
                 DoubleClickRow(classes->solidList(), "func_door");
             });
             Child<QPushButton>(editor, "newEntity")->click();
-            QCOMPARE(test::Rows(editor->entityList()), QStringList({"func_door"}));
+            QCOMPARE(test::Rows(editor->entityList()), QStringList({"func_door", "worldspawn"}));
             Child<QCheckBox>(editor, "flag8")->click();  // "Gold key"
             Child<QCheckBox>(editor, "flag32")->click(); // "Toggle"
             QCOMPARE(test::Rows(editor->pairList()),

@@ -30,7 +30,7 @@ struct World {
         n->SetPolygon(poly);
         n->poly.colour = colour;
         n->texSetup.SetTexture(texture);
-        n->texSetup.SetupAxes(poly.vertices[0], poly.vertices[1], poly.vertices[2]);
+        n->texSetup.SetupMapping(FaceTexture{}, n->plane);
         if (nodes.empty())
             bsp.root = n;
         else

@@ -41,8 +41,7 @@ struct Wall {
         n->SetPolygon(p);
         n->poly.colour = 77;
         n->texSetup.SetTexture(texture);
-        n->texSetup.SetAlignment(0, 0, 0, 1, 1);
-        n->texSetup.SetupAxes(p.vertices[0], p.vertices[1], p.vertices[2]);
+        n->texSetup.SetupMapping(FaceTexture{}, n->plane);
         bsp.root = n;
     }
 };
