@@ -13,9 +13,10 @@ CMAKE_CONFIG := cmake -G Ninja -Wno-dev
 deps:
 	@scripts/install-deps
 
+# The programs with the icons and the manual, so that Help opens it in `make run` too.
 release: deps
 	@$(CMAKE_CONFIG) -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DKELDO_BUILD_TESTS=OFF -DKELDO_BUILD_BENCH=ON >/dev/null
-	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target keldo keldo-tool
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target installables
 
 debug: deps
 	@$(CMAKE_CONFIG) -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug -DKELDO_SANITIZE=ON -DKELDO_WERROR=ON >/dev/null
