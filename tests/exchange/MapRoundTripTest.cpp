@@ -147,7 +147,7 @@ Differences RoundTrip(const std::string& original, const std::string& exportPath
 TEST(MapRoundTrip, CorpusMapsComeBackFaceForFace) {
     const auto dir = test::CorpusDir();
     if (dir.empty())
-        GTEST_SKIP() << "no corpus";
+        KELDO_SKIP_UNLESS_CI("no corpus");
     const char* all = std::getenv("KELDO_CORPUS_ALL");
     const bool every = all && std::string(all) == "1";
     test::TempDir out;
