@@ -57,6 +57,8 @@ const std::vector<MenuItem>& MenuItems() {
          "Show brushes of visible groups\nShow vis groups", false},
         {"&View/&Show", "&Current Group", kShowCurrentGroup, "",
          "Show brushes of the current group\nShow current group", false},
+        {"&View", "&Entity Brushes", kShowEntityBrushes, "Ctrl+Shift+B",
+         "Show or hide the brushes of the entities (doors, triggers, platforms)\nEntity Brushes", false},
         {"&View", "Te&xtures", kTextures, "", "", false},
         {"&View", "&Hide non lights", kHideNonLights, "", "", false},
 

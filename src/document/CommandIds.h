@@ -73,6 +73,7 @@ inline constexpr int kEntityEditor = 32819;
 inline constexpr int kPlaceLight = 32817;
 inline constexpr int kCopyEntity = 32862;
 inline constexpr int kShowEntities = 32824;
+inline constexpr int kShowEntityBrushes = 32930;
 
 // Groups and visibility.
 inline constexpr int kAddSelectedToGroup = 32832;

@@ -17,6 +17,7 @@ namespace keldo {
 
 class CConstructiveBsp;
 struct BspNode;
+struct ModelFace;
 struct TextureSetup;
 
 // Camera-space depth of the near clipping plane.
@@ -105,9 +106,10 @@ public:
     void DrawAxisLegend();
     void DrawMarker(const Point& p, Colour colour);
 
-    // The software rasteriser: the world front to back into the frame image, then the copy
-    // to dc. Answers false when nothing was copied (no frame image yet).
-    bool RenderWorld(CConstructiveBsp& world, bool textured);
+    // The software rasteriser: the world front to back into the frame image, then the faces
+    // of the entity models (when given) over it with a depth test, then the copy to dc.
+    // Answers false when nothing was copied (no frame image yet).
+    bool RenderWorld(CConstructiveBsp& world, bool textured, std::vector<ModelFace>* models = nullptr);
     void ResetSpans();
     bool ScreenFull() const { return coveredTotal >= width * height; }
     void DrawNodePolygons(BspNode& node);
@@ -173,6 +175,17 @@ private:
         bool draw; // draw the node's polygons (else visit its subtrees)
     };
     WalkCache walkCache_;
+    // The entity models of the frame in progress, drawn when the world's spans are.
+    std::vector<ModelFace>* models_ = nullptr;
+    void DrawModels(bool textured);
+    // The world's inverse depth of each row's pixels, filled row by row as models reach them.
+    void FillWorldDepth(int r);
+    // The rows [yStart, yEnd) of a polygon and their ends in leftEdge_ and rightEdge_, as
+    // ScanPolygon finds them; false when it covers no row of the view.
+    bool ScanModelRows(const ScreenPolygon& s, int& yStart, int& yEnd);
+    std::vector<float> depth_;
+    std::vector<char> depthRowReady_;
+    std::vector<int> rowSpanStart_, rowSpans_;
     // The same walk over the tree itself, for a world just changed.
     void WalkTree(BspNode* root);
     struct TreeStep {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "geometry/Polygon.h"
+#include "platform/Colour.h"
+#include "textures/TextureSetup.h"
+
+#include <string_view>
+#include <vector>
+
+namespace keldo {
+
+class CKELDODoc;
+
+// One face of an entity's brush as the perspective views draw it: over the world, hidden by
+// the world and by the nearer faces of other models. A see-through face (of a trigger, a clip
+// or a hint brush) is drawn as a sparse pattern in its entity's colour, so what lies behind it
+// stays visible.
+struct ModelFace {
+    CKeldoPoly poly; // in world space
+    Plane plane;
+    TextureSetup setup;
+    Colour tint = kWhite;
+    bool seeThrough = false;
+};
+
+// Texture names of brushes the game never draws: "trigger", "clip", "hint", "skip", "hintskip".
+bool IsToolTexture(std::string_view name);
+
+// The faces of every shown entity brush of the level, additive ones only (a subtractive
+// entity brush carves nothing and is drawn in the plans alone). Nothing while the level
+// hides its entity brushes.
+void CollectModelFaces(CKELDODoc& doc, std::vector<ModelFace>& faces);
+
+} // namespace keldo
