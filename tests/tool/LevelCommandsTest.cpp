@@ -34,7 +34,7 @@ TEST(LevelCommands, NewInfoAndRebuildOfAnEmptyLevel) {
     EXPECT_EQ(info.status, 0);
     EXPECT_EQ(info.out,
               std::string("Brushes: 0\nSubtractive Brushes: 0\nWater Brushes: 0\nEntity Brushes: 0\n"
-                          "Entities: 0\nGroups: 0\n") +
+                          "Entities: 0\nGroups: 0\nBounds: none\n") +
                   Statistics(0, 0, 0, 0, 0));
 
     const std::string out = Quoted(dir.File("y.kld"));
@@ -73,7 +73,9 @@ TEST(LevelCommands, InfoAndRebuildCountWhatTheLevelHolds) {
     EXPECT_EQ(info.status, 0) << info.err;
     EXPECT_EQ(
         info.out,
-        "Brushes: 4\nSubtractive Brushes: 1\nWater Brushes: 1\nEntity Brushes: 1\nEntities: 2\nGroups: 1\n" +
+        "Brushes: 4\nSubtractive Brushes: 1\nWater Brushes: 1\nEntity Brushes: 1\nEntities: 2\nGroups: 1\n"
+        // From the door's cube to the water's, the light at the origin inside.
+        "Bounds: -1064 -1064 -1064 1064 1064 1064\n" +
             Statistics(12, 0, 12, 12, 0));
 
     // The optimal rebuild inserts nothing: its pieces all count as splits.
@@ -114,10 +116,11 @@ TEST(LevelCommands, InfoAndRebuildOfTheSampleLevel) {
     const ToolRun info = Tool("info " + level);
     EXPECT_EQ(info.status, 0);
     EXPECT_EQ(info.out.rfind("Brushes: 12\nSubtractive Brushes: 4\nWater Brushes: 1\nEntity Brushes: 0\n"
-                             "Entities: 4\nGroups: 2\nOriginal Polygons: 168\n",
+                             "Entities: 4\nGroups: 2\n",
                              0),
               0u)
         << info.out;
+    EXPECT_NE(info.out.find("\nOriginal Polygons: 168\n"), std::string::npos) << info.out;
     EXPECT_EQ(Tool("rebuild " + level + " --water").out.rfind("Original Polygons: 174\n", 0), 0u);
     EXPECT_EQ(Tool("rebuild " + level + " --optimal").out.rfind("Original Polygons: 0\n", 0), 0u);
 }
