@@ -4,6 +4,8 @@
 #include "platform/CFormat.h"
 #include "textures/TextureLookup.h"
 
+#include <cstdint>
+
 namespace keldo {
 
 bool IsToolTexture(std::string_view name) {
@@ -11,6 +13,15 @@ bool IsToolTexture(std::string_view name) {
         if (EqualsNoCase(name, tool))
             return true;
     return false;
+}
+
+int ModelFaceColour(const CKeldoBrush& brush, int face) {
+    // One mixing step of a 32-bit hash; the range is the world polygons' (4..253).
+    uint32_t h = static_cast<uint32_t>(brush.id) * 0x9E3779B1u ^ static_cast<uint32_t>(face) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return static_cast<int>(h % 250u) + 4;
 }
 
 namespace {
@@ -52,6 +63,7 @@ void CollectModelFaces(CKELDODoc& doc, std::vector<ModelFace>& faces) {
                 continue;
             ModelFace& face = faces.emplace_back();
             face.poly = poly;
+            face.poly.colour = ModelFaceColour(*b, i);
             face.plane = plane;
             face.setup.SetTexture(lookup.Find(poly.texture.name));
             face.setup.SetupMapping(poly.texture, plane);

@@ -23,6 +23,12 @@ struct ModelFace {
     bool seeThrough = false;
 };
 
+class CKeldoBrush;
+
+// The flat colour of a model face in the solid view: fixed by the brush's id and the face, so
+// a model keeps its colours from frame to frame without taking any from the world's sequence.
+int ModelFaceColour(const CKeldoBrush& brush, int face);
+
 // Texture names of brushes the game never draws: "trigger", "clip", "hint", "skip", "hintskip".
 bool IsToolTexture(std::string_view name);
 
