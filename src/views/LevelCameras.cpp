@@ -104,6 +104,9 @@ bool PlaceAtPlayerStart(CRenderContext& camera, CKELDODoc& doc) {
     if (const auto start = FindPlayerStart(doc)) {
         camera.eye = start->eye;
         AimCamera(camera, start->direction);
+        // The game's angles are whole degrees: a quarter turn gives exactly its angle units,
+        // not one a rounding of the cosine away.
+        camera.yaw = std::round(camera.yaw * 1e6) / 1e6;
         return true;
     }
     if (const auto box = LevelBounds(doc)) {
