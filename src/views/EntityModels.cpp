@@ -43,17 +43,28 @@ bool SeeThrough(const CKeldoBrush& brush, const CEntity& entity) {
 } // namespace
 
 void CollectModelFaces(CKELDODoc& doc, std::vector<ModelFace>& faces) {
-    faces.clear();
-    if (!doc.showEntityBrushes)
+    size_t count = 0;
+    if (!doc.showEntityBrushes) {
+        faces.clear();
         return;
+    }
     TextureLookup lookup(&doc.textures);
+    // Each entity's colour once, for the brushes it has.
+    thread_local std::vector<std::pair<bool, Colour>> tints;
+    tints.assign(doc.entities.size(), {false, kWhite});
     for (CKeldoBrush* b = doc.brushList; b; b = b->next) {
+        if (!b->IsEntityBrush())
+            continue;
         const int e = doc.EntityOf(*b);
         if (e < 0 || !b->IsVisible() || b->operation != BRUSH_ADD)
             continue;
         b->UpdateWorld();
         const bool seeThrough = SeeThrough(*b, doc.entities[static_cast<size_t>(e)]);
-        const Colour tint = doc.EntityColour(e);
+        auto& [known, tint] = tints[static_cast<size_t>(e)];
+        if (seeThrough && !known) {
+            known = true;
+            tint = doc.EntityColour(e);
+        }
         for (int i = 0; i < b->polyCount && i < static_cast<int>(b->worldPolys.size()); ++i) {
             const CKeldoPoly& poly = b->worldPolys[static_cast<size_t>(i)];
             if (poly.vertexCount < 3)
@@ -61,16 +72,26 @@ void CollectModelFaces(CKELDODoc& doc, std::vector<ModelFace>& faces) {
             const Plane plane = ComputePlane(poly);
             if (!HasPlane(plane))
                 continue;
-            ModelFace& face = faces.emplace_back();
-            face.poly = poly;
-            face.poly.colour = ModelFaceColour(*b, i);
-            face.plane = plane;
-            face.setup.SetTexture(lookup.Find(poly.texture.name));
-            face.setup.SetupMapping(poly.texture, plane);
+            if (count == faces.size())
+                faces.emplace_back();
+            ModelFace& face = faces[count++];
+            // The texture is looked up every frame: a texture set loaded again frees the old one.
+            const CTexture* texture = lookup.Find(poly.texture.name);
+            if (!(face.plane.normal == plane.normal) || face.plane.d != plane.d || !(face.texture == poly.texture) ||
+                face.setup.texture != texture) {
+                face.plane = plane;
+                face.texture = poly.texture;
+                face.setup = TextureSetup();
+                face.setup.SetTexture(texture);
+                face.setup.SetupMapping(poly.texture, plane);
+            }
+            face.poly = &poly;
+            face.colour = ModelFaceColour(*b, i);
             face.tint = tint;
             face.seeThrough = seeThrough;
         }
     }
+    faces.resize(count);
 }
 
 } // namespace keldo

@@ -16,9 +16,11 @@ class CKELDODoc;
 // or a hint brush) is drawn as a sparse pattern in its entity's colour, so what lies behind it
 // stays visible.
 struct ModelFace {
-    CKeldoPoly poly; // in world space
+    const CKeldoPoly* poly = nullptr; // the brush's world polygon, valid for the frame
     Plane plane;
+    FaceTexture texture; // what setup was made from, so an unchanged face keeps it
     TextureSetup setup;
+    int colour = 0; // palette index in the solid view
     Colour tint = kWhite;
     bool seeThrough = false;
 };
@@ -34,7 +36,8 @@ bool IsToolTexture(std::string_view name);
 
 // The faces of every shown entity brush of the level, additive ones only (a subtractive
 // entity brush carves nothing and is drawn in the plans alone). Nothing while the level
-// hides its entity brushes.
+// hides its entity brushes. Faces kept from the last call keep their mapping where their
+// plane and texture are unchanged.
 void CollectModelFaces(CKELDODoc& doc, std::vector<ModelFace>& faces);
 
 } // namespace keldo

@@ -5,14 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace keldo {
 
-// Entity models are drawn after the world's spans with a depth test: the world's inverse depth
-// at a pixel follows from the plane of the span that covers it, a model face's from its own
-// plane, and the nearer wins. Opaque faces write their depth, so models hide each other in any
-// order; see-through faces come last and write none, so what lies behind them stays visible.
+// Entity models are drawn after the world's spans with a depth test: along each row of a model
+// face, the world's inverse depth over a span follows from the plane of its polygon, the face's
+// from its own plane, and the nearer wins (both are linear in x, so a span is mostly decided at
+// its two ends). Opaque faces keep the depth they drew, so models hide each other in any order;
+// see-through faces come last and keep none, so what lies behind them stays visible.
 
 namespace {
 
@@ -50,45 +52,23 @@ bool PlaneOfFace(const Plane& plane, const Matrix4& view, double fx, double fy, 
 
 // Nearer by more than the rounding of the two planes' depths: a model face lying on a world
 // face shows the model.
-constexpr float kDepthSlack = 1.0f - 1e-5f;
+constexpr double kDepthSlack = 1.0 - 1e-5;
 
-// The see-through pattern: thin diagonal lines, a quarter of the pixels.
-bool PatternPixel(int x, int y) {
-    return ((x + y) & 3) == 0;
+// The see-through pattern: thin diagonal lines, the pixels where x + y is a multiple of the
+// step; the first such pixel of a row at or after x lies this far on.
+constexpr int kPatternStep = 4;
+int PatternOffset(int x, int y) {
+    return (kPatternStep - ((x + y) & (kPatternStep - 1))) & (kPatternStep - 1);
 }
 
 } // namespace
-
-void CRenderContext::FillWorldDepth(int r) {
-    float* row = &depth_[static_cast<size_t>(r) * static_cast<size_t>(width)];
-    std::fill(row, row + width, 0.0f); // nothing drawn: infinitely far
-    const double dy = viewTop + r - centreY;
-    TextureSetup* last = nullptr;
-    DepthPlane plane;
-    bool usable = false;
-    for (int i = rowSpanStart_[static_cast<size_t>(r)]; i < rowSpanStart_[static_cast<size_t>(r) + 1]; ++i) {
-        const Span& span = spanPool[static_cast<size_t>(rowSpans_[static_cast<size_t>(i)])];
-        if (!span.setup)
-            continue;
-        if (span.setup != last) {
-            last = span.setup;
-            usable = PlaneOfSetup(*span.setup, viewMatrix, focalX, focalY, plane);
-        }
-        if (!usable)
-            continue;
-        const double base = plane.a + plane.c * dy;
-        for (int x = span.x0; x < span.x1; ++x)
-            row[x - viewLeft] = static_cast<float>(base + plane.b * (x - centreX));
-    }
-    depthRowReady_[static_cast<size_t>(r)] = 1;
-}
 
 void CRenderContext::DrawModels(bool textured) {
     if (!models_ || models_->empty())
         return;
     if (!(focalX > 0) || !(focalY < 0))
         return;
-    // The world's spans by row, so each row's depth is filled only when a model reaches it.
+    // The world's spans by row, in increasing x (the spans of a row never overlap).
     const size_t rows = static_cast<size_t>(height);
     rowSpanStart_.assign(rows + 1, 0);
     for (const Span& span : spanPool)
@@ -96,14 +76,43 @@ void CRenderContext::DrawModels(bool textured) {
     for (size_t r = 0; r < rows; ++r)
         rowSpanStart_[r + 1] += rowSpanStart_[r];
     rowSpans_.resize(spanPool.size());
-    {
-        std::vector<int> fill(rowSpanStart_.begin(), rowSpanStart_.end() - 1);
-        for (size_t i = 0; i < spanPool.size(); ++i)
-            rowSpans_[static_cast<size_t>(fill[static_cast<size_t>(spanPool[i].row - viewTop)]++)] =
-                static_cast<int>(i);
+    rowFill_.assign(rowSpanStart_.begin(), rowSpanStart_.end() - 1);
+    for (size_t i = 0; i < spanPool.size(); ++i)
+        rowSpans_[static_cast<size_t>(rowFill_[static_cast<size_t>(spanPool[i].row - viewTop)]++)] =
+            static_cast<int>(i);
+    // Rows are put in order, and spans given their planes, only when a model reaches them.
+    rowSorted_.assign(rows, 0);
+    if (spanDepth_.size() < spanPool.size())
+        spanDepth_.resize(spanPool.size());
+    const size_t pixelCount = rows * static_cast<size_t>(width);
+    if (modelStamp_.size() != pixelCount || modelFrame_ == UINT32_MAX) {
+        modelStamp_.assign(pixelCount, 0);
+        modelDepth_.assign(pixelCount, 0.0f);
+        for (SpanDepth& d : spanDepth_)
+            d.frame = 0;
+        modelFrame_ = 0;
     }
-    depth_.resize(rows * static_cast<size_t>(width));
-    depthRowReady_.assign(rows, 0);
+    ++modelFrame_;
+
+    auto spanDepth = [&](int index) -> const SpanDepth& {
+        SpanDepth& d = spanDepth_[static_cast<size_t>(index)];
+        if (d.frame != modelFrame_) {
+            const Span& span = spanPool[static_cast<size_t>(index)];
+            DepthPlane plane;
+            const bool usable = span.setup && PlaneOfSetup(*span.setup, viewMatrix, focalX, focalY, plane);
+            d = {plane.a, plane.b, plane.c, usable, modelFrame_};
+        }
+        return d;
+    };
+    auto sortedRow = [&](int r) {
+        if (!rowSorted_[static_cast<size_t>(r)]) {
+            rowSorted_[static_cast<size_t>(r)] = 1;
+            std::sort(rowSpans_.begin() + rowSpanStart_[static_cast<size_t>(r)],
+                      rowSpans_.begin() + rowSpanStart_[static_cast<size_t>(r) + 1], [&](int p, int q) {
+                          return spanPool[static_cast<size_t>(p)].x0 < spanPool[static_cast<size_t>(q)].x0;
+                      });
+        }
+    };
 
     Colour lastTint = 0;
     int tintIndex = -1;
@@ -117,7 +126,7 @@ void CRenderContext::DrawModels(bool textured) {
             DepthPlane plane;
             if (!PlaneOfFace(face.plane, viewMatrix, focalX, focalY, plane))
                 continue;
-            ScreenPolygon projected = ClipAndProject(face.poly);
+            ScreenPolygon projected = ClipAndProject(*face.poly);
             if (projected.vertexCount < 3)
                 continue;
             const ScreenPolygon* clipped = ClipToGuardBand(projected);
@@ -136,56 +145,129 @@ void CRenderContext::DrawModels(bool textured) {
                 if (x1 <= x0)
                     continue;
                 const int r = y - viewTop;
-                if (!depthRowReady_[static_cast<size_t>(r)])
-                    FillWorldDepth(r);
-                float* depth = &depth_[static_cast<size_t>(r) * static_cast<size_t>(width)];
-                uint8_t* pixels = &imagePixels[static_cast<size_t>(r) * static_cast<size_t>(width)];
+                const size_t rowStart = static_cast<size_t>(r) * static_cast<size_t>(width);
+                float* depth = &modelDepth_[rowStart];
+                uint32_t* stamp = &modelStamp_[rowStart];
+                uint8_t* pixels = &imagePixels[rowStart];
                 const double base = plane.a + plane.c * (y - centreY);
+                auto faceZ = [&](int x) { return base + plane.b * (x - centreX); };
+                // Whether a pixel the world leaves to the face is not taken by a nearer model.
+                auto clearOfModels = [&](int x, double z) {
+                    const size_t i = static_cast<size_t>(x - viewLeft);
+                    return stamp[i] != modelFrame_ || z >= depth[i] * kDepthSlack;
+                };
+
+                // The see-through pattern and the face's outline: the ends of its rows and of
+                // the rows above and below, so a flat edge is drawn along its length.
+                int leftTo = 0, rightFrom = 0;
+                bool edgeRow = false;
                 if (seeThroughPass) {
-                    // The pattern, and the face's outline: the ends of its rows and of the rows
-                    // above and below, so a flat edge is drawn along its length.
-                    const bool edgeRow = y == yStart || y + 1 == yEnd;
+                    edgeRow = y == yStart || y + 1 == yEnd;
                     const int lA = leftEdge_[k], rA = rightEdge_[k] - 1;
                     const int lB = k > 0 ? leftEdge_[k - 1] : lA, rB = k > 0 ? rightEdge_[k - 1] - 1 : rA;
                     const int lC = y + 1 < yEnd ? leftEdge_[k + 1] : lA;
                     const int rC = y + 1 < yEnd ? rightEdge_[k + 1] - 1 : rA;
-                    const int leftTo = std::max({lA, lB, lC}), rightFrom = std::min({rA, rB, rC});
-                    for (int x = x0; x < x1; ++x) {
-                        const bool outline = edgeRow || x <= leftTo || x >= rightFrom;
-                        if (!outline && !PatternPixel(x, y))
-                            continue;
-                        const float z = static_cast<float>(base + plane.b * (x - centreX));
-                        if (z >= depth[x - viewLeft] * kDepthSlack)
-                            pixels[x - viewLeft] = static_cast<uint8_t>(tintIndex);
-                    }
-                    continue;
+                    leftTo = std::max({lA, lB, lC});
+                    rightFrom = std::min({rA, rB, rC});
+                    edgeRow = edgeRow || leftTo + 1 >= rightFrom;
                 }
-                // Runs of pixels nearer than what is drawn there take the face.
+                auto mark = [&](int x) {
+                    const double z = faceZ(x);
+                    if (clearOfModels(x, z))
+                        pixels[x - viewLeft] = static_cast<uint8_t>(tintIndex);
+                };
+                // [a, b) is nearer than the world: drawn there, pixel by pixel against the models.
+                auto visible = [&](int a, int b) {
+                    if (seeThroughPass) {
+                        if (edgeRow) {
+                            for (int x = a; x < b; ++x)
+                                mark(x);
+                            return;
+                        }
+                        const int innerFrom = std::clamp(leftTo + 1, a, b), innerTo = std::clamp(rightFrom, innerFrom, b);
+                        for (int x = a; x < innerFrom; ++x)
+                            mark(x);
+                        for (int x = innerFrom + PatternOffset(innerFrom, y); x < innerTo; x += kPatternStep)
+                            mark(x);
+                        for (int x = innerTo; x < b; ++x)
+                            mark(x);
+                        return;
+                    }
+                    int x = a;
+                    while (x < b) {
+                        while (x < b && !clearOfModels(x, faceZ(x)))
+                            ++x;
+                        const int runStart = x;
+                        for (; x < b; ++x) {
+                            const double z = faceZ(x);
+                            if (!clearOfModels(x, z))
+                                break;
+                            depth[x - viewLeft] = static_cast<float>(z);
+                            stamp[x - viewLeft] = modelFrame_;
+                        }
+                        if (x == runStart)
+                            continue;
+                        Span span;
+                        span.x0 = runStart;
+                        span.x1 = x;
+                        span.row = y;
+                        span.colour = face.colour;
+                        span.setup = &face.setup;
+                        if (textured)
+                            DrawTexturedSpan(span);
+                        else
+                            std::memset(pixels + (runStart - viewLeft), span.colour & 0xFF,
+                                        static_cast<size_t>(x - runStart));
+                    }
+                };
+
+                // Along the row, a world span at a time: where the face is nearer at both ends
+                // of a span it is nearer all along (both depths are linear in x), farther at
+                // both ends it is hidden; only a span the face crosses is tested pixel by pixel.
+                sortedRow(r);
+                const int* first = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r)];
+                const int* last = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r) + 1];
+                const int* q = std::partition_point(first, last, [&](int i) { return spanPool[static_cast<size_t>(i)].x1 <= x0; });
                 int x = x0;
                 while (x < x1) {
-                    while (x < x1 &&
-                           static_cast<float>(base + plane.b * (x - centreX)) < depth[x - viewLeft] * kDepthSlack)
-                        ++x;
-                    const int runStart = x;
-                    for (; x < x1; ++x) {
-                        const float z = static_cast<float>(base + plane.b * (x - centreX));
-                        if (z < depth[x - viewLeft] * kDepthSlack)
-                            break;
-                        depth[x - viewLeft] = z;
+                    if (q == last || spanPool[static_cast<size_t>(*q)].x0 >= x1) {
+                        visible(x, x1); // nothing of the world: infinitely far
+                        break;
                     }
-                    if (x == runStart)
-                        continue;
-                    Span span;
-                    span.x0 = runStart;
-                    span.x1 = x;
-                    span.row = y;
-                    span.colour = face.poly.colour;
-                    span.setup = &face.setup;
-                    if (textured)
-                        DrawTexturedSpan(span);
-                    else
-                        std::memset(pixels + (runStart - viewLeft), span.colour & 0xFF,
-                                    static_cast<size_t>(x - runStart));
+                    const Span& span = spanPool[static_cast<size_t>(*q)];
+                    if (span.x0 > x) {
+                        visible(x, span.x0);
+                        x = span.x0;
+                    }
+                    const int end = std::min(span.x1, x1);
+                    const SpanDepth& world = spanDepth(*q);
+                    if (!world.usable) {
+                        visible(x, end);
+                    } else {
+                        const double worldBase = world.a + world.c * (y - centreY);
+                        auto nearer = [&](int at) {
+                            return faceZ(at) >= (worldBase + world.b * (at - centreX)) * kDepthSlack;
+                        };
+                        const bool atStart = nearer(x), atEnd = nearer(end - 1);
+                        if (atStart && atEnd) {
+                            visible(x, end);
+                        } else if (atStart || atEnd) {
+                            int runStart = -1;
+                            for (int p = x; p < end; ++p) {
+                                const bool n = nearer(p);
+                                if (n && runStart < 0)
+                                    runStart = p;
+                                if (!n && runStart >= 0) {
+                                    visible(runStart, p);
+                                    runStart = -1;
+                                }
+                            }
+                            if (runStart >= 0)
+                                visible(runStart, end);
+                        }
+                    }
+                    x = end;
+                    ++q;
                 }
             }
         }

@@ -178,14 +178,24 @@ private:
     // The entity models of the frame in progress, drawn when the world's spans are.
     std::vector<ModelFace>* models_ = nullptr;
     void DrawModels(bool textured);
-    // The world's inverse depth of each row's pixels, filled row by row as models reach them.
-    void FillWorldDepth(int r);
     // The rows [yStart, yEnd) of a polygon and their ends in leftEdge_ and rightEdge_, as
     // ScanPolygon finds them; false when it covers no row of the view.
     bool ScanModelRows(const ScreenPolygon& s, int& yStart, int& yEnd);
-    std::vector<float> depth_;
-    std::vector<char> depthRowReady_;
-    std::vector<int> rowSpanStart_, rowSpans_;
+    // The world's spans of each row in increasing x, and the inverse-depth plane of each span
+    // (made when first asked for): a model's row is tested against them a run at a time.
+    std::vector<int> rowSpanStart_, rowSpans_, rowFill_;
+    std::vector<char> rowSorted_;
+    struct SpanDepth {
+        double a = 0, b = 0, c = 0;
+        bool usable = false; // else the span is taken as infinitely far
+        uint32_t frame = 0;  // the model frame it was made for
+    };
+    std::vector<SpanDepth> spanDepth_;
+    // The inverse depth opaque model faces drew at each pixel, valid where its stamp is the
+    // frame's: the models hide each other in any order.
+    std::vector<float> modelDepth_;
+    std::vector<uint32_t> modelStamp_;
+    uint32_t modelFrame_ = 0;
     // The same walk over the tree itself, for a world just changed.
     void WalkTree(BspNode* root);
     struct TreeStep {
