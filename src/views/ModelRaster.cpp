@@ -94,13 +94,23 @@ void CRenderContext::DrawModels(bool textured) {
     }
     ++modelFrame_;
 
+    // A polygon's spans share its plane: made once per polygon and frame, found again through
+    // a small table by the address of the polygon's mapping.
+    if (planeCache_.size() != kPlaneCacheSize)
+        planeCache_.assign(kPlaneCacheSize, PlaneEntry{});
     auto spanDepth = [&](int index) -> const SpanDepth& {
         SpanDepth& d = spanDepth_[static_cast<size_t>(index)];
         if (d.frame != modelFrame_) {
             const Span& span = spanPool[static_cast<size_t>(index)];
-            DepthPlane plane;
-            const bool usable = span.setup && PlaneOfSetup(*span.setup, viewMatrix, focalX, focalY, plane);
-            d = {plane.a, plane.b, plane.c, usable, modelFrame_};
+            const size_t slot = (reinterpret_cast<uintptr_t>(span.setup) >> 4) & (kPlaneCacheSize - 1);
+            PlaneEntry& entry = planeCache_[slot];
+            if (entry.setup != span.setup || entry.depth.frame != modelFrame_) {
+                DepthPlane plane;
+                const bool usable = span.setup && PlaneOfSetup(*span.setup, viewMatrix, focalX, focalY, plane);
+                entry.setup = span.setup;
+                entry.depth = {plane.a, plane.b, plane.c, usable, modelFrame_};
+            }
+            d = entry.depth;
         }
         return d;
     };

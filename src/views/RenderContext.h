@@ -191,6 +191,12 @@ private:
         uint32_t frame = 0;  // the model frame it was made for
     };
     std::vector<SpanDepth> spanDepth_;
+    struct PlaneEntry {
+        const TextureSetup* setup = nullptr;
+        SpanDepth depth;
+    };
+    static constexpr size_t kPlaneCacheSize = 4096;
+    std::vector<PlaneEntry> planeCache_;
     // The inverse depth opaque model faces drew at each pixel, valid where its stamp is the
     // frame's: the models hide each other in any order.
     std::vector<float> modelDepth_;
