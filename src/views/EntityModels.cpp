@@ -24,24 +24,6 @@ int ModelFaceColour(const CKeldoBrush& brush, int face) {
     return static_cast<int>(h % 250u) + 4;
 }
 
-namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-// A brush of a trigger entity, or one with any face of a tool texture, is drawn see-through.
-bool SeeThrough(const CKeldoBrush& brush, const CEntity& entity) {
-    if (StartsWithNoCase(entity.GetClassname(), "trigger_"))
-        return true;
-    for (int i = 0; i < brush.polyCount && i < static_cast<int>(brush.worldPolys.size()); ++i)
-        if (IsToolTexture(brush.worldPolys[static_cast<size_t>(i)].texture.name.str()))
-            return true;
-    return false;
-}
-
-} // namespace
-
 void CollectModelFaces(CKELDODoc& doc, std::vector<ModelFace>& faces) {
     size_t count = 0;
     if (!doc.showEntityBrushes) {
@@ -59,12 +41,8 @@ void CollectModelFaces(CKELDODoc& doc, std::vector<ModelFace>& faces) {
         if (e < 0 || !b->IsVisible() || b->operation != BRUSH_ADD)
             continue;
         b->UpdateWorld();
-        const bool seeThrough = SeeThrough(*b, doc.entities[static_cast<size_t>(e)]);
-        auto& [known, tint] = tints[static_cast<size_t>(e)];
-        if (seeThrough && !known) {
-            known = true;
-            tint = doc.EntityColour(e);
-        }
+        const size_t brushFaces = count;
+        bool seeThrough = StartsWithNoCase(doc.entities[static_cast<size_t>(e)].GetClassname(), "trigger_");
         for (int i = 0; i < b->polyCount && i < static_cast<int>(b->worldPolys.size()); ++i) {
             const CKeldoPoly& poly = b->worldPolys[static_cast<size_t>(i)];
             if (poly.vertexCount < 3)
@@ -84,11 +62,22 @@ void CollectModelFaces(CKELDODoc& doc, std::vector<ModelFace>& faces) {
                 face.setup = TextureSetup();
                 face.setup.SetTexture(texture);
                 face.setup.SetupMapping(poly.texture, plane);
+                face.toolTexture = IsToolTexture(poly.texture.name.str());
             }
             face.poly = &poly;
             face.colour = ModelFaceColour(*b, i);
-            face.tint = tint;
-            face.seeThrough = seeThrough;
+            seeThrough = seeThrough || face.toolTexture;
+        }
+        // A brush of a trigger entity, or one with any face of a tool texture, is drawn
+        // see-through, in its entity's colour.
+        auto& [known, tint] = tints[static_cast<size_t>(e)];
+        if (seeThrough && !known) {
+            known = true;
+            tint = doc.EntityColour(e);
+        }
+        for (size_t f = brushFaces; f < count; ++f) {
+            faces[f].seeThrough = seeThrough;
+            faces[f].tint = tint;
         }
     }
     faces.resize(count);

@@ -19,6 +19,7 @@ struct ModelFace {
     const CKeldoPoly* poly = nullptr; // the brush's world polygon, valid for the frame
     Plane plane;
     FaceTexture texture; // what setup was made from, so an unchanged face keeps it
+    bool toolTexture = false; // texture is one of IsToolTexture's
     TextureSetup setup;
     int colour = 0; // palette index in the solid view
     Colour tint = kWhite;

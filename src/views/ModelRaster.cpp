@@ -237,22 +237,36 @@ void CRenderContext::DrawModels(bool textured) {
                 sortedRow(r);
                 const int* first = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r)];
                 const int* last = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r) + 1];
+                // Runs next to each other (the face nearer across a span's end) are drawn as one.
+                int pendingFrom = 0, pendingTo = 0;
+                auto emit = [&](int a, int b) {
+                    if (a >= b)
+                        return;
+                    if (a == pendingTo && pendingFrom < pendingTo) {
+                        pendingTo = b;
+                        return;
+                    }
+                    if (pendingFrom < pendingTo)
+                        visible(pendingFrom, pendingTo);
+                    pendingFrom = a;
+                    pendingTo = b;
+                };
                 const int* q = std::partition_point(first, last, [&](int i) { return spanPool[static_cast<size_t>(i)].x1 <= x0; });
                 int x = x0;
                 while (x < x1) {
                     if (q == last || spanPool[static_cast<size_t>(*q)].x0 >= x1) {
-                        visible(x, x1); // nothing of the world: infinitely far
+                        emit(x, x1); // nothing of the world: infinitely far
                         break;
                     }
                     const Span& span = spanPool[static_cast<size_t>(*q)];
                     if (span.x0 > x) {
-                        visible(x, span.x0);
+                        emit(x, span.x0);
                         x = span.x0;
                     }
                     const int end = std::min(span.x1, x1);
                     const SpanDepth& world = spanDepth(*q);
                     if (!world.usable) {
-                        visible(x, end);
+                        emit(x, end);
                     } else {
                         const double worldBase = world.a + world.c * (y - centreY);
                         auto nearer = [&](int at) {
@@ -260,25 +274,32 @@ void CRenderContext::DrawModels(bool textured) {
                         };
                         const bool atStart = nearer(x), atEnd = nearer(end - 1);
                         if (atStart && atEnd) {
-                            visible(x, end);
+                            emit(x, end);
                         } else if (atStart || atEnd) {
-                            int runStart = -1;
-                            for (int p = x; p < end; ++p) {
-                                const bool n = nearer(p);
-                                if (n && runStart < 0)
-                                    runStart = p;
-                                if (!n && runStart >= 0) {
-                                    visible(runStart, p);
-                                    runStart = -1;
-                                }
-                            }
-                            if (runStart >= 0)
-                                visible(runStart, end);
+                            // One crossing: where the difference of the two lines changes sign,
+                            // then put right against the test itself at the pixels beside it.
+                            const auto difference = [&](int at) {
+                                return faceZ(at) - (worldBase + world.b * (at - centreX)) * kDepthSlack;
+                            };
+                            const double d0 = difference(x), d1 = difference(end - 1);
+                            const double t = d0 != d1 ? d0 / (d0 - d1) : 0.5;
+                            int split = x + 1 + static_cast<int>(std::floor(std::clamp(t, 0.0, 1.0) * (end - 1 - x)));
+                            split = std::clamp(split, x + 1, end - 1);
+                            while (split > x + 1 && nearer(split - 1) != atStart)
+                                --split;
+                            while (split < end - 1 && nearer(split) == atStart)
+                                ++split;
+                            if (atStart)
+                                emit(x, split);
+                            else
+                                emit(split, end);
                         }
                     }
                     x = end;
                     ++q;
                 }
+                if (pendingFrom < pendingTo)
+                    visible(pendingFrom, pendingTo);
             }
         }
     }
