@@ -57,6 +57,12 @@ const std::vector<MenuItem>& MenuItems() {
          "Show brushes of visible groups\nShow vis groups", false},
         {"&View/&Show", "&Current Group", kShowCurrentGroup, "",
          "Show brushes of the current group\nShow current group", false},
+        {"&View", "&Centre on Selection", kCentreOnSelection, "Ctrl+E",
+         "Move the cameras to the current brush or entity\nCentre on Selection", false},
+        {"&View", "&Go to Player Start", kGoToPlayerStart, "Ctrl+Home",
+         "Move the perspective cameras to the player start\nGo to Player Start", false},
+        {"&View", "&Entity Brushes", kShowEntityBrushes, "Ctrl+Shift+B",
+         "Show or hide the brushes of the entities (doors, triggers, platforms)\nEntity Brushes", false},
         {"&View", "Te&xtures", kTextures, "", "", false},
         {"&View", "&Hide non lights", kHideNonLights, "", "", false},
 

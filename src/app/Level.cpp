@@ -19,8 +19,8 @@ namespace {
 
 // Commands of the level shown with a check mark.
 bool IsCheckCommand(int id) {
-    static constexpr int kChecks[] = {kUseGrid,          kShowEntities, kShowAll,          kShowVisibleGroups,
-                                      kShowCurrentGroup, kSelectBrush,  kGroupMovementMode};
+    static constexpr int kChecks[] = {kUseGrid,     kShowEntities,      kShowEntityBrushes, kShowAll,
+                                      kShowVisibleGroups, kShowCurrentGroup, kSelectBrush,  kGroupMovementMode};
     return std::find(std::begin(kChecks), std::end(kChecks), id) != std::end(kChecks);
 }
 

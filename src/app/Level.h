@@ -66,6 +66,7 @@ public:
     // DocumentHost.
     void UpdateAllViews() override { emit redrawRequested(nullptr); }
     void UpdateOtherViews(const void* sender) override { emit redrawRequested(sender); }
+    void ShowPlayerStart() override { emit playerStartRequested(); }
     void SetGridPaneText(int grid, bool snap) override { emit gridChanged(grid, snap); }
     void FillGroupCombo() override { emit groupsChanged(); }
     void ShowStatusMessage(const std::string& text) override { emit statusMessage(QString::fromStdString(text)); }
@@ -73,6 +74,8 @@ public:
 signals:
     // Every view of the level but except (null: all of them) redraws.
     void redrawRequested(const void* except);
+    // The perspective cameras of the level's views go to its player start.
+    void playerStartRequested();
     void groupsChanged();
     void gridChanged(int gridSize, bool snap);
     void statusMessage(const QString& text);

@@ -146,9 +146,14 @@ void CMainFrame::showEvent(QShowEvent* e) {
     if (!pendingPlacement_.isEmpty())
         QTimer::singleShot(0, this, [this] {
             const QList<QPointer<CLevel>> pending = std::exchange(pendingPlacement_, {});
-            for (const QPointer<CLevel>& level : pending)
-                if (level && level->doc().layout)
+            for (const QPointer<CLevel>& level : pending) {
+                if (!level)
+                    continue;
+                if (level->doc().layout && !level->doc().layout->views.empty())
                     PlaceSavedFrames(level, *level->doc().layout);
+                else
+                    TileFrames(framesOf(level), LineUpIcons()); // the four views, tiled again
+            }
         });
 }
 
@@ -452,10 +457,14 @@ CLevel* CMainFrame::AddLevel(std::unique_ptr<CKELDODoc> doc) {
     connect(level, &CLevel::groupsChanged, this, &CMainFrame::FillGroupCombo);
     connect(level, &CLevel::gridChanged, this, &CMainFrame::SetGridPaneText);
     connect(level, &CLevel::statusMessage, this, &CMainFrame::ShowStatusMessage);
-    if (level->doc().layout && !level->doc().layout->views.empty())
+    connect(level, &CLevel::playerStartRequested, this, [this, level] { ShowPlayerStart(level); });
+    if (level->doc().layout && !level->doc().layout->views.empty()) {
         RestoreLayout(level, *level->doc().layout);
-    else
-        CreateLevelWindow(level);
+    } else {
+        OpenFirstViews(level);
+        // A level that holds something is seen from where the player comes in.
+        ShowPlayerStart(level);
+    }
     SetGridPaneText(level->GridSize(), level->SnapToGrid());
     FillGroupCombo();
     // Told once the windows are up: a level named on the command line comes before them.
@@ -801,6 +810,12 @@ void CMainFrame::DispatchCommand(int id) {
         break;
     case kTextureBrowser:
         OpenTextureBrowser();
+        break;
+    case kCentreOnSelection:
+        CentreOnSelection(level);
+        break;
+    case kGoToPlayerStart:
+        ShowPlayerStart(level);
         break;
     default:
         if (id >= kFileMru1 && id < kFileMru1 + kMaxRecentFiles) {

@@ -74,11 +74,18 @@ public:
     void OnGroupSelected(int index);
     void SetGridPaneText(int gridSize, bool snap);
     void OpenFourViews();
+    // The first windows of a level without saved ones: the four-view layout with a textured
+    // perspective view, or one view when the preferences ask for it.
+    void OpenFirstViews(CLevel* level);
     // The four-view layout of a level: its open views become side, top, front and a perspective
     // view (keeping the types that fit, opening only what is missing), tiled over the area with
     // every other window an icon. Answers the four views in that order.
     QList<CKELDOView*> ArrangeFourViews(CLevel* level);
     void OpenTextureBrowser();
+    // The perspective cameras of the level's views at its player start (or looking at the
+    // whole level), and every camera of them centred on the current brush or entity.
+    void ShowPlayerStart(CLevel* level);
+    void CentreOnSelection(CLevel* level);
     // Tile and Cascade arrange the active level's open windows in creation order; the windows
     // of other levels become icons, and the icons line up along the bottom.
     void TileWindows();

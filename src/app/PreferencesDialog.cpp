@@ -24,6 +24,9 @@ CPreferencesDialog::CPreferencesDialog(const GlobalSettings& settings, QWidget* 
     backups_ = new QCheckBox(tr("&Keep the replaced file as NAME.kld.bak"), this);
     backups_->setObjectName(QStringLiteral("keepBackups"));
     backups_->setChecked(settings.keepBackups);
+    oneView_ = new QCheckBox(tr("Open levels in &one view (not the four views)"), this);
+    oneView_->setObjectName(QStringLiteral("openInOneView"));
+    oneView_->setChecked(settings.openInOneView);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -32,6 +35,7 @@ CPreferencesDialog::CPreferencesDialog(const GlobalSettings& settings, QWidget* 
     auto* form = new QFormLayout;
     form->addRow(tr("&Autosave unsaved levels every:"), minutes_);
     form->addRow(tr("When saving over a level:"), backups_);
+    form->addRow(tr("New and opened levels:"), oneView_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
@@ -40,6 +44,7 @@ CPreferencesDialog::CPreferencesDialog(const GlobalSettings& settings, QWidget* 
 void CPreferencesDialog::Store(GlobalSettings& settings) const {
     settings.autosaveMinutes = minutes_->value();
     settings.keepBackups = backups_->isChecked();
+    settings.openInOneView = oneView_->isChecked();
 }
 
 bool RunPreferencesDialog(QWidget* parent, GlobalSettings& settings) {

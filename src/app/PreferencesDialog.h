@@ -20,6 +20,7 @@ public:
 private:
     QSpinBox* minutes_;
     QCheckBox* backups_;
+    QCheckBox* oneView_;
 };
 
 // Runs the dialog on settings; they change only on OK.

@@ -182,6 +182,10 @@ CKeldoBrush* CKeldoBrush::FirstVisibleWorldBrush() {
     return nullptr;
 }
 
+CKeldoBrush* CKeldoBrush::NextVisibleWorldBrush() {
+    return next ? next->FirstVisibleWorldBrush() : nullptr;
+}
+
 CKeldoBrush* CKeldoBrush::FindById(int i) {
     for (CKeldoBrush* b = this; b; b = b->next)
         if (b->id == i)

@@ -127,7 +127,10 @@ public:
 
     // List walks, each starting at this brush.
     CKeldoBrush* NextVisible();
+    // The brushes of the world's solid: visible ones that belong to no entity. An entity's
+    // brushes are a model of their own, which neither fills nor carves the world.
     CKeldoBrush* FirstVisibleWorldBrush();
+    CKeldoBrush* NextVisibleWorldBrush();
     CKeldoBrush* FindById(int i);
     void Unlink();
 

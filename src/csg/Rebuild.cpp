@@ -12,11 +12,10 @@ namespace keldo {
 
 namespace {
 
-// The brushes of a rebuild in their order: the first visible brush that is not an entity
-// brush, then every following visible brush.
+// The brushes of a rebuild in their order: the visible brushes that belong to no entity.
 std::vector<CKeldoBrush*> VisitOrder(CKeldoBrush* list) {
     std::vector<CKeldoBrush*> order;
-    for (CKeldoBrush* b = list ? list->FirstVisibleWorldBrush() : nullptr; b; b = b->NextVisible())
+    for (CKeldoBrush* b = list ? list->FirstVisibleWorldBrush() : nullptr; b; b = b->NextVisibleWorldBrush())
         order.push_back(b);
     return order;
 }
@@ -55,7 +54,7 @@ void CConstructiveBsp::QuickRebuild(Progress* progress, bool water) {
     fresh.textures = textures;
     TextureLookup lookup(textures);
     for (CKeldoBrush* b = brushList ? brushList->FirstVisibleWorldBrush() : nullptr; b;
-         b = b->NextVisible()) {
+         b = b->NextVisibleWorldBrush()) {
         if (progress)
             progress->Step();
         // Numbered by id, so the nodes find their brush again after the list changes.

@@ -14,6 +14,9 @@ const char* OperationName(int operation) {
 } // namespace
 
 void CKELDODoc::ApplyToWorld(CKeldoBrush& brush, int number) {
+    // An entity's brush is a model of its own: the world stays as it is.
+    if (brush.IsEntityBrush())
+        return;
     world.ApplyBrush(brush, number);
 }
 

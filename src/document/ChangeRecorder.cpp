@@ -126,11 +126,11 @@ void ChangeRecorder::Commit() {
 }
 
 bool ChangeRecorder::QuickRebuildTakesLast(const CKeldoBrush& brush) const {
-    if (!brush.IsVisible() || brush.IsWater())
-        return false;
-    // The rebuild starts at the first visible brush that belongs to no entity.
-    const CKeldoBrush* first = doc_.brushList->FirstVisibleWorldBrush();
-    return first && (first != &brush || !brush.IsEntityBrush());
+    // Neither the Add command nor a rebuild gives an entity's brush to the world, which stays
+    // as it was.
+    if (brush.IsEntityBrush())
+        return true;
+    return brush.IsVisible() && !brush.IsWater();
 }
 
 std::unique_ptr<LevelStep> ChangeRecorder::MakeStep() {

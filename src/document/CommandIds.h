@@ -73,6 +73,10 @@ inline constexpr int kEntityEditor = 32819;
 inline constexpr int kPlaceLight = 32817;
 inline constexpr int kCopyEntity = 32862;
 inline constexpr int kShowEntities = 32824;
+inline constexpr int kShowEntityBrushes = 32930;
+// The cameras of the level's views: to the current brush or entity, to the player start.
+inline constexpr int kCentreOnSelection = 32931;
+inline constexpr int kGoToPlayerStart = 32932;
 
 // Groups and visibility.
 inline constexpr int kAddSelectedToGroup = 32832;

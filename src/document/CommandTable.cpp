@@ -35,6 +35,9 @@ CommandState SnapChecked(const D& d) {
 CommandState EntitiesChecked(const D& d) {
     return {true, d.showEntities != 0};
 }
+CommandState EntityBrushesChecked(const D& d) {
+    return {true, d.showEntityBrushes != 0};
+}
 CommandState ShowAllChecked(const D& d) {
     return {true, d.visibilityMode == cmd::kShowAll};
 }
@@ -74,6 +77,7 @@ const std::vector<DocumentCommand> kCommands = {
     {cmd::kPlaceLight, "Entities > Place Light", &D::OnPlaceLight, Enabled},
     {cmd::kCopyEntity, "Entities > Copy Current", &D::OnCopyEntity, WhenCurrentEntity},
     {cmd::kShowEntities, "Entities > Show", &D::OnShowEntities, EntitiesChecked},
+    {cmd::kShowEntityBrushes, "View > Entity Brushes", &D::OnShowEntityBrushes, EntityBrushesChecked},
     {cmd::kAddSelectedToGroup, "Brush > Add Selected To Group", &D::OnAddSelectedToGroup, WhenAnySelected},
     {cmd::kCreateGroup, "Brush > Create New Group", &D::OnCreateGroup, WhenAnySelected},
     {cmd::kGroupEditor, "Brush > Group Editor...", &D::OnGroupEditor, Enabled},

@@ -239,8 +239,8 @@ void CKELDODoc::ApplyVisibility() {
         const bool allowed = showEntities || !b->IsEntityBrush();
         const int flags =
             allowed && groupShown(GroupOf(*b)) ? b->flags | BRUSH_VISIBLE : b->flags & ~BRUSH_VISIBLE;
-        // The rebuilds take only visible brushes: the world no longer follows from the list.
-        if (flags != b->flags)
+        // The rebuilds take only visible world brushes: the world no longer follows from the list.
+        if (flags != b->flags && !b->IsEntityBrush())
             worldFresh_ = false;
         b->flags = flags;
     }

@@ -72,6 +72,8 @@ public:
     int snapToGrid = 0;
     int showEntities = 1;
     double gridSize = 64.0;
+    // Whether the views draw the entities' brushes (View > Entity Brushes); not saved.
+    int showEntityBrushes = 1;
     CKeldoBrush scratchBrush;
     CKeldoBrush* currentBrush = &scratchBrush;
     CKeldoBrush* brushList = nullptr;
@@ -275,6 +277,7 @@ public:
     void OnPlaceLight();
     void OnCopyEntity();
     void OnShowEntities();
+    void OnShowEntityBrushes();
     void OnAddSelectedToGroup() { AddSelectedToGroup(); }
     void OnCreateGroup() { CreateGroup(); }
     void OnGroupEditor();

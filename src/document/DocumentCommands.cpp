@@ -3,6 +3,7 @@
 #include "document/BrushAttributesDialog.h"
 #include "document/ChangeRecorder.h"
 #include "document/Document.h"
+#include "document/DocumentHost.h"
 #include "document/GridSettingsDialog.h"
 #include "document/SubsystemDialogs.h"
 #include "exchange/Export3dm.h"
@@ -180,8 +181,21 @@ void CKELDODoc::OnImportMap() {
     const size_t entitiesBefore = entities.size();
     ImportMap(*this, *path, prompts());
     // What was read stays even when the file failed part way, and it is the level's now.
-    if (CountBrushes() != brushesBefore || entities.size() != entitiesBefore)
-        SetModifiedFlag();
+    if (CountBrushes() == brushesBefore && entities.size() == entitiesBefore)
+        return;
+    SetModifiedFlag();
+    // The world is built with what came in, as an opened level's is, and the views show it
+    // from where the player comes in.
+    change.AboutToRebuild(true);
+    try {
+        RebuildWorldQuickly();
+    } catch (const BrushError& e) {
+        // The world stays as it was, which no quick rebuild of the new list makes.
+        change.AboutToRebuild(false);
+        prompts().MessageBox(std::string("The world was not rebuilt with the imported map: ") + e.what());
+    }
+    if (host_)
+        host_->ShowPlayerStart();
     Redraw();
 }
 

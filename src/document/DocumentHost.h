@@ -24,6 +24,9 @@ public:
     virtual void FillGroupCombo() = 0;
     // A message shown for a while in the status bar: what a command just did.
     virtual void ShowStatusMessage(const std::string& text) { (void)text; }
+    // The perspective cameras of the level's views move to its player start (a map was just
+    // imported into it).
+    virtual void ShowPlayerStart() {}
 };
 
 } // namespace keldo

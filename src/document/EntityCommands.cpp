@@ -121,6 +121,12 @@ void CKELDODoc::OnEntityEditor() {
     SetModifiedFlag();
 }
 
+void CKELDODoc::OnShowEntityBrushes() {
+    // Only the drawing changes: the world never holds an entity's brushes.
+    showEntityBrushes = !showEntityBrushes;
+    Redraw();
+}
+
 void CKELDODoc::OnShowEntities() {
     showEntities = !showEntities;
     RefreshGroupState();

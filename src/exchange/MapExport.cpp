@@ -181,15 +181,22 @@ void WriteMapPairs(const MapEntityRecord& e, std::string& out) {
 
 namespace {
 
+bool SameModel(const CKeldoBrush& a, const CKeldoBrush& b) {
+    if (a.IsEntityBrush() != b.IsEntityBrush())
+        return false;
+    return !a.IsEntityBrush() || a.entity == b.entity;
+}
+
 // WriteBrush with the bounds of the brushes after this one already current.
 void WriteCarvedBrush(CKeldoBrush& brush, bool valve220, std::string& out) {
     CConstructiveBsp world;
     brush.UpdateWorld();
     world.Clear();
     world.ApplyBrush(brush, 0);
-    // Only the subtractive brushes after this one carve it, as in the world.
+    // Only the subtractive brushes after this one of the same model carve it: a world brush
+    // by the world's, an entity's brush by that entity's.
     for (CKeldoBrush* s = brush.NextVisible(); s; s = s->NextVisible())
-        if (s->operation == BRUSH_SUBTRACT && BoundsOverlap(brush, *s))
+        if (s->operation == BRUSH_SUBTRACT && SameModel(brush, *s) && BoundsOverlap(brush, *s))
             world.ApplyBrush(*s, 0);
     WriteConvexPieces(world, brush, valve220, out);
 }

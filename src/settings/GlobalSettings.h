@@ -21,6 +21,9 @@ struct GlobalSettings {
     int autosaveMinutes = 5;
     // Saving over a level first keeps the file it replaces as NAME.kld.bak.
     bool keepBackups = true;
+    // A level without saved windows opens in one flat-shaded view instead of the four views
+    // (top, side, front and a textured perspective view).
+    bool openInOneView = false;
     // The factor on the perspective cameras' flying speed (View > Camera Speed).
     double cameraSpeed = 1.0;
     // The BSP trees of all open levels together: a rebuild that would need more stops and

@@ -18,7 +18,8 @@ const std::vector<ToolCommand>& Commands() {
     static const std::vector<ToolCommand> commands = {
         {"new", "OUT.kld [-q]", "write a new level (the default scratch box, nothing placed)", RunNew,
          KELDO_QUIET_OPTION},
-        {"info", "LEVEL.kld", "counts of brushes, entities, groups, and the BSP statistics", RunInfo},
+        {"info", "LEVEL.kld", "counts of brushes, entities, groups, the level's bounds and the BSP statistics",
+         RunInfo},
         {"rebuild", "LEVEL.kld [--optimal] [--water] [-o OUT.kld] [-q]",
          "rebuild the world (quick by default) and print the statistics", RunRebuild,
          KELDO_REBUILD_OPTIONS
@@ -53,8 +54,8 @@ const std::vector<ToolCommand>& Commands() {
          "  --out DIR         the folder of NAME.map and the compiled files (default: the level's)\n"},
         {"render",
          "LEVEL.kld -o OUT.png [--view top|side|front|wireframe|solid|texture] [--size WxH] [--eye X,Y,Z] "
-         "[--yaw A] [--pitch A] [--zoom Z] [--palette FILE] [--wad FILE] [--optimal] [--water] [--frames N] "
-         "[-q]",
+         "[--yaw A] [--pitch A] [--at-player-start] [--zoom Z] [--palette FILE] [--wad FILE] [--optimal] "
+         "[--water] [--frames N] [-q]",
          "draw a view of a level into a PNG image, as the editor draws it", RunRender,
          "  -o OUT.png        the image to write (required)\n"
          "  --view V          top, side, front, wireframe, solid or texture (default: solid)\n"
@@ -64,6 +65,11 @@ const std::vector<ToolCommand>& Commands() {
          "  --yaw A           camera turn about the vertical axis, in 1/8192 of a turn (default: 0,\n"
          "                    looking along +Z)\n"
          "  --pitch A         camera tilt, in 1/8192 of a turn, held within -2048..2048 (default: 0)\n"
+         "  --at-player-start a perspective camera at the player start (info_player_start, else the\n"
+         "                    first deathmatch, coop or teleport destination), 22 units above it and\n"
+         "                    looking along its angle; without one, the whole level from outside.\n"
+         "                    --eye, --yaw and --pitch still decide when given (default: the\n"
+         "                    camera of --eye, --yaw and --pitch)\n"
          "  --zoom Z          plan view scale in pixels per world unit, at least 0.001 (default: 0.1)\n"
          "  --palette FILE    the palette (default: PALETTE.LMP beside the level, else in the\n"
          "                    current folder)\n"

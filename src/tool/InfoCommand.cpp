@@ -1,6 +1,7 @@
 #include "tool/LevelFiles.h"
 #include "tool/Subcommands.h"
 #include "tool/ToolCommand.h"
+#include "views/LevelCameras.h"
 
 #include <cstdio>
 
@@ -27,6 +28,12 @@ int RunInfo(const std::vector<std::string>& args) {
     std::printf("Entity Brushes: %d\n", entityBrushes);
     std::printf("Entities: %d\n", static_cast<int>(doc->entities.size()));
     std::printf("Groups: %d\n", static_cast<int>(doc->groups.size()));
+    // The box of every placed brush and point entity, in the editor's axes (y up).
+    if (const auto box = LevelBounds(*doc))
+        std::printf("Bounds: %g %g %g %g %g %g\n", box->lo.x, box->lo.y, box->lo.z, box->hi.x, box->hi.y,
+                    box->hi.z);
+    else
+        std::printf("Bounds: none\n");
     PrintStatistics(doc->world);
     return kExitOk;
 }

@@ -5,6 +5,7 @@
 #include "tool/ToolCommand.h"
 #include "tool/ToolOutput.h"
 #include "tool/ViewsCommands.h"
+#include "views/LevelCameras.h"
 #include "views/ViewDrawing.h"
 #include "views/ViewState.h"
 
@@ -66,7 +67,7 @@ std::unique_ptr<QGuiApplication> StartFontSupport() {
 
 int RunRender(const std::vector<std::string>& args) {
     const ParsedArgs parsed = ParseArgs(
-        args, {"--optimal", "--water", kQuietFlag},
+        args, {"--optimal", "--water", "--at-player-start", kQuietFlag},
         {"-o", "--view", "--size", "--eye", "--yaw", "--pitch", "--zoom", "--palette", "--wad", "--frames"});
     parsed.ExpectPositionals(1, "expected one level file");
     const std::string& out = parsed.RequiredOption("-o", "-o OUT.png is required");
@@ -111,6 +112,18 @@ int RunRender(const std::vector<std::string>& args) {
     if (!doc)
         return kExitBadInput;
     RebuildAsAsked(parsed, doc->world);
+    // The import's camera: at the player start, or the whole level from outside; --eye,
+    // --yaw and --pitch given as well still decide.
+    if (parsed.Has("--at-player-start") && IsPerspectiveView(view.viewType)) {
+        CRenderContext placed;
+        PlaceAtPlayerStart(placed, *doc);
+        if (!parsed.Option("--eye"))
+            view.renderer.eye = placed.eye;
+        if (!parsed.Option("--yaw"))
+            view.renderer.yaw = placed.yaw;
+        if (!parsed.Option("--pitch"))
+            view.renderer.pitch = placed.pitch;
+    }
 
     const auto fonts = StartFontSupport();
     QImage image(width, height, QImage::Format_RGB32);

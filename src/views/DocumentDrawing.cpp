@@ -1,6 +1,7 @@
 #include "document/Document.h"
 #include "views/DrawColours.h"
 #include "views/EntityDraw.h"
+#include "views/EntityModels.h"
 #include "views/RenderContext.h"
 
 namespace keldo {
@@ -9,19 +10,37 @@ namespace keldo {
 
 void CKELDODoc::DrawWireframe(CRenderContext& view) {
     view.DrawGrid(showFineGrid != 0, showCoarseGrid != 0);
-    // Subtractive brushes are dashed, so what carves is told from what builds.
-    for (CKeldoBrush* b = brushList; b; b = b->next)
-        if (b != currentBrush)
-            b->Draw(view, b->colour, b->colour, 1, b->operation == BRUSH_SUBTRACT);
+    // Subtractive brushes are dashed, so what carves is told from what builds; an entity's
+    // brushes are outlined in its colour.
+    for (CKeldoBrush* b = brushList; b; b = b->next) {
+        if (b == currentBrush)
+            continue;
+        const int e = EntityOf(*b);
+        if (e >= 0 && !showEntityBrushes)
+            continue;
+        const Colour colour = e >= 0 ? EntityColour(e) : b->colour;
+        b->Draw(view, colour, colour, 1, b->operation == BRUSH_SUBTRACT);
+    }
 }
+
+namespace {
+
+// The faces of the entity models, gathered again for each frame into storage kept between them.
+std::vector<ModelFace>& FrameModels(CKELDODoc& doc) {
+    thread_local std::vector<ModelFace> faces;
+    CollectModelFaces(doc, faces);
+    return faces;
+}
+
+} // namespace
 
 // A view that has no frame image yet shows only its black background.
 void CKELDODoc::DrawSolid(CRenderContext& view) {
-    view.RenderWorld(world, false);
+    view.RenderWorld(world, false, &FrameModels(*this));
 }
 
 void CKELDODoc::DrawTextured(CRenderContext& view) {
-    view.RenderWorld(world, true);
+    view.RenderWorld(world, true, &FrameModels(*this));
 }
 
 void CKELDODoc::DrawEntities(CRenderContext& view) {

@@ -17,6 +17,7 @@ namespace keldo {
 
 class CConstructiveBsp;
 struct BspNode;
+struct ModelFace;
 struct TextureSetup;
 
 // Camera-space depth of the near clipping plane.
@@ -105,9 +106,10 @@ public:
     void DrawAxisLegend();
     void DrawMarker(const Point& p, Colour colour);
 
-    // The software rasteriser: the world front to back into the frame image, then the copy
-    // to dc. Answers false when nothing was copied (no frame image yet).
-    bool RenderWorld(CConstructiveBsp& world, bool textured);
+    // The software rasteriser: the world front to back into the frame image, then the faces
+    // of the entity models (when given) over it with a depth test, then the copy to dc.
+    // Answers false when nothing was copied (no frame image yet).
+    bool RenderWorld(CConstructiveBsp& world, bool textured, std::vector<ModelFace>* models = nullptr);
     void ResetSpans();
     bool ScreenFull() const { return coveredTotal >= width * height; }
     void DrawNodePolygons(BspNode& node);
@@ -173,6 +175,33 @@ private:
         bool draw; // draw the node's polygons (else visit its subtrees)
     };
     WalkCache walkCache_;
+    // The entity models of the frame in progress, drawn when the world's spans are.
+    std::vector<ModelFace>* models_ = nullptr;
+    void DrawModels(bool textured);
+    // The rows [yStart, yEnd) of a polygon and their ends in leftEdge_ and rightEdge_, as
+    // ScanPolygon finds them; false when it covers no row of the view.
+    bool ScanModelRows(const ScreenPolygon& s, int& yStart, int& yEnd);
+    // The world's spans of each row in increasing x, and the inverse-depth plane of each span
+    // (made when first asked for): a model's row is tested against them a run at a time.
+    std::vector<int> rowSpanStart_, rowSpans_, rowFill_;
+    std::vector<char> rowSorted_;
+    struct SpanDepth {
+        double a = 0, b = 0, c = 0;
+        bool usable = false; // else the span is taken as infinitely far
+        uint32_t frame = 0;  // the model frame it was made for
+    };
+    std::vector<SpanDepth> spanDepth_;
+    struct PlaneEntry {
+        const TextureSetup* setup = nullptr;
+        SpanDepth depth;
+    };
+    static constexpr size_t kPlaneCacheSize = 4096;
+    std::vector<PlaneEntry> planeCache_;
+    // The inverse depth opaque model faces drew at each pixel, valid where its stamp is the
+    // frame's: the models hide each other in any order.
+    std::vector<float> modelDepth_;
+    std::vector<uint32_t> modelStamp_;
+    uint32_t modelFrame_ = 0;
     // The same walk over the tree itself, for a world just changed.
     void WalkTree(BspNode* root);
     struct TreeStep {

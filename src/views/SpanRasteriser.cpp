@@ -1,4 +1,5 @@
 #include "csg/BspTree.h"
+#include "platform/ScopeExit.h"
 #include "views/Fixed.h"
 #include "views/RenderContext.h"
 
@@ -35,11 +36,13 @@ int ClipAgainst(const ScreenVertex* in, int n, ScreenVertex* out, int capacity, 
 
 } // namespace
 
-bool CRenderContext::RenderWorld(CConstructiveBsp& world, bool textured) {
+bool CRenderContext::RenderWorld(CConstructiveBsp& world, bool textured, std::vector<ModelFace>* models) {
     // A view without its frame image (no palette yet, or an empty area) has nothing to draw into.
     if (!imageReady || width <= 0 || height <= 0 || imagePixels.size() != static_cast<size_t>(width) * height)
         return false;
     ResetSpans();
+    models_ = models;
+    const ScopeExit forgetModels([this] { models_ = nullptr; });
     if (!walkCache_.Current(world) && !walkCache_.AskedBefore(world)) {
         WalkTree(world.root);
         return textured ? PresentTextured() : PresentFlat();
@@ -430,6 +433,7 @@ bool CRenderContext::PresentFlat() {
         uint8_t* out = &imagePixels[static_cast<size_t>(span.row - viewTop) * width + (span.x0 - viewLeft)];
         std::memset(out, span.colour & 0xFF, static_cast<size_t>(span.x1 - span.x0));
     }
+    DrawModels(false);
     return CopyImage();
 }
 
@@ -447,6 +451,7 @@ bool CRenderContext::PresentTextured() {
     std::memset(imagePixels.data(), 0, imagePixels.size());
     for (const Span& span : spanPool)
         DrawTexturedSpan(span);
+    DrawModels(true);
     return CopyImage();
 }
 

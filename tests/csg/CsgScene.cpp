@@ -28,6 +28,10 @@ CKeldoBrush& Scene::Add(const BoxSpec& box) {
     brush->placement.Translate(box.centre.x, box.centre.y, box.centre.z);
     brush->rotation[0].x = brush->liveRotation[0].x = box.yaw;
     brush->id = static_cast<int>(brushes.size()) + 100;
+    if (box.entity >= 0) {
+        brush->flags |= BRUSH_ENTITY;
+        brush->entity = box.entity;
+    }
     if (!brushes.empty()) {
         brushes.back()->next = brush.get();
         brush->prev = brushes.back().get();
@@ -42,7 +46,8 @@ CKeldoBrush& Scene::Add(const BoxSpec& box) {
 
 CKeldoBrush& Scene::Apply(const BoxSpec& box) {
     CKeldoBrush& b = Add(box);
-    world.ApplyBrush(b, b.id);
+    if (!b.IsEntityBrush())
+        world.ApplyBrush(b, b.id);
     return b;
 }
 
@@ -179,14 +184,10 @@ std::vector<Vector3> SpreadPoints(const CKeldoPoly& poly) {
 } // namespace
 
 std::optional<bool> TrueSolid(const Scene& scene, const Vector3& p, bool water) {
-    // The first brush taken by a rebuild is the first visible one that is no entity brush.
-    bool started = false, solid = false;
+    bool solid = false;
     for (size_t i = 0; i < scene.brushes.size(); ++i) {
         const CKeldoBrush& b = *scene.brushes[i];
-        if (!started && !(b.IsVisible() && !b.IsEntityBrush()))
-            continue;
-        started = true;
-        if (!Taken(b, water))
+        if (b.IsEntityBrush() || !Taken(b, water))
             continue;
         const auto in = Contains(scene.specs[i], scene.turns[i], p);
         if (!in)

@@ -20,6 +20,7 @@ struct BoxSpec {
     bool hollow = false;
     double yaw = 0; // angle units about Y
     double wall = 16;
+    int entity = -1; // a brush of this entity: a model of its own, outside the world's solid
 };
 
 // A brush list (chained through prev/next) and the world built from it.
@@ -27,7 +28,8 @@ class Scene {
 public:
     Scene();
     CKeldoBrush& Add(const BoxSpec& box);
-    // Adds a brush and applies it to the world at once, as the Add and Subtract commands do.
+    // Adds a brush and applies it to the world at once, as the Add and Subtract commands do
+    // (which leave an entity's brush out of the world).
     CKeldoBrush& Apply(const BoxSpec& box);
 
     std::vector<std::unique_ptr<CKeldoBrush>> brushes;
@@ -36,7 +38,8 @@ public:
     CConstructiveBsp world;
 };
 
-// The true solid at p from the brushes taken by a rebuild (visible; water only when asked):
+// The true solid at p from the brushes taken by a rebuild (visible world brushes; water only
+// when asked):
 // solid when the last brush containing p adds. Empty when p lies too close to a brush surface
 // to say.
 std::optional<bool> TrueSolid(const Scene& scene, const Vector3& p, bool water = false);

@@ -166,7 +166,24 @@ INSTANTIATE_TEST_SUITE_P(
                   {{{0, 0, 0}, {16, 128, 256}, BRUSH_ADD, false, 1024},
                    {{0, -16, 0}, {16, 96, 64}, BRUSH_SUBTRACT, false, 1024}}},
         SceneCase{"subtraction flush over a box, then the box again",
-                  {{{0, 0, 0}, kCube}, {{0, 0, 0}, kCube, BRUSH_SUBTRACT}, {{0, 0, 0}, kCube}}}),
+                  {{{0, 0, 0}, kCube}, {{0, 0, 0}, kCube, BRUSH_SUBTRACT}, {{0, 0, 0}, kCube}}},
+        // Entity brushes: the world is the solid of the world brushes alone.
+        SceneCase{"trigger filling a hollow room",
+                  {kRoom, {{0, 0, 0}, {224, 96, 224}, BRUSH_ADD, false, 0, 16, 0}}},
+        SceneCase{"trigger overlapping two rooms and their wall",
+                  {kRoom,
+                   {{240, 0, 0}, {256, 128, 256}, BRUSH_ADD, true},
+                   {{120, 0, 0}, {192, 64, 96}, BRUSH_ADD, false, 0, 16, 0},
+                   {{120, 0, 0}, {16, 96, 64}, BRUSH_SUBTRACT}}},
+        SceneCase{"door in the doorway of two rooms",
+                  {kRoom,
+                   {{240, 0, 0}, {256, 128, 256}, BRUSH_ADD, true},
+                   {{120, -16, 0}, {64, 96, 64}, BRUSH_SUBTRACT},
+                   {{120, -16, 0}, {16, 96, 64}, BRUSH_ADD, false, 0, 16, 2}}},
+        SceneCase{"entity brush first, then the room",
+                  {{{0, 0, 0}, {64, 64, 64}, BRUSH_ADD, false, 0, 16, 0}, kRoom}},
+        SceneCase{"subtractive entity brush through a wall",
+                  {kRoom, {{128, 0, 0}, {64, 64, 64}, BRUSH_SUBTRACT, false, 0, 16, 1}}}),
     [](const ::testing::TestParamInfo<SceneCase>& info) {
         std::string n = info.param.name;
         for (char& c : n)
@@ -253,21 +270,20 @@ TEST(Csg, WaterLeavesTheRebuildsUnlessAsked) {
     }
 }
 
-TEST(Csg, EntityBrushCountsOnlyAfterTheFirstWorldBrush) {
-    for (Build how : {Build::Quick, Build::Optimal}) {
+// An entity's brushes, added or subtracted, first or last, leave the world as its own brushes
+// make it.
+TEST(Csg, EntityBrushesNeitherFillNorCarveTheWorld) {
+    for (Build how : {Build::Incremental, Build::Quick, Build::Optimal}) {
         Scene s;
-        CKeldoBrush& e = s.Add({{0, 0, 0}, kCube});
-        e.flags |= BRUSH_ENTITY;
-        s.Add({{512, 0, 0}, kCube});
+        CKeldoBrush& first = s.Apply({{0, 0, 0}, kCube, BRUSH_ADD, false, 0, 16, 0});
+        s.Apply({{512, 0, 0}, kCube});
+        CKeldoBrush& carver = s.Apply({{512, 0, 0}, {64, 256, 64}, BRUSH_SUBTRACT, false, 0, 16, 1});
+        CKeldoBrush& filler = s.Apply({{512, 0, 0}, {256, 64, 64}, BRUSH_ADD, false, 0, 16, 1});
         Rebuild(s, how);
-        EXPECT_EQ(VisibleOf(s, e.id), 0) << Name(how);
-
-        Scene t;
-        t.Add({{512, 0, 0}, kCube});
-        CKeldoBrush& later = t.Add({{0, 0, 0}, kCube});
-        later.flags |= BRUSH_ENTITY;
-        Rebuild(t, how);
-        EXPECT_EQ(VisibleOf(t, later.id), 6) << Name(how);
+        EXPECT_EQ(VisibleOf(s, first.id), 0) << Name(how);
+        EXPECT_EQ(VisibleOf(s, carver.id), 0) << Name(how);
+        EXPECT_EQ(VisibleOf(s, filler.id), 0) << Name(how);
+        EXPECT_EQ(VisiblePolygons(s.world).size(), 6u) << Name(how);
     }
 }
 
@@ -388,6 +404,8 @@ TEST(CsgOracle, RandomGridScenes) {
             b.operation = i > 0 && next(3) == 0 ? BRUSH_SUBTRACT : BRUSH_ADD;
             b.hollow = next(4) == 0;
             b.yaw = next(4) == 0 ? 1024 : 0;
+            // Some brushes belong to entities: triggers over rooms, doors in their doorways.
+            b.entity = next(5) == 0 ? next(3) : -1;
             std::vector<const BoxSpec*> rooms;
             for (const BoxSpec& room : specs)
                 if (room.hollow && room.operation == BRUSH_ADD)
@@ -399,9 +417,9 @@ TEST(CsgOracle, RandomGridScenes) {
         }
         if (std::getenv("KELDO_CSG_DUMP"))
             for (auto& b : specs)
-                std::printf("scene %d: c(%g %g %g) s(%g %g %g) op %d hollow %d yaw %g\n", scene, b.centre.x,
-                            b.centre.y, b.centre.z, b.size.x, b.size.y, b.size.z, b.operation, b.hollow,
-                            b.yaw);
+                std::printf("scene %d: c(%g %g %g) s(%g %g %g) op %d hollow %d yaw %g entity %d\n", scene,
+                            b.centre.x, b.centre.y, b.centre.z, b.size.x, b.size.y, b.size.z, b.operation,
+                            b.hollow, b.yaw, b.entity);
         ExpectAllBuilds(specs, "scene " + std::to_string(scene));
     }
 }

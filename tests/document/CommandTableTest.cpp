@@ -35,6 +35,7 @@ TEST_F(DocumentTest, EveryCommandAnswersItsRuleOnANewLevel) {
         {cmd::kPlaceLight, true, false},
         {cmd::kCopyEntity, false, false},
         {cmd::kShowEntities, true, true},
+        {cmd::kShowEntityBrushes, true, true},
         {cmd::kAddSelectedToGroup, false, false},
         {cmd::kCreateGroup, false, false},
         {cmd::kGroupEditor, true, false},

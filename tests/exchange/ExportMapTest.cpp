@@ -203,18 +203,21 @@ TEST(ExportMap, NotchFacesCarryTheSubtractiveBrushsTexturesAndAlignmentsReversed
     EXPECT_GE(intoNotch, 3); // the three walls of the notch, perhaps in several pieces
 }
 
-TEST(ExportMap, OnlyVisibleSubtractiveBrushesAfterABoxCarveIt) {
+TEST(ExportMap, OnlyVisibleSubtractiveWorldBrushesAfterABoxCarveIt) {
     struct Case {
         const char* name;
         bool subFirst;
         bool subVisible;
         bool subAround;
         size_t blocks;
+        bool subOfEntity = false; // an entity's brush: its own model, carving no world brush
     };
     const Case cases[] = {
         {"earlier", true, true, false, 1},
         {"invisible", false, false, false, 1},
         {"swallows the box", false, true, true, 0},
+        {"an entity's", false, true, false, 1, true},
+        {"an entity's, swallowing the box", false, true, true, 1, true},
     };
     for (const Case& c : cases) {
         Level level;
@@ -226,6 +229,10 @@ TEST(ExportMap, OnlyVisibleSubtractiveBrushesAfterABoxCarveIt) {
                                          : level.Box({64, 64, 64}, {64, 64, 64}, BRUSH_SUBTRACT);
             if (!c.subVisible)
                 s.flags &= ~BRUSH_VISIBLE;
+            if (c.subOfEntity) {
+                s.flags |= BRUSH_ENTITY;
+                s.entity = 0;
+            }
         }
         const auto blocks = WorldBlocks(level.Export());
         ASSERT_EQ(blocks.size(), c.blocks) << c.name;

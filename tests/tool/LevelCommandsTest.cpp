@@ -34,7 +34,7 @@ TEST(LevelCommands, NewInfoAndRebuildOfAnEmptyLevel) {
     EXPECT_EQ(info.status, 0);
     EXPECT_EQ(info.out,
               std::string("Brushes: 0\nSubtractive Brushes: 0\nWater Brushes: 0\nEntity Brushes: 0\n"
-                          "Entities: 0\nGroups: 0\n") +
+                          "Entities: 0\nGroups: 0\nBounds: none\n") +
                   Statistics(0, 0, 0, 0, 0));
 
     const std::string out = Quoted(dir.File("y.kld"));
@@ -48,7 +48,8 @@ TEST(LevelCommands, NewInfoAndRebuildOfAnEmptyLevel) {
 // Four cubes whose world is counted by hand: a 128 cube A at the origin hollowed by a 64 cube
 // S, a water cube W far off along +X+Y+Z and a door's cube E far off the other way, in one
 // group; a light beside the door. No face of one cube crosses another's plane, so nothing is
-// ever split: A keeps its 6 faces, the hollow adds S's 6, E and (when built) W 6 each.
+// ever split: A keeps its 6 faces, the hollow adds S's 6 and (when built) W 6; the door's cube
+// is its entity's model, never the world's.
 TEST(LevelCommands, InfoAndRebuildCountWhatTheLevelHolds) {
     test::TempDir dir;
     CKELDODoc doc;
@@ -72,8 +73,10 @@ TEST(LevelCommands, InfoAndRebuildCountWhatTheLevelHolds) {
     EXPECT_EQ(info.status, 0) << info.err;
     EXPECT_EQ(
         info.out,
-        "Brushes: 4\nSubtractive Brushes: 1\nWater Brushes: 1\nEntity Brushes: 1\nEntities: 2\nGroups: 1\n" +
-            Statistics(18, 0, 18, 18, 0));
+        "Brushes: 4\nSubtractive Brushes: 1\nWater Brushes: 1\nEntity Brushes: 1\nEntities: 2\nGroups: 1\n"
+        // From the door's cube to the water's, the light at the origin inside.
+        "Bounds: -1064 -1064 -1064 1064 1064 1064\n" +
+            Statistics(12, 0, 12, 12, 0));
 
     // The optimal rebuild inserts nothing: its pieces all count as splits.
     struct Case {
@@ -82,10 +85,10 @@ TEST(LevelCommands, InfoAndRebuildCountWhatTheLevelHolds) {
         int worldPolygons; // in the level written with -o
     };
     const Case cases[] = {
-        {"", Statistics(18, 0, 18, 18, 0), 18},
-        {" --water", Statistics(24, 0, 24, 24, 0), 24},
-        {" --optimal", Statistics(0, 18, 18, 18, 0), 18},
-        {" --optimal --water", Statistics(0, 24, 24, 24, 0), 24},
+        {"", Statistics(12, 0, 12, 12, 0), 12},
+        {" --water", Statistics(18, 0, 18, 18, 0), 18},
+        {" --optimal", Statistics(0, 12, 12, 12, 0), 12},
+        {" --optimal --water", Statistics(0, 18, 18, 18, 0), 18},
     };
     for (const Case& c : cases) {
         const std::string out = dir.File("out.kld");
@@ -113,10 +116,11 @@ TEST(LevelCommands, InfoAndRebuildOfTheSampleLevel) {
     const ToolRun info = Tool("info " + level);
     EXPECT_EQ(info.status, 0);
     EXPECT_EQ(info.out.rfind("Brushes: 12\nSubtractive Brushes: 4\nWater Brushes: 1\nEntity Brushes: 0\n"
-                             "Entities: 4\nGroups: 2\nOriginal Polygons: 168\n",
+                             "Entities: 4\nGroups: 2\n",
                              0),
               0u)
         << info.out;
+    EXPECT_NE(info.out.find("\nOriginal Polygons: 168\n"), std::string::npos) << info.out;
     EXPECT_EQ(Tool("rebuild " + level + " --water").out.rfind("Original Polygons: 174\n", 0), 0u);
     EXPECT_EQ(Tool("rebuild " + level + " --optimal").out.rfind("Original Polygons: 0\n", 0), 0u);
 }

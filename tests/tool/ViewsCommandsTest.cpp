@@ -88,6 +88,16 @@ TEST(Render, EveryViewTypeOfTheSampleLevel) {
     EXPECT_NE(timed.out.find("3 frames of 32x32: best"), std::string::npos) << timed.out;
     EXPECT_EQ(Picture(dir.File("t.png")).size(), QSize(32, 32));
 
+    // The sample's player start is at (-60, -88, -260) looking along +Z: the eye 22 above it.
+    const auto Rendered = [&](const std::string& camera) {
+        const std::string png = dir.File("camera.png");
+        EXPECT_EQ(Tool("render " + level + " --view texture --size 64x48 " + camera + " -o " + Quoted(png)).status, 0);
+        return Picture(png);
+    };
+    const QImage atStart = Rendered("--at-player-start");
+    EXPECT_EQ(atStart, Rendered("--eye -60,-66,-260 --yaw 0"));
+    EXPECT_NE(atStart, Rendered(""));
+
     EXPECT_EQ(Tool("render " + Quoted(folder + "/MYWAD.WAD") + " -o " + Quoted(dir.File("x.png"))).status, 1);
     EXPECT_FALSE(std::filesystem::exists(dir.File("x.png")));
     EXPECT_EQ(Tool("render " + level + " --view sideways -o " + Quoted(dir.File("x.png"))).status, 2);

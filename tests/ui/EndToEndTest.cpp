@@ -2,6 +2,7 @@
 #include "app/Level.h"
 #include "app/MainFrame.h"
 #include "document/CommandIds.h"
+#include "settings/GlobalSettings.h"
 #include "document/Document.h"
 #include "views/ui/KeldoView.h"
 
@@ -29,6 +30,8 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName("KELDO-test");
         QCoreApplication::setApplicationName("EndToEndTest");
+        // These tests follow one window per level; the four views have their own test.
+        Globals().openInOneView = true;
     }
 
     void addMoveTextureSaveRoundTrip() {

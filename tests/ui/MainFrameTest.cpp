@@ -57,6 +57,8 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName("KELDO-test");
         QCoreApplication::setApplicationName("MainFrameTest");
+        // These tests follow one window per level; the four views have their own test.
+        Globals().openInOneView = true;
         CSplashWindow::EnableSplash(false);
     }
 
@@ -127,6 +129,43 @@ private slots:
         QCOMPARE(frames[0]->geometry().topLeft(), QPoint(0, 0));
         QCOMPARE(frames[1]->geometry().left(), area.width() / 2);
         QCOMPARE(frames[1]->geometry().height(), area.height());
+    }
+
+    // A level without saved windows opens in the four views, a map at its player start; the
+    // preference keeps one view.
+    void levelsOpenInTheFourViewsAtThePlayerStart() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("start.map");
+        QFile map(path);
+        QVERIFY(map.open(QIODevice::WriteOnly));
+        map.write("{\n\"classname\" \"worldspawn\"\n}\n"
+                  "{\n\"classname\" \"info_player_start\"\n\"origin\" \"100 200 40\"\n\"angle\" \"90\"\n}\n");
+        map.close();
+        Globals().openInOneView = false;
+        struct OneViewAgain {
+            ~OneViewAgain() { Globals().openInOneView = true; }
+        } restore;
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CLevel* level = frame.OpenLevel(path);
+        QVERIFY(level);
+        const QList<QMdiSubWindow*> four = frame.framesOf(level);
+        // An imported map is a new, untitled level.
+        QCOMPARE(Titles(four), (QStringList{"-Side View- KELDO1", "-Top View- KELDO1", "-Front View- KELDO1",
+                                            "-Texture View- KELDO1"}));
+        auto* textured = qobject_cast<CKELDOView*>(four[3]->widget());
+        QVERIFY(textured);
+        // Quake's (100 200 40) is the editor's (100 40 200); the eye 22 above, looking along +Z.
+        const Vector3 eye = textured->state().renderer.eye;
+        QCOMPARE(eye.x, 100.0);
+        QCOMPARE(eye.y, 62.0);
+        QCOMPARE(eye.z, 200.0);
+        QVERIFY(std::fabs(textured->state().renderer.yaw) < 1e-9);
+        QTRY_VERIFY(four[1]->geometry().left() > 0);
+
+        Globals().openInOneView = true;
+        QCOMPARE(frame.framesOf(frame.NewLevel()).size(), 1);
     }
 
     void droppedFileIsOpened() {

@@ -7,6 +7,7 @@
 #include "app/Manual.h"
 #include "app/SplashWindow.h"
 #include "document/CommandIds.h"
+#include "settings/GlobalSettings.h"
 #include "document/Document.h"
 #include "platform/Files.h"
 #include "support/Fakes.h"
@@ -54,6 +55,8 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName("KELDO-test");
         QCoreApplication::setApplicationName("StartUpTest");
+        // These tests follow one window per level; the four views have their own test.
+        Globals().openInOneView = true;
         CSplashWindow::EnableSplash(false);
     }
 
