@@ -10,6 +10,7 @@ namespace keldo {
 namespace {
 constexpr const char* kAutosaveKey = "Autosave/Minutes";
 constexpr const char* kBackupsKey = "Save/KeepBackups";
+constexpr const char* kSearchPathKey = "Textures/SearchPath";
 } // namespace
 
 void LoadEditorSettings(GlobalSettings& settings, QSettings& store) {
@@ -18,11 +19,14 @@ void LoadEditorSettings(GlobalSettings& settings, QSettings& store) {
     if (ok)
         settings.autosaveMinutes = std::clamp(minutes, 0, kMaxAutosaveMinutes);
     settings.keepBackups = store.value(kBackupsKey, settings.keepBackups).toBool();
+    settings.textureSearchPath =
+        store.value(kSearchPathKey, QString::fromStdString(settings.textureSearchPath)).toString().toStdString();
 }
 
 void StoreEditorSettings(const GlobalSettings& settings, QSettings& store) {
     store.setValue(kAutosaveKey, settings.autosaveMinutes);
     store.setValue(kBackupsKey, settings.keepBackups);
+    store.setValue(kSearchPathKey, QString::fromStdString(settings.textureSearchPath));
 }
 
 } // namespace keldo

@@ -662,8 +662,10 @@ void CMainFrame::OpenTextureBrowser() {
     }
     auto* frame = new CChildFrame;
     frame->setProperty(kLevelProperty, QVariant::fromValue<QObject*>(level));
-    auto* browser = new CTextureView(
-        level->textures(), [level](const std::string& name) { level->SetCurrentBrushTexture(name); }, frame);
+    auto* browser = new CTextureBrowser(
+        level->textures(), [level](const std::string& name) { level->SetCurrentBrushTexture(name); },
+        [level] { return level->CurrentBrushTexture(); }, [level] { return level->doc().UsedTextureNames(); },
+        frame);
     frame->setWidget(browser);
     frame->setWindowTitle(TextureBrowserTitle(level));
     frame->setWindowIcon(ToolIcon(kCube));

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -24,6 +25,12 @@ CPreferencesDialog::CPreferencesDialog(const GlobalSettings& settings, QWidget* 
     backups_ = new QCheckBox(tr("&Keep the replaced file as NAME.kld.bak"), this);
     backups_->setObjectName(QStringLiteral("keepBackups"));
     backups_->setChecked(settings.keepBackups);
+    searchPath_ = new QLineEdit(QString::fromStdString(settings.textureSearchPath), this);
+    searchPath_->setObjectName(QStringLiteral("textureSearchPath"));
+    searchPath_->setPlaceholderText(tr("folders separated by ; or :"));
+    searchPath_->setToolTip(tr("Folders a level's WAD files are looked for in when they are not where its "
+                               "\"wad\" key says: first by the path the key gives, then by the file name alone."));
+    searchPath_->setMinimumWidth(320);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -32,6 +39,7 @@ CPreferencesDialog::CPreferencesDialog(const GlobalSettings& settings, QWidget* 
     auto* form = new QFormLayout;
     form->addRow(tr("&Autosave unsaved levels every:"), minutes_);
     form->addRow(tr("When saving over a level:"), backups_);
+    form->addRow(tr("&Texture search path:"), searchPath_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
@@ -40,6 +48,7 @@ CPreferencesDialog::CPreferencesDialog(const GlobalSettings& settings, QWidget* 
 void CPreferencesDialog::Store(GlobalSettings& settings) const {
     settings.autosaveMinutes = minutes_->value();
     settings.keepBackups = backups_->isChecked();
+    settings.textureSearchPath = searchPath_->text().trimmed().toStdString();
 }
 
 bool RunPreferencesDialog(QWidget* parent, GlobalSettings& settings) {

@@ -3,13 +3,15 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLineEdit;
 class QSpinBox;
 
 namespace keldo {
 
 struct GlobalSettings;
 
-// Edit > Preferences: the minutes between autosaves (0 for none) and the backup on save.
+// Edit > Preferences: the minutes between autosaves (0 for none), the backup on save and the
+// folders levels' WAD files are looked for in.
 class CPreferencesDialog : public QDialog {
     Q_OBJECT
 public:
@@ -20,6 +22,7 @@ public:
 private:
     QSpinBox* minutes_;
     QCheckBox* backups_;
+    QLineEdit* searchPath_;
 };
 
 // Runs the dialog on settings; they change only on OK.

@@ -61,6 +61,13 @@ public:
     // What the level was made without, for the user to be told once it is shown: a WAD2 file
     // refused for its size.
     std::vector<std::string> warnings;
+    // What loading the level's textures found wrong: WAD files missing or unreadable; and the
+    // textures the level uses that no WAD holds (see LoadLevelTextures).
+    std::vector<std::string> textureProblems;
+    std::vector<std::string> missingTextures; // only when the level or the settings name a WAD
+    // The settings' palette and WAD files that are not there (a fresh installation has none):
+    // the tool reports them, the editor leaves them to its settings dialog.
+    std::vector<std::string> settingsFilesMissing;
     // Why the open's rebuild left the world empty ("brush N "NAME": REASON"), or "" (see
     // BuildOpenedWorld).
     std::string worldRefusal;
@@ -144,6 +151,15 @@ public:
     // The world of a level just read or made from a file: its group state, then the quick
     // rebuild, or, when that refuses a brush, an empty world and worldRefusal naming the brush.
     void BuildOpenedWorld();
+
+    // Textures: the set made from every WAD the "wad" key names (looked for beside the level,
+    // in folder, and along the settings' texture search path) and the settings' WAD, with
+    // textureProblems saying what was missing. Before the world is built the set is made
+    // afresh; afterwards files not yet read are added behind the others, so nothing the world
+    // points at moves.
+    void LoadLevelTextures(const std::string& folder);
+    // The texture names the level's brushes use, each once (ignoring case), in brush order.
+    std::vector<std::string> UsedTextureNames() const;
 
     // Brush list.
     // Appends a numbered copy of brush; answers how many brushes precede it.

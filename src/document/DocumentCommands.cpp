@@ -12,6 +12,9 @@
 #include "platform/Files.h"
 #include "platform/Prompts.h"
 #include "settings/GlobalSettings.h"
+#include "textures/search/WadSearch.h"
+
+#include <filesystem>
 
 namespace keldo {
 
@@ -180,8 +183,15 @@ void CKELDODoc::OnImportMap() {
     const size_t entitiesBefore = entities.size();
     ImportMap(*this, *path, prompts());
     // What was read stays even when the file failed part way, and it is the level's now.
-    if (CountBrushes() != brushesBefore || entities.size() != entitiesBefore)
+    if (CountBrushes() != brushesBefore || entities.size() != entitiesBefore) {
         SetModifiedFlag();
+        // The map's "wad" key may name files the level has not read yet.
+        LoadLevelTextures(std::filesystem::path(*path).parent_path().string());
+        for (const std::string& problem : textureProblems)
+            prompts().MessageBox(problem);
+        if (std::string missing = MissingTexturesMessage(missingTextures); !missing.empty())
+            prompts().MessageBox(missing);
+    }
     Redraw();
 }
 

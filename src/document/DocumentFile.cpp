@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 namespace keldo {
@@ -200,6 +201,7 @@ std::unique_ptr<CKELDODoc> CKELDODoc::OpenText(std::string text, const std::stri
     TextArchive ar = TextArchive::FromText(std::move(text), path);
     doc->Read(ar);
     doc->pathName = path;
+    doc->LoadLevelTextures(path.empty() ? std::string() : std::filesystem::path(path).parent_path().string());
     doc->BuildOpenedWorld();
     doc->SetModifiedFlag(false);
     return doc;

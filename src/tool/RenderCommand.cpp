@@ -110,6 +110,7 @@ int RunRender(const std::vector<std::string>& args) {
     auto doc = LoadLevel("render", level);
     if (!doc)
         return kExitBadInput;
+    PrintTextureProblems("render", *doc);
     RebuildAsAsked(parsed, doc->world);
 
     const auto fonts = StartFontSupport();
