@@ -186,7 +186,7 @@ void CKELDODoc::OnImportMap() {
     if (CountBrushes() != brushesBefore || entities.size() != entitiesBefore) {
         SetModifiedFlag();
         // The map's "wad" key may name files the level has not read yet.
-        LoadLevelTextures(std::filesystem::path(*path).parent_path().string());
+        LoadLevelTextures(FolderOf(*path));
         for (const std::string& problem : textureProblems)
             prompts().MessageBox(problem);
         if (std::string missing = MissingTexturesMessage(missingTextures); !missing.empty())

@@ -2,9 +2,9 @@
 #include "archive/TextArchive.h"
 #include "csg/RebuildLimits.h"
 #include "platform/Files.h"
+#include "textures/search/WadSearch.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <utility>
 
 namespace keldo {
@@ -201,7 +201,7 @@ std::unique_ptr<CKELDODoc> CKELDODoc::OpenText(std::string text, const std::stri
     TextArchive ar = TextArchive::FromText(std::move(text), path);
     doc->Read(ar);
     doc->pathName = path;
-    doc->LoadLevelTextures(path.empty() ? std::string() : std::filesystem::path(path).parent_path().string());
+    doc->LoadLevelTextures(FolderOf(path));
     doc->BuildOpenedWorld();
     doc->SetModifiedFlag(false);
     return doc;

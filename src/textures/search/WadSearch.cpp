@@ -37,6 +37,13 @@ std::string WhyNotFound(const std::string& entry, const WadSearchPlaces& places)
 
 } // namespace
 
+std::string FolderOf(const std::string& file) {
+    if (file.empty())
+        return {};
+    const fs::path parent = fs::path(file).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
 WadSearchPlaces SettingsSearchPlaces(const std::string& levelFolder) {
     return {levelFolder, SplitPathList(Globals().textureSearchPath, ";:")};
 }

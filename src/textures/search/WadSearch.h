@@ -15,6 +15,9 @@ struct WadSearchPlaces {
     std::vector<std::string> searchFolders; // in order
 };
 
+// The folder of a file, for the places of a level: "." for a bare file name, "" for no file.
+std::string FolderOf(const std::string& file);
+
 // The places of the settings (Globals().textureSearchPath, folders separated by ';' or ':')
 // for a level in levelFolder.
 WadSearchPlaces SettingsSearchPlaces(const std::string& levelFolder);
