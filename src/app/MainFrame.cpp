@@ -664,7 +664,11 @@ void CMainFrame::OpenTextureBrowser() {
     frame->setProperty(kLevelProperty, QVariant::fromValue<QObject*>(level));
     auto* browser = new CTextureBrowser(
         level->textures(), [level](const std::string& name) { level->SetCurrentBrushTexture(name); },
-        [level] { return level->CurrentBrushTexture(); }, [level] { return level->doc().UsedTextureNames(); },
+        [level] {
+            const auto face = level->doc().FirstPickedTexture();
+            return face ? face->name.str() : level->CurrentBrushTexture();
+        },
+        [level] { return level->doc().UsedTextureNames(); },
         frame);
     frame->setWidget(browser);
     frame->setWindowTitle(TextureBrowserTitle(level));

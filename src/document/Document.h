@@ -161,6 +161,30 @@ public:
     // The texture names the level's brushes use, each once (ignoring case), in brush order.
     std::vector<std::string> UsedTextureNames() const;
 
+    // Faces picked for texturing: a placed brush (by id) and one of its polygons. Not saved.
+    struct FacePick {
+        int brushId = -1;
+        int face = -1;
+        bool operator==(const FacePick&) const = default;
+    };
+    std::vector<FacePick> pickedFaces;
+    // Picks the nearest face of a visible placed brush that the line from `from` along `dir`
+    // meets from the side it shows (a subtractive brush's faces from behind). With add, the face joins the pick (or leaves it when already
+    // there); otherwise it becomes the only one, and a line meeting no face drops the pick.
+    // Answers whether a face was met.
+    bool PickFace(const Vector3& from, const Vector3& dir, bool add);
+    void DropFacePick();
+    // The brush and polygon of a pick, null when the brush is gone or the face out of range.
+    CKeldoBrush* PickedBrush(const FacePick& pick) const;
+    // One undoable step: each picked face takes the texture name, keeping its alignment, and
+    // the world's polygons of those faces show it at once.
+    void ApplyTextureToPickedFaces(const std::string& name);
+    // The texture and alignment of the first picked face, when there is one.
+    std::optional<FaceTexture> FirstPickedTexture() const;
+    // Brings every world polygon's texture and alignment to its brush face's (after an undo,
+    // or an edit of faces that needs no rebuild); answers how many changed.
+    int RetextureWorld();
+
     // Brush list.
     // Appends a numbered copy of brush; answers how many brushes precede it.
     int AppendBrush(const CKeldoBrush& brush);
@@ -263,6 +287,8 @@ public:
     void DrawTextured(CRenderContext& view);
     void DrawEntities(CRenderContext& view);
     void DrawCurrentBrush(CRenderContext& view);
+    // Outlines the picked faces (a perspective view).
+    void DrawPickedFaces(CRenderContext& view);
 
     // Commands by id: false when the id is not the document's.
     bool OnCommand(int id);

@@ -32,6 +32,8 @@ void CKELDODoc::MoveInHistory(bool (History::*move)()) {
         Redraw();
         return;
     }
+    // A step that only changed faces' textures left the world's polygons as they were.
+    RetextureWorld();
     // Modified unless back at the saved state; the windows follow.
     SetModifiedFlag(!history.AtSavedState());
     ++changeCount_;

@@ -101,6 +101,14 @@ void CKELDOView::paintEvent(QPaintEvent*) {
 
 void CKELDOView::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);
+    // Ctrl with the left button picks a face in a perspective view (Shift adds to the pick):
+    // the mouse tables give Ctrl no other use there.
+    if (e->button() == Qt::LeftButton && e->modifiers().testFlag(Qt::ControlModifier) &&
+        IsPerspectiveView(state_.viewType)) {
+        PickFaceAt(ClientPoint(e), e->modifiers().testFlag(Qt::ShiftModifier));
+        pickPress_ = true; // its release is no end of a drag
+        return;
+    }
     // The buttons held besides the one just pressed.
     MouseButtons others = HeldIn(e);
     if (e->button() == Qt::LeftButton) {
@@ -112,7 +120,27 @@ void CKELDOView::mousePressEvent(QMouseEvent* e) {
     }
 }
 
+void CKELDOView::PickFaceAt(const Point& client, bool add) {
+    Vector3 from, dir;
+    state_.renderer.PixelRay(client.x, client.y, from, dir);
+    const bool hit = doc_.PickFace(from, dir, add);
+    const size_t n = doc_.pickedFaces.size();
+    if (n == 0) {
+        doc_.ShowStatusMessage(hit ? "Face pick dropped" : "No face there: face pick dropped");
+        return;
+    }
+    const auto texture = doc_.FirstPickedTexture();
+    doc_.ShowStatusMessage((n == 1 ? std::string("1 face picked") : std::to_string(n) + " faces picked") +
+                           (texture && n == 1 ? " (" + texture->name.str() + ")" : std::string()) +
+                           ": a texture browser click textures them; Ctrl+Shift+click adds or removes a face, "
+                           "Esc drops the pick");
+}
+
 void CKELDOView::mouseReleaseEvent(QMouseEvent* e) {
+    if (pickPress_) {
+        pickPress_ = false;
+        return;
+    }
     const MouseButtons held = HeldIn(e);
     if (e->button() == Qt::LeftButton)
         editing_->OnLeftButtonUp(held, ClientPoint(e));
@@ -129,7 +157,8 @@ void CKELDOView::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void CKELDOView::mouseMoveEvent(QMouseEvent* e) {
-    editing_->OnMouseMove(HeldIn(e), ClientPoint(e));
+    if (!pickPress_)
+        editing_->OnMouseMove(HeldIn(e), ClientPoint(e));
     emit cursorStatusChanged(CursorStatus(e->position().toPoint()));
     if (Dragging())
         emit geometryStatusChanged(GeometryStatus());
@@ -194,6 +223,11 @@ void CKELDOView::keyPressEvent(QKeyEvent* e) {
         key = ViewKey::PadPlus;
     else if (pad && e->key() == Qt::Key_Minus)
         key = ViewKey::PadMinus;
+    if (e->key() == Qt::Key_Escape && !doc_.pickedFaces.empty()) {
+        doc_.DropFacePick();
+        doc_.ShowStatusMessage("Face pick dropped");
+        return;
+    }
     if (key == ViewKey::Other) {
         QWidget::keyPressEvent(e);
         return;

@@ -98,6 +98,9 @@ private:
     std::function<QList<CKELDOView*>()> levelViews_;
     // The perspective views of the level, in the order Cameras() answers them.
     QList<CKELDOView*> CameraViews() const;
+    // Ctrl+click: the face under the cursor picked (or added with Shift), said in the status bar.
+    void PickFaceAt(const Point& client, bool add);
+    bool pickPress_ = false; // the left button went down to pick a face
 };
 
 } // namespace keldo
