@@ -16,6 +16,7 @@
 #include "textures/Texture.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -181,9 +182,23 @@ public:
     void ApplyTextureToPickedFaces(const std::string& name);
     // The texture and alignment of the first picked face, when there is one.
     std::optional<FaceTexture> FirstPickedTexture() const;
-    // Brings every world polygon's texture and alignment to its brush face's (after an undo,
-    // or an edit of faces that needs no rebuild); answers how many changed.
-    int RetextureWorld();
+    // Edits of the picked faces' alignment, each one undoable step that the world shows at
+    // once; false when no face changed. The edit gets the face's world polygon and its
+    // texture's size (64 x 64 for a texture no WAD holds).
+    using FaceEdit = std::function<void(FaceTexture& face, const CKeldoPoly& world, int width, int height)>;
+    bool EditPickedFaces(const std::string& stepName, const FaceEdit& edit);
+    bool FitPickedFaces(double timesS, double timesT);
+    bool AlignPickedFaces(int edge); // an AlignEdge
+    bool ResetPickedFaces();
+    // Moves the offsets by (ds, dt) texels.
+    bool NudgePickedFaces(double ds, double dt);
+    // The copied texture and alignment (Copy Face Alignment), pasted onto every picked face.
+    std::optional<FaceTexture> copiedFace;
+    bool CopyFaceAlignment();
+    bool PasteFaceAlignment();
+    // Brings the world polygons of these faces (brush id, face; all faces when null) to their
+    // brush faces' texture and alignment, without a rebuild; answers how many changed.
+    int RetextureWorld(const std::vector<std::pair<int, int>>* faces = nullptr);
 
     // Brush list.
     // Appends a numbered copy of brush; answers how many brushes precede it.
@@ -380,6 +395,9 @@ private:
     const LoadedDefinitions& LoadedDefinitionsInForce() const;
 
     uint64_t changeCount_ = 0;
+    // The picked faces as (brush id, face) pairs, for the world's retexturing.
+    const std::vector<std::pair<int, int>>& FacesPicked();
+    std::vector<std::pair<int, int>> facesPicked_;
 
     // What the history needs of the level.
     // Ids of the placed brushes in list order, and the brushes by id.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 namespace keldo {
 
@@ -111,14 +112,25 @@ void CKELDODoc::ApplyTextureToPickedFaces(const std::string& name) {
     }
     if (!changed)
         return;
-    RetextureWorld();
+    RetextureWorld(&FacesPicked());
+    change.RetexturedFaces(FacesPicked());
     SetModifiedFlag();
     Redraw();
 }
 
-int CKELDODoc::RetextureWorld() {
-    for (CKeldoBrush* b = brushList; b; b = b->next)
-        b->UpdateWorld();
+const std::vector<std::pair<int, int>>& CKELDODoc::FacesPicked() {
+    facesPicked_.clear();
+    for (const FacePick& pick : pickedFaces)
+        facesPicked_.emplace_back(pick.brushId, pick.face);
+    return facesPicked_;
+}
+
+int CKELDODoc::RetextureWorld(const std::vector<std::pair<int, int>>* faces) {
+    std::unordered_set<long long> wanted;
+    if (faces)
+        for (const auto& [id, face] : *faces)
+            wanted.insert(static_cast<long long>(id) << 32 | static_cast<unsigned>(face));
+    std::unordered_set<CKeldoBrush*> updated;
     TextureLookup lookup(&textures);
     int changed = 0;
     std::vector<BspNode*> stack{world.root};
@@ -133,6 +145,10 @@ int CKELDODoc::RetextureWorld() {
         CKeldoBrush* b = n->brush;
         if (!b || n->nPolNum < 0 || n->nPolNum >= static_cast<int>(b->worldPolys.size()))
             continue;
+        if (faces && !wanted.count(static_cast<long long>(b->id) << 32 | static_cast<unsigned>(n->nPolNum)))
+            continue;
+        if (updated.insert(b).second)
+            b->UpdateWorld();
         const FaceTexture& wanted = b->worldPolys[static_cast<size_t>(n->nPolNum)].texture;
         if (n->poly.texture == wanted)
             continue;

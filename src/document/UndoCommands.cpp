@@ -32,8 +32,6 @@ void CKELDODoc::MoveInHistory(bool (History::*move)()) {
         Redraw();
         return;
     }
-    // A step that only changed faces' textures left the world's polygons as they were.
-    RetextureWorld();
     // Modified unless back at the saved state; the windows follow.
     SetModifiedFlag(!history.AtSavedState());
     ++changeCount_;
