@@ -1,6 +1,7 @@
 #include "app/CommandTable.h"
 
 #include "app/BuildCommandIds.h"
+#include "app/FaceCommandIds.h"
 #include "document/CommandIds.h"
 
 namespace keldo {
@@ -36,6 +37,11 @@ const std::vector<MenuItem>& MenuItems() {
         {"&Edit", "Cu&t", kCut, "Ctrl+X", "Cut the selection\nCut", false},
         {"&Edit", "&Copy", kCopy, "Ctrl+C", "Copy the selection\nCopy", false},
         {"&Edit", "&Paste", kPaste, "Ctrl+V", "Insert the clipboard\nPaste", false},
+        {"&Edit", "", 0, "", "", false},
+        {"&Edit", "Copy Face &Alignment", kCopyFaceAlignment, "Ctrl+Shift+C",
+         "Copy the texture and alignment of the first picked face\nCopy Face Alignment", false},
+        {"&Edit", "Paste Face A&lignment", kPasteFaceAlignment, "Ctrl+Shift+V",
+         "Give the picked faces the copied texture and alignment\nPaste Face Alignment", false},
 
         {"&View", "&Toolbar", kViewToolbar, "", "Show or hide the toolbars\nToggle Toolbar", true},
         {"&View", "&Status Bar", kViewStatusBar, "", "Show or hide the status bar\nToggle Status Bar", true},
@@ -71,6 +77,9 @@ const std::vector<MenuItem>& MenuItems() {
          "Reset the brushes shear, rotation and scale\nReset Brush", false},
         {"&Tools/&Brush", "Rotate &90", kRotate90, "", "Turn the brush a quarter turn\nRotate 90", false},
         {"&Tools/&Brush", "&Attributes", kAttributes, "", "Edit the brush's numbers and texture\nAttributes",
+         false},
+        {"&Tools/&Brush", "&Face Alignment...", kFaceAlignment, "",
+         "Offsets, rotation and scales of the picked faces' textures; fit and align them\nFace Alignment",
          false},
         {"&Tools", "&Move/Select Entity", kModeEntity, "", "Move/Select Entities\nMove/SelectEntities",
          false},

@@ -5,6 +5,7 @@
 #include "app/ChildFrame.h"
 #include "app/CommandTable.h"
 #include "app/EditorSettings.h"
+#include "app/FaceCommands.h"
 #include "app/Level.h"
 #include "app/Manual.h"
 #include "app/PreferencesDialog.h"
@@ -106,6 +107,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     BuildToolBars();
     BuildStatusBar();
     build_ = new CBuildCommands(*this);
+    faces_ = new CFaceCommands(*this);
     autosave_ = new CAutosave(
         *recovery_, [this] { return findChildren<CLevel*>(); },
         [this](const QString& message) { statusBar()->showMessage(message, 15000); }, this);
@@ -401,6 +403,7 @@ CKELDOView* CMainFrame::CreateLevelWindow(CLevel* level) {
     view->SetLevelName(level->Title());
     connect(view, &CKELDOView::cursorStatusChanged, cursorPane_, &QLabel::setText);
     connect(view, &CKELDOView::geometryStatusChanged, geometryPane_, &QLabel::setText);
+    connect(view, &CKELDOView::faceAlignmentRequested, this, [this] { faces_->OpenDialog(); });
     frame->setWidget(view);
     frame->setWindowIcon(ToolIcon(kModeCamera));
     frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
@@ -817,6 +820,8 @@ void CMainFrame::DispatchCommand(int id) {
         }
         if (build_->OnCommand(id))
             break;
+        if (faces_->OnCommand(id))
+            break;
         if (RouteToView(id))
             break;
         if (level && !level->OnCommand(id))
@@ -855,6 +860,8 @@ void CMainFrame::UpdateCommandStates() {
             state.enabled = childActive;
         } else if (auto fromBuild = build_->UpdateCommand(id)) {
             state = *fromBuild;
+        } else if (auto fromFaces = faces_->UpdateCommand(id)) {
+            state = *fromFaces;
         } else if (!level) {
             state.enabled = false;
         } else if (id == kFileClose || id == kFileSave || id == kFileSaveAs || id == kWindowNew ||

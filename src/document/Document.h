@@ -174,6 +174,8 @@ public:
     // there); otherwise it becomes the only one, and a line meeting no face drops the pick.
     // Answers whether a face was met.
     bool PickFace(const Vector3& from, const Vector3& dir, bool add);
+    // The face PickFace would pick, the pick left alone.
+    std::optional<FacePick> FaceAt(const Vector3& from, const Vector3& dir) const;
     void DropFacePick();
     // The brush and polygon of a pick, null when the brush is gone or the face out of range.
     CKeldoBrush* PickedBrush(const FacePick& pick) const;

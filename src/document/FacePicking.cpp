@@ -39,7 +39,7 @@ double FaceHit(const CKeldoPoly& poly, const Vector3& from, const Vector3& dir, 
 
 } // namespace
 
-bool CKELDODoc::PickFace(const Vector3& from, const Vector3& dir, bool add) {
+std::optional<CKELDODoc::FacePick> CKELDODoc::FaceAt(const Vector3& from, const Vector3& dir) const {
     FacePick best;
     double nearest = std::numeric_limits<double>::infinity();
     for (CKeldoBrush* b = brushList; b; b = b->next) {
@@ -54,11 +54,19 @@ bool CKELDODoc::PickFace(const Vector3& from, const Vector3& dir, bool add) {
             }
         }
     }
-    if (best.brushId < 0) {
+    if (best.brushId < 0)
+        return std::nullopt;
+    return best;
+}
+
+bool CKELDODoc::PickFace(const Vector3& from, const Vector3& dir, bool add) {
+    const std::optional<FacePick> hit = FaceAt(from, dir);
+    if (!hit) {
         if (!add)
             DropFacePick();
         return false;
     }
+    const FacePick best = *hit;
     if (!add)
         pickedFaces.clear();
     if (auto it = std::find(pickedFaces.begin(), pickedFaces.end(), best); it != pickedFaces.end())

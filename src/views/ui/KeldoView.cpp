@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace keldo {
 
@@ -136,6 +137,21 @@ void CKELDOView::PickFaceAt(const Point& client, bool add) {
                            "Esc drops the pick");
 }
 
+void CKELDOView::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && IsPerspectiveView(state_.viewType) && !doc_.pickedFaces.empty()) {
+        Vector3 from, dir;
+        const Point client = ClientPoint(e);
+        state_.renderer.PixelRay(client.x, client.y, from, dir);
+        const auto face = doc_.FaceAt(from, dir);
+        if (face && std::find(doc_.pickedFaces.begin(), doc_.pickedFaces.end(), *face) != doc_.pickedFaces.end()) {
+            pickPress_ = true; // its release is no end of a drag
+            emit faceAlignmentRequested();
+            return;
+        }
+    }
+    mousePressEvent(e);
+}
+
 void CKELDOView::mouseReleaseEvent(QMouseEvent* e) {
     if (pickPress_) {
         pickPress_ = false;
@@ -223,6 +239,26 @@ void CKELDOView::keyPressEvent(QKeyEvent* e) {
         key = ViewKey::PadPlus;
     else if (pad && e->key() == Qt::Key_Minus)
         key = ViewKey::PadMinus;
+    // Ctrl with an arrow nudges the picked faces' textures by a grid step.
+    if (e->modifiers().testFlag(Qt::ControlModifier) && !doc_.pickedFaces.empty() &&
+        IsPerspectiveView(state_.viewType)) {
+        const double step = doc_.gridSize;
+        const std::pair<double, double> by = e->key() == Qt::Key_Left    ? std::pair{-step, 0.0}
+                                             : e->key() == Qt::Key_Right ? std::pair{step, 0.0}
+                                             : e->key() == Qt::Key_Up    ? std::pair{0.0, -step}
+                                             : e->key() == Qt::Key_Down  ? std::pair{0.0, step}
+                                                                         : std::pair{0.0, 0.0};
+        if (by.first != 0.0 || by.second != 0.0) {
+            doc_.NudgePickedFaces(by.first, by.second);
+            const auto face = doc_.FirstPickedTexture();
+            if (face)
+                doc_.ShowStatusMessage(QString("Texture offset %1, %2")
+                                           .arg(face->xOffset, 0, 'g', 10)
+                                           .arg(face->yOffset, 0, 'g', 10)
+                                           .toStdString());
+            return;
+        }
+    }
     if (e->key() == Qt::Key_Escape && !doc_.pickedFaces.empty()) {
         doc_.DropFacePick();
         doc_.ShowStatusMessage("Face pick dropped");

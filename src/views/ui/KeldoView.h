@@ -76,6 +76,8 @@ signals:
     // The status bar texts changed: the cursor's, and the geometry's while a drag goes on.
     void cursorStatusChanged(const QString& text);
     void geometryStatusChanged(const QString& text);
+    // A double click on a picked face: the Face Alignment dialog is wanted.
+    void faceAlignmentRequested();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -83,6 +85,7 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void wheelEvent(QWheelEvent*) override;
 
