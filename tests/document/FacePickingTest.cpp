@@ -99,3 +99,44 @@ TEST(FacePicking, ABrowserPickTexturesThePickedFacesAtOnceAndUndoes) {
 
 } // namespace
 } // namespace keldo
+
+namespace keldo {
+namespace {
+
+TEST(FaceAlignmentSteps, CopyPasteCarriesTextureAndAlignmentAndNudgeMovesTheOffsets) {
+    CKELDODoc doc;
+    CKeldoBrush& room = AddBox(doc, {0, 0, 0}, 512, "wall", BRUSH_SUBTRACT);
+    doc.BuildOpenedWorld();
+    EXPECT_FALSE(doc.PasteFaceAlignment()) << "nothing copied yet";
+    ASSERT_TRUE(doc.PickFace({0, 0, 0}, {0, 0, 1}, false)); // the far wall
+    const int far = doc.pickedFaces[0].face;
+    room.polys[static_cast<size_t>(far)].texture.name = TextureName("trim");
+    room.polys[static_cast<size_t>(far)].texture.xOffset = 3.25;
+    room.polys[static_cast<size_t>(far)].texture.yScale = 0.5;
+    ASSERT_TRUE(doc.CopyFaceAlignment());
+    ASSERT_TRUE(doc.PickFace({0, 0, 0}, {1, 0, 0}, false)); // the east wall
+    const int east = doc.pickedFaces[0].face;
+    ASSERT_NE(east, far);
+    ASSERT_TRUE(doc.PickFace({0, 0, 0}, {-1, 0, 0}, true)); // and the west one
+    ASSERT_TRUE(doc.PasteFaceAlignment());
+    for (const auto& pick : doc.pickedFaces) {
+        const FaceTexture& t = room.polys[static_cast<size_t>(pick.face)].texture;
+        EXPECT_EQ(t.name.str(), "trim");
+        EXPECT_EQ(t.xOffset, 3.25);
+        EXPECT_EQ(t.yScale, 0.5);
+        for (const BspNode* n : WorldNodesOf(doc, &room, pick.face))
+            EXPECT_EQ(n->poly.texture, t);
+    }
+    EXPECT_EQ(doc.UndoName(), "Paste Alignment");
+    ASSERT_TRUE(doc.NudgePickedFaces(16, -8));
+    EXPECT_EQ(room.polys[static_cast<size_t>(east)].texture.xOffset, 19.25);
+    EXPECT_EQ(room.polys[static_cast<size_t>(east)].texture.yOffset, -8);
+    doc.OnUndo();
+    doc.OnUndo();
+    EXPECT_EQ(room.FaceName(east).str(), "wall");
+    for (const BspNode* n : WorldNodesOf(doc, &room, east))
+        EXPECT_EQ(n->poly.texture.name.str(), "wall");
+}
+
+} // namespace
+} // namespace keldo

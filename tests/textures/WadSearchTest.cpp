@@ -75,7 +75,7 @@ TEST_F(WadSearch, FindsEachEntryWhereTheRulesSay) {
 
 TEST_F(WadSearch, SplitsListsAndCountsEmptyEntries) {
     int empty = 0;
-    EXPECT_EQ(SplitPathList(" a.wad ;;b.wad; ;c.wad;", ";", &empty), (std::vector<std::string>{"a.wad", "b.wad", "c.wad"}));
+    EXPECT_EQ(SplitPathList(" a.wad ;;b.wad\r; ;c.wad;", ";", &empty), (std::vector<std::string>{"a.wad", "b.wad", "c.wad"}));
     EXPECT_EQ(empty, 2);
     EXPECT_EQ(SplitPathList("/x:/y;/z", ";:"), (std::vector<std::string>{"/x", "/y", "/z"}));
     EXPECT_TRUE(SplitPathList("", ";").empty());

@@ -56,9 +56,10 @@ std::vector<std::string> SplitPathList(std::string_view list, std::string_view s
         if (end == std::string_view::npos)
             end = list.size();
         std::string_view entry = list.substr(start, end - start);
-        while (!entry.empty() && (entry.front() == ' ' || entry.front() == '\t'))
+        constexpr std::string_view kSpace = " \t\r\n";
+        while (!entry.empty() && kSpace.find(entry.front()) != std::string_view::npos)
             entry.remove_prefix(1);
-        while (!entry.empty() && (entry.back() == ' ' || entry.back() == '\t'))
+        while (!entry.empty() && kSpace.find(entry.back()) != std::string_view::npos)
             entry.remove_suffix(1);
         if (!entry.empty())
             entries.emplace_back(entry);

@@ -22,8 +22,8 @@ std::string FolderOf(const std::string& file);
 // for a level in levelFolder.
 WadSearchPlaces SettingsSearchPlaces(const std::string& levelFolder);
 
-// The entries of a list such as a "wad" key, split at any of the separators, with spaces
-// around each entry trimmed. Empty entries are left out and counted in `empty` when given.
+// The entries of a list such as a "wad" key, split at any of the separators, with white
+// space around each entry (a line end a file kept) trimmed. Empty entries are left out and counted in `empty` when given.
 std::vector<std::string> SplitPathList(std::string_view list, std::string_view separators, int* empty = nullptr);
 
 // The file a WAD entry names: the path as written (absolute, or relative to the level's folder,

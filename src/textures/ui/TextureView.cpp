@@ -86,7 +86,7 @@ QPoint CTextureView::Logical(QPoint p) const {
 }
 
 int TextureLabelHeight(const QFont& base) {
-    return 2 * QFontMetrics(LabelFont(base)).height();
+    return 2 * QFontMetrics(LabelFont(base)).height() + 2;
 }
 
 void PaintTextureGrid(QPainter& p, const CTextureSet& set, const std::vector<int>& shown, int tallest,
@@ -107,12 +107,13 @@ void PaintTextureGrid(QPainter& p, const CTextureSet& set, const std::vector<int
             continue;
         p.drawImage(t.browseX, t.browseY, IndexedImage(t.pixels.data(), t.width, t.height, set.paletteEntries.data()));
         const int labelWidth = t.width + TextureBrowserLayout::kGap - 4;
+        // At baselines, unclipped: underscores reach below the line's box in small fonts.
+        const int baseline = t.browseY + t.height + 1 + metrics.ascent();
         p.setPen(QColor(220, 220, 220));
-        p.drawText(QRect(t.browseX, t.browseY + t.height + 1, labelWidth, metrics.height()), Qt::AlignLeft,
+        p.drawText(t.browseX, baseline,
                    metrics.elidedText(QString::fromStdString(t.name), Qt::ElideRight, labelWidth));
         p.setPen(QColor(150, 150, 150));
-        p.drawText(QRect(t.browseX, t.browseY + t.height + 1 + metrics.height(), labelWidth, metrics.height()),
-                   Qt::AlignLeft, QString("%1 x %2").arg(t.width).arg(t.height));
+        p.drawText(t.browseX, baseline + metrics.height(), QString("%1 x %2").arg(t.width).arg(t.height));
         if (!current.empty() && EqualsNoCase(t.name, current)) {
             p.setPen(QPen(QColor(255, 255, 0), 2));
             p.setBrush(Qt::NoBrush);
