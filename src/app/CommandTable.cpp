@@ -99,6 +99,8 @@ const std::vector<MenuItem>& MenuItems() {
          false},
         {"&Brush", "", 0, "", "", false},
         {"&Brush", "Select &Brush", kSelectBrush, "", "Pick a placed brush to edit\nSelect Brush", false},
+        {"&Brush", "&Texture Lock", kTextureLock, "",
+         "Keep textures fixed to the faces of a brush that moves, turns, scales or shears\nTexture Lock", false},
         {"&Brush", "&Face Alignment...", kFaceAlignment, "",
          "Offsets, rotation and scales of the picked faces' textures; fit and align them\nFace Alignment",
          false},
@@ -191,6 +193,8 @@ const std::vector<ToolButton>& MainToolBarButtons() {
         {kShowAll, "Show all"},
         {kShowVisibleGroups, "Show vis groups"},
         {kShowCurrentGroup, "Show current group"},
+        {0, ""},
+        {kTextureLock, "Texture Lock"},
     };
     return buttons;
 }

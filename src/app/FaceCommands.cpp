@@ -1,9 +1,13 @@
 #include "app/FaceCommands.h"
 
+#include "app/EditorSettings.h"
 #include "app/Level.h"
 #include "app/MainFrame.h"
 #include "document/Document.h"
 #include "document/ui/FaceAlignmentDialog.h"
+#include "settings/GlobalSettings.h"
+
+#include <QSettings>
 
 namespace keldo {
 
@@ -45,6 +49,14 @@ bool CFaceCommands::OnCommand(int id) {
         if (level && level->doc().PasteFaceAlignment() && dialog_)
             dialog_->Refresh();
         return true;
+    case kTextureLock: {
+        Globals().textureLock = !Globals().textureLock;
+        QSettings store;
+        StoreEditorSettings(Globals(), store);
+        frame_.ShowStatusMessage(Globals().textureLock ? "Texture lock on: textures move with their faces"
+                                                       : "Texture lock off: textures stay where they are in the world");
+        return true;
+    }
     default:
         return false;
     }
@@ -60,6 +72,8 @@ std::optional<ViewCommandState> CFaceCommands::UpdateCommand(int id) const {
         return ViewCommandState{picked};
     case kPasteFaceAlignment:
         return ViewCommandState{picked && level->doc().copiedFace.has_value()};
+    case kTextureLock:
+        return ViewCommandState{true, true, Globals().textureLock};
     default:
         return std::nullopt;
     }

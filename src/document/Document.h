@@ -198,6 +198,8 @@ public:
     std::optional<FaceTexture> copiedFace;
     bool CopyFaceAlignment();
     bool PasteFaceAlignment();
+    // Whether any face of the level is in the Valve 220 form.
+    bool UsesValveForm() const;
     // Brings the world polygons of these faces (brush id, face; all faces when null) to their
     // brush faces' texture and alignment, without a rebuild; answers how many changed.
     int RetextureWorld(const std::vector<std::pair<int, int>>* faces = nullptr);
@@ -397,6 +399,17 @@ private:
     const LoadedDefinitions& LoadedDefinitionsInForce() const;
 
     uint64_t changeCount_ = 0;
+    // Texture lock over a drag: the dragged placed brushes' placements and world polygons
+    // when it began, and at its end their faces' textures carried along (TextureLock.h).
+    struct LockStart {
+        int id;
+        Matrix4 placement;
+        std::vector<CKeldoPoly> polys;
+    };
+    std::vector<LockStart> lockStart_;
+    bool lockStartTaken_ = false;
+    void NoteLockStart();
+    void ApplyTextureLock();
     // The picked faces as (brush id, face) pairs, for the world's retexturing.
     const std::vector<std::pair<int, int>>& FacesPicked();
     std::vector<std::pair<int, int>> facesPicked_;

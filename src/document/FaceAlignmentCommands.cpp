@@ -79,4 +79,12 @@ bool CKELDODoc::PasteFaceAlignment() {
     return EditPickedFaces("Paste Alignment", [&](FaceTexture& f, const CKeldoPoly&, int, int) { f = copied; });
 }
 
+bool CKELDODoc::UsesValveForm() const {
+    for (const CKeldoBrush* b = brushList; b; b = b->next)
+        for (int i = 0; i < b->polyCount; ++i)
+            if (b->polys[static_cast<size_t>(i)].texture.IsValve())
+                return true;
+    return false;
+}
+
 } // namespace keldo
