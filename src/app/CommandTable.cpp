@@ -1,6 +1,7 @@
 #include "app/CommandTable.h"
 
 #include "app/BuildCommandIds.h"
+#include "app/FaceCommandIds.h"
 #include "document/CommandIds.h"
 
 namespace keldo {
@@ -36,6 +37,11 @@ const std::vector<MenuItem>& MenuItems() {
         {"&Edit", "Cu&t", kCut, "Ctrl+X", "Cut the selection\nCut", false},
         {"&Edit", "&Copy", kCopy, "Ctrl+C", "Copy the selection\nCopy", false},
         {"&Edit", "&Paste", kPaste, "Ctrl+V", "Insert the clipboard\nPaste", false},
+        {"&Edit", "", 0, "", "", false},
+        {"&Edit", "Copy Face &Alignment", kCopyFaceAlignment, "Ctrl+Shift+C",
+         "Copy the texture and alignment of the first picked face\nCopy Face Alignment", false},
+        {"&Edit", "Paste Face A&lignment", kPasteFaceAlignment, "Ctrl+Shift+V",
+         "Give the picked faces the copied texture and alignment\nPaste Face Alignment", false},
 
         {"&View", "&Toolbar", kViewToolbar, "", "Show or hide the toolbars\nToggle Toolbar", true},
         {"&View", "&Status Bar", kViewStatusBar, "", "Show or hide the status bar\nToggle Status Bar", true},
@@ -78,6 +84,7 @@ const std::vector<MenuItem>& MenuItems() {
         {"&Tools/&Brush", "Rotate &90", kRotate90, "", "Turn the brush a quarter turn\nRotate 90", false},
         {"&Tools/&Brush", "&Attributes", kAttributes, "", "Edit the brush's numbers and texture\nAttributes",
          false},
+
         {"&Tools", "&Move/Select Entity", kModeEntity, "", "Move/Select Entities\nMove/SelectEntities",
          false},
         {"&Tools", "", 0, "", "", false},
@@ -98,6 +105,11 @@ const std::vector<MenuItem>& MenuItems() {
          false},
         {"&Brush", "", 0, "", "", false},
         {"&Brush", "Select &Brush", kSelectBrush, "", "Pick a placed brush to edit\nSelect Brush", false},
+        {"&Brush", "&Texture Lock", kTextureLock, "",
+         "Keep textures fixed to the faces of a brush that moves, turns, scales or shears\nTexture Lock", false},
+        {"&Brush", "&Face Alignment...", kFaceAlignment, "",
+         "Offsets, rotation and scales of the picked faces' textures; fit and align them\nFace Alignment",
+         false},
         {"&Brush/S&elected", "&Delete", kDeleteBrush, "", "Delete the selected brush\nDelete", false},
         {"&Brush/S&elected", "&Next in order", kNextBrush, "", "Edit the next placed brush\nNext", false},
         {"&Brush/S&elected", "&Previous in order", kPreviousBrush, "",
@@ -187,6 +199,8 @@ const std::vector<ToolButton>& MainToolBarButtons() {
         {kShowAll, "Show all"},
         {kShowVisibleGroups, "Show vis groups"},
         {kShowCurrentGroup, "Show current group"},
+        {0, ""},
+        {kTextureLock, "Texture Lock"},
     };
     return buttons;
 }

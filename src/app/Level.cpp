@@ -7,6 +7,7 @@
 #include "exchange/MapFile.h"
 #include "platform/Files.h"
 #include "settings/GlobalSettings.h"
+#include "textures/search/WadSearch.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -66,6 +67,7 @@ std::unique_ptr<CKELDODoc> CLevel::ImportDocument(const std::string& path, std::
         if (parsed.ok) {
             auto doc = NewDocument();
             AppendParsedMap(*doc, parsed.map);
+            doc->LoadLevelTextures(QFileInfo(QString::fromStdString(path)).absolutePath().toStdString());
             // As a level that was opened: its world is built, and it is a change to save.
             doc->BuildOpenedWorld();
             return doc;
@@ -83,6 +85,9 @@ std::string CLevel::path() const {
 
 std::vector<std::string> CLevel::OpenProblems() const {
     std::vector<std::string> problems = doc_->warnings;
+    problems.insert(problems.end(), doc_->textureProblems.begin(), doc_->textureProblems.end());
+    if (std::string missing = MissingTexturesMessage(doc_->missingTextures); !missing.empty())
+        problems.push_back(Title().toStdString() + ": " + missing);
     if (!doc_->worldRefusal.empty())
         problems.push_back(Title().toStdString() + ": " + doc_->worldRefusal +
                            ". The level opens with an empty world: delete or mend the brush, then rebuild.");

@@ -5,6 +5,7 @@
 #include "app/ChildFrame.h"
 #include "app/CommandTable.h"
 #include "app/EditorSettings.h"
+#include "app/FaceCommands.h"
 #include "app/Level.h"
 #include "app/Manual.h"
 #include "app/PreferencesDialog.h"
@@ -106,6 +107,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     BuildToolBars();
     BuildStatusBar();
     build_ = new CBuildCommands(*this);
+    faces_ = new CFaceCommands(*this);
     autosave_ = new CAutosave(
         *recovery_, [this] { return findChildren<CLevel*>(); },
         [this](const QString& message) { statusBar()->showMessage(message, 15000); }, this);
@@ -406,6 +408,7 @@ CKELDOView* CMainFrame::CreateLevelWindow(CLevel* level) {
     view->SetLevelName(level->Title());
     connect(view, &CKELDOView::cursorStatusChanged, cursorPane_, &QLabel::setText);
     connect(view, &CKELDOView::geometryStatusChanged, geometryPane_, &QLabel::setText);
+    connect(view, &CKELDOView::faceAlignmentRequested, this, [this] { faces_->OpenDialog(); });
     frame->setWidget(view);
     frame->setWindowIcon(ToolIcon(kModeCamera));
     frame->SetCloseGuard([this, level] { return framesOf(level).size() > 1 || CanCloseLevel(level); });
@@ -671,8 +674,14 @@ void CMainFrame::OpenTextureBrowser() {
     }
     auto* frame = new CChildFrame;
     frame->setProperty(kLevelProperty, QVariant::fromValue<QObject*>(level));
-    auto* browser = new CTextureView(
-        level->textures(), [level](const std::string& name) { level->SetCurrentBrushTexture(name); }, frame);
+    auto* browser = new CTextureBrowser(
+        level->textures(), [level](const std::string& name) { level->SetCurrentBrushTexture(name); },
+        [level] {
+            const auto face = level->doc().FirstPickedTexture();
+            return face ? face->name.str() : level->CurrentBrushTexture();
+        },
+        [level] { return level->doc().UsedTextureNames(); },
+        frame);
     frame->setWidget(browser);
     frame->setWindowTitle(TextureBrowserTitle(level));
     frame->setWindowIcon(ToolIcon(kCube));
@@ -826,6 +835,8 @@ void CMainFrame::DispatchCommand(int id) {
         }
         if (build_->OnCommand(id))
             break;
+        if (faces_->OnCommand(id))
+            break;
         if (RouteToView(id))
             break;
         if (level && !level->OnCommand(id))
@@ -864,6 +875,8 @@ void CMainFrame::UpdateCommandStates() {
             state.enabled = childActive;
         } else if (auto fromBuild = build_->UpdateCommand(id)) {
             state = *fromBuild;
+        } else if (auto fromFaces = faces_->UpdateCommand(id)) {
+            state = *fromFaces;
         } else if (!level) {
             state.enabled = false;
         } else if (id == kFileClose || id == kFileSave || id == kFileSaveAs || id == kWindowNew ||

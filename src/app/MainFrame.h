@@ -27,6 +27,7 @@ class CKELDODoc;
 class CKELDOView;
 class CLevel;
 class CTextureView;
+class CFaceCommands;
 class Prompts;
 class RecoveryStore;
 
@@ -109,6 +110,7 @@ public:
     Prompts& prompts() const { return *prompts_; }
     // The Build menu: compile profiles, the running compile and its log, the leak path.
     CBuildCommands* buildCommands() const { return build_; }
+    CFaceCommands* faceCommands() const { return faces_; }
     // The manual Help shows in the web browser: the one installed with the program, if any
     // (tests set another).
     void SetManualPath(const QString& path) { manualPath_ = path; }
@@ -204,6 +206,7 @@ private:
     std::function<int(const QString&)> askSave_;
     std::function<int(const QStringList&, int)> chooseWindow_;
     CBuildCommands* build_ = nullptr;
+    CFaceCommands* faces_ = nullptr;
     std::function<int(const QString&)> askRecover_;
     std::unique_ptr<RecoveryStore> recovery_;
     CAutosave* autosave_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -27,6 +28,12 @@ CPreferencesDialog::CPreferencesDialog(const GlobalSettings& settings, QWidget* 
     oneView_ = new QCheckBox(tr("Open levels in &one view (not the four views)"), this);
     oneView_->setObjectName(QStringLiteral("openInOneView"));
     oneView_->setChecked(settings.openInOneView);
+    searchPath_ = new QLineEdit(QString::fromStdString(settings.textureSearchPath), this);
+    searchPath_->setObjectName(QStringLiteral("textureSearchPath"));
+    searchPath_->setPlaceholderText(tr("folders separated by ; or :"));
+    searchPath_->setToolTip(tr("Folders a level's WAD files are looked for in when they are not where its "
+                               "\"wad\" key says: first by the path the key gives, then by the file name alone."));
+    searchPath_->setMinimumWidth(320);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -36,6 +43,7 @@ CPreferencesDialog::CPreferencesDialog(const GlobalSettings& settings, QWidget* 
     form->addRow(tr("&Autosave unsaved levels every:"), minutes_);
     form->addRow(tr("When saving over a level:"), backups_);
     form->addRow(tr("New and opened levels:"), oneView_);
+    form->addRow(tr("&Texture search path:"), searchPath_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
@@ -45,6 +53,7 @@ void CPreferencesDialog::Store(GlobalSettings& settings) const {
     settings.autosaveMinutes = minutes_->value();
     settings.keepBackups = backups_->isChecked();
     settings.openInOneView = oneView_->isChecked();
+    settings.textureSearchPath = searchPath_->text().trimmed().toStdString();
 }
 
 bool RunPreferencesDialog(QWidget* parent, GlobalSettings& settings) {

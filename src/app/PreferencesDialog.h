@@ -3,13 +3,15 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLineEdit;
 class QSpinBox;
 
 namespace keldo {
 
 struct GlobalSettings;
 
-// Edit > Preferences: the minutes between autosaves (0 for none) and the backup on save.
+// Edit > Preferences: the minutes between autosaves (0 for none), the backup on save and the
+// folders levels' WAD files are looked for in.
 class CPreferencesDialog : public QDialog {
     Q_OBJECT
 public:
@@ -21,6 +23,7 @@ private:
     QSpinBox* minutes_;
     QCheckBox* backups_;
     QCheckBox* oneView_;
+    QLineEdit* searchPath_;
 };
 
 // Runs the dialog on settings; they change only on OK.

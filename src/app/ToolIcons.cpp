@@ -1,6 +1,7 @@
 #include "app/ToolIcons.h"
 
 #include "app/CommandTable.h"
+#include "app/FaceCommandIds.h"
 #include "document/CommandIds.h"
 #include "qtgui/AppIcon.h"
 
@@ -206,6 +207,15 @@ void Draw(QPainter& p, int id) {
     }
     case kGroupMovementMode:
         Letter(p, "G", blue);
+        return;
+    case kTextureLock: // a padlock
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(4, 1, 8, 10, 0, 180 * 16);
+        p.drawLine(4, 6, 4, 7);
+        p.drawLine(12, 6, 12, 7);
+        p.setBrush(QColor(200, 160, 40));
+        p.drawRect(2, 7, 12, 7);
         return;
     case kSelectBrush:
         p.setPen(Qt::black);

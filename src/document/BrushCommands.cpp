@@ -123,6 +123,11 @@ void CKELDODoc::OnCopyToCurrent() {
 }
 
 void CKELDODoc::ApplyTexture(const std::string& name) {
+    // Picked faces take the texture themselves, the rest of their brushes keeping theirs.
+    if (!pickedFaces.empty()) {
+        ApplyTextureToPickedFaces(name);
+        return;
+    }
     ChangeRecorder change(*this, "Apply Texture", ChangeRecorder::kCurrentBrush);
     currentBrush->SetName(name);
     // The name is saved with the level: closing must not lose it.

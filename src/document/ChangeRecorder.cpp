@@ -205,6 +205,7 @@ std::unique_ptr<LevelStep> ChangeRecorder::MakeStep() {
     }
     step->worldChange = worldChange_;
     step->appliedBrush = appliedBrush_;
+    step->retexturedFaces = retextured_;
     step->beforeWasExact = exactBefore_;
     using Source = WorldSide::Source;
     step->worldBefore.source = freshBefore_   ? Source::QuickRebuild

@@ -47,6 +47,10 @@ public:
     // brush list alone decides), or any other way.
     void AboutToRebuild(bool quickWithoutWater);
 
+    // The command gave the world's polygons of these faces (brush id, face) their brushes' new
+    // textures itself: undo and redo do the same.
+    void RetexturedFaces(std::vector<std::pair<int, int>> faces) { retextured_ = std::move(faces); }
+
     // Records the step (once); nothing when nothing changed.
     void Commit();
     // Forgets the change: nothing is recorded.
@@ -75,6 +79,7 @@ private:
     WorldChange worldChange_ = WorldChange::None;
     int appliedBrush_ = -1;
     std::shared_ptr<const TreeSnapshot> worldBefore_;
+    std::vector<std::pair<int, int>> retextured_;
 };
 
 } // namespace keldo

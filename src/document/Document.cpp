@@ -4,6 +4,7 @@
 #include "document/DocumentHost.h"
 #include "platform/Prompts.h"
 #include "settings/GlobalSettings.h"
+#include "textures/search/WadSearch.h"
 
 #include <cmath>
 #include <limits>
@@ -28,10 +29,12 @@ SilentPrompts& Silent() {
 
 } // namespace
 
-CKELDODoc::CKELDODoc() : textures(Globals().palettePath, Globals().wadPath), prompts_(&Silent()) {
+CKELDODoc::CKELDODoc() : textures(Globals().palettePath, ""), prompts_(&Silent()) {
     world.textures = &textures;
-    if (!textures.problem.empty())
-        warnings.push_back(textures.problem + "; the level has no textures");
+    // A new level has the settings' WADs; only a refusal for size is worth a word before the
+    // level's own WADs are known.
+    for (const std::string& refused : AddLevelWads(textures, "", Globals().wadPath, SettingsSearchPlaces("")).overBudget)
+        warnings.push_back(refused + "; the level has no textures from it");
     groups.reserve(20);
     entities.reserve(20);
     scratchBrush.document = this;

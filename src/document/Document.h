@@ -16,6 +16,7 @@
 #include "textures/Texture.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,13 @@ public:
     // What the level was made without, for the user to be told once it is shown: a WAD2 file
     // refused for its size.
     std::vector<std::string> warnings;
+    // What loading the level's textures found wrong: WAD files missing or unreadable; and the
+    // textures the level uses that no WAD holds (see LoadLevelTextures).
+    std::vector<std::string> textureProblems;
+    std::vector<std::string> missingTextures; // only when the level or the settings name a WAD
+    // The settings' palette and WAD files that are not there (a fresh installation has none):
+    // the tool reports them, the editor leaves them to its settings dialog.
+    std::vector<std::string> settingsFilesMissing;
     // Why the open's rebuild left the world empty ("brush N "NAME": REASON"), or "" (see
     // BuildOpenedWorld).
     std::string worldRefusal;
@@ -146,6 +154,57 @@ public:
     // The world of a level just read or made from a file: its group state, then the quick
     // rebuild, or, when that refuses a brush, an empty world and worldRefusal naming the brush.
     void BuildOpenedWorld();
+
+    // Textures: the set made from every WAD the "wad" key names (looked for beside the level,
+    // in folder, and along the settings' texture search path) and the settings' WAD, with
+    // textureProblems saying what was missing. Before the world is built the set is made
+    // afresh; afterwards files not yet read are added behind the others, so nothing the world
+    // points at moves.
+    void LoadLevelTextures(const std::string& folder);
+    // The texture names the level's brushes use, each once (ignoring case), in brush order.
+    std::vector<std::string> UsedTextureNames() const;
+
+    // Faces picked for texturing: a placed brush (by id) and one of its polygons. Not saved.
+    struct FacePick {
+        int brushId = -1;
+        int face = -1;
+        bool operator==(const FacePick&) const = default;
+    };
+    std::vector<FacePick> pickedFaces;
+    // Picks the nearest face of a visible placed brush that the line from `from` along `dir`
+    // meets from the side it shows (a subtractive brush's faces from behind). With add, the face joins the pick (or leaves it when already
+    // there); otherwise it becomes the only one, and a line meeting no face drops the pick.
+    // Answers whether a face was met.
+    bool PickFace(const Vector3& from, const Vector3& dir, bool add);
+    // The face PickFace would pick, the pick left alone.
+    std::optional<FacePick> FaceAt(const Vector3& from, const Vector3& dir) const;
+    void DropFacePick();
+    // The brush and polygon of a pick, null when the brush is gone or the face out of range.
+    CKeldoBrush* PickedBrush(const FacePick& pick) const;
+    // One undoable step: each picked face takes the texture name, keeping its alignment, and
+    // the world's polygons of those faces show it at once.
+    void ApplyTextureToPickedFaces(const std::string& name);
+    // The texture and alignment of the first picked face, when there is one.
+    std::optional<FaceTexture> FirstPickedTexture() const;
+    // Edits of the picked faces' alignment, each one undoable step that the world shows at
+    // once; false when no face changed. The edit gets the face's world polygon and its
+    // texture's size (64 x 64 for a texture no WAD holds).
+    using FaceEdit = std::function<void(FaceTexture& face, const CKeldoPoly& world, int width, int height)>;
+    bool EditPickedFaces(const std::string& stepName, const FaceEdit& edit);
+    bool FitPickedFaces(double timesS, double timesT);
+    bool AlignPickedFaces(int edge); // an AlignEdge
+    bool ResetPickedFaces();
+    // Moves the offsets by (ds, dt) texels.
+    bool NudgePickedFaces(double ds, double dt);
+    // The copied texture and alignment (Copy Face Alignment), pasted onto every picked face.
+    std::optional<FaceTexture> copiedFace;
+    bool CopyFaceAlignment();
+    bool PasteFaceAlignment();
+    // Whether any face of the level is in the Valve 220 form.
+    bool UsesValveForm() const;
+    // Brings the world polygons of these faces (brush id, face; all faces when null) to their
+    // brush faces' texture and alignment, without a rebuild; answers how many changed.
+    int RetextureWorld(const std::vector<std::pair<int, int>>* faces = nullptr);
 
     // Brush list.
     // Appends a numbered copy of brush; answers how many brushes precede it.
@@ -249,6 +308,8 @@ public:
     void DrawTextured(CRenderContext& view);
     void DrawEntities(CRenderContext& view);
     void DrawCurrentBrush(CRenderContext& view);
+    // Outlines the picked faces (a perspective view).
+    void DrawPickedFaces(CRenderContext& view);
 
     // Commands by id: false when the id is not the document's.
     bool OnCommand(int id);
@@ -341,6 +402,20 @@ private:
     const LoadedDefinitions& LoadedDefinitionsInForce() const;
 
     uint64_t changeCount_ = 0;
+    // Texture lock over a drag: the dragged placed brushes' placements and world polygons
+    // when it began, and at its end their faces' textures carried along (TextureLock.h).
+    struct LockStart {
+        int id;
+        Matrix4 placement;
+        std::vector<CKeldoPoly> polys;
+    };
+    std::vector<LockStart> lockStart_;
+    bool lockStartTaken_ = false;
+    void NoteLockStart();
+    void ApplyTextureLock();
+    // The picked faces as (brush id, face) pairs, for the world's retexturing.
+    const std::vector<std::pair<int, int>>& FacesPicked();
+    std::vector<std::pair<int, int>> facesPicked_;
 
     // What the history needs of the level.
     // Ids of the placed brushes in list order, and the brushes by id.

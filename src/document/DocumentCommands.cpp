@@ -13,6 +13,9 @@
 #include "platform/Files.h"
 #include "platform/Prompts.h"
 #include "settings/GlobalSettings.h"
+#include "textures/search/WadSearch.h"
+
+#include <filesystem>
 
 namespace keldo {
 
@@ -184,6 +187,8 @@ void CKELDODoc::OnImportMap() {
     if (CountBrushes() == brushesBefore && entities.size() == entitiesBefore)
         return;
     SetModifiedFlag();
+    // The map's "wad" key may name files the level has not read yet.
+    LoadLevelTextures(FolderOf(*path));
     // The world is built with what came in, as an opened level's is, and the views show it
     // from where the player comes in.
     change.AboutToRebuild(true);
@@ -196,6 +201,10 @@ void CKELDODoc::OnImportMap() {
     }
     if (host_)
         host_->ShowPlayerStart();
+    for (const std::string& problem : textureProblems)
+        prompts().MessageBox(problem);
+    if (std::string missing = MissingTexturesMessage(missingTextures); !missing.empty())
+        prompts().MessageBox(missing);
     Redraw();
 }
 

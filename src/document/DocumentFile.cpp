@@ -2,6 +2,7 @@
 #include "archive/TextArchive.h"
 #include "csg/RebuildLimits.h"
 #include "platform/Files.h"
+#include "textures/search/WadSearch.h"
 
 #include <algorithm>
 #include <utility>
@@ -200,6 +201,7 @@ std::unique_ptr<CKELDODoc> CKELDODoc::OpenText(std::string text, const std::stri
     TextArchive ar = TextArchive::FromText(std::move(text), path);
     doc->Read(ar);
     doc->pathName = path;
+    doc->LoadLevelTextures(FolderOf(path));
     doc->BuildOpenedWorld();
     doc->SetModifiedFlag(false);
     return doc;

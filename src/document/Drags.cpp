@@ -1,5 +1,7 @@
 #include "document/ChangeRecorder.h"
 #include "document/Document.h"
+#include "settings/GlobalSettings.h"
+#include "textures/TextureLock.h"
 
 #include <cmath>
 
@@ -51,6 +53,43 @@ unsigned CKELDODoc::DragScope() const {
                              : ChangeRecorder::kCurrentBrush;
 }
 
+void CKELDODoc::NoteLockStart() {
+    if (lockStartTaken_)
+        return;
+    lockStartTaken_ = true;
+    lockStart_.clear();
+    if (!Globals().textureLock)
+        return;
+    ForDraggedBrushes([&](CKeldoBrush& brush, int) {
+        if (&brush == &scratchBrush)
+            return; // the brush being made has no faces in the level yet
+        brush.UpdateWorld();
+        lockStart_.push_back({brush.id, brush.worldMatrix,
+                              {brush.worldPolys.begin(), brush.worldPolys.begin() + brush.polyCount}});
+    });
+}
+
+void CKELDODoc::ApplyTextureLock() {
+    if (!lockStartTaken_)
+        return;
+    lockStartTaken_ = false;
+    const bool valve = !lockStart_.empty() && UsesValveForm();
+    for (const LockStart& start : lockStart_) {
+        CKeldoBrush* b = brushList ? brushList->FindById(start.id) : nullptr;
+        if (!b)
+            continue;
+        b->ComposeWorldMatrix();
+        if (b->worldMatrix == start.placement)
+            continue;
+        const AffineMap map = PlacementChange(start.placement, b->worldMatrix);
+        for (int i = 0; i < b->polyCount && i < static_cast<int>(start.polys.size()); ++i)
+            b->polys[static_cast<size_t>(i)].texture =
+                LockedTexture(b->polys[static_cast<size_t>(i)].texture, start.polys[static_cast<size_t>(i)], map, valve);
+        b->UpdateWorld();
+    }
+    lockStart_.clear();
+}
+
 void CKELDODoc::BeginDrag(const char* name, unsigned scope) {
     // Within a command that records (Rotate 90) the command's step holds the drag.
     if (drag_ || recordingDepth_ > 0)
@@ -68,11 +107,13 @@ std::unique_ptr<ChangeRecorder> CKELDODoc::TakeDrag(const char* name, unsigned s
 }
 
 void CKELDODoc::FinishDrag() {
+    lockStartTaken_ = false; // a drag ended without its end step carries no textures along
     if (std::unique_ptr<ChangeRecorder> drag = std::move(drag_))
         drag->Commit();
 }
 
 void CKELDODoc::RotateStep(double a, double b, double c) {
+    NoteLockStart();
     BeginDrag(groupMovementMode ? "Rotate Group" : "Rotate Brush", DragScope());
     rotating = 1;
     // In group mode without a current group nothing turns, as for the other group steps:
@@ -85,6 +126,7 @@ void CKELDODoc::RotateStep(double a, double b, double c) {
 }
 
 void CKELDODoc::MoveStep(double dx, double dy, double dz) {
+    NoteLockStart();
     BeginDrag(groupMovementMode ? "Move Group" : "Move Brush", DragScope());
     rotating = 0;
     const double step = MoveStepSize();
@@ -140,11 +182,13 @@ void CKELDODoc::ShearStepByDistance(double a, double b, double c) {
 }
 
 void CKELDODoc::ScaleStep(double a, double b, double c) {
+    NoteLockStart();
     BeginDrag(groupMovementMode ? "Scale Group" : "Scale Brush", DragScope());
     ForDraggedBrushes([&](CKeldoBrush& brush, int set) { brush.ScaleDrag(a, b, c, set); });
 }
 
 void CKELDODoc::ShearStep(double a, double b, double c) {
+    NoteLockStart();
     BeginDrag(groupMovementMode ? "Shear Group" : "Shear Brush", DragScope());
     ForDraggedBrushes([&](CKeldoBrush& brush, int set) { brush.ShearDrag(a, b, c, set); });
 }
@@ -155,6 +199,7 @@ void CKELDODoc::EndRotate() {
     const auto change = TakeDrag(groupMovementMode ? "Rotate Group" : "Rotate Brush", DragScope());
     const double step = RotationStepSize();
     ForDraggedBrushes([&](CKeldoBrush& brush, int set) { brush.RotateEnd(step, set); });
+    ApplyTextureLock();
     SetModifiedFlag();
 }
 
@@ -173,18 +218,21 @@ void CKELDODoc::EndMove() {
             brush.SetGroupPivot(centre);
         });
     }
+    ApplyTextureLock();
     SetModifiedFlag();
 }
 
 void CKELDODoc::EndScale() {
     const auto change = TakeDrag(groupMovementMode ? "Scale Group" : "Scale Brush", DragScope());
     ForDraggedBrushes([](CKeldoBrush& brush, int set) { brush.ScaleEnd(set); });
+    ApplyTextureLock();
     SetModifiedFlag();
 }
 
 void CKELDODoc::EndShear() {
     const auto change = TakeDrag(groupMovementMode ? "Shear Group" : "Shear Brush", DragScope());
     ForDraggedBrushes([](CKeldoBrush& brush, int set) { brush.ShearEnd(set); });
+    ApplyTextureLock();
     SetModifiedFlag();
 }
 

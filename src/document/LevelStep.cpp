@@ -180,6 +180,8 @@ void LevelStep::Undo() {
         TakeBack(false);
         throw;
     }
+    if (!retexturedFaces.empty())
+        doc_.RetextureWorld(&retexturedFaces);
 }
 
 void LevelStep::Redo() {
@@ -190,6 +192,8 @@ void LevelStep::Redo() {
         TakeBack(true);
         throw;
     }
+    if (!retexturedFaces.empty())
+        doc_.RetextureWorld(&retexturedFaces);
 }
 
 // A world that could not be made (a brush the rebuild refused) was left as it stood, so the

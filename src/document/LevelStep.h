@@ -98,6 +98,8 @@ public:
 
     WorldChange worldChange = WorldChange::None;
     int appliedBrush = -1; // the brush of WorldChange::AddedBrush
+    // Faces (brush id, face) whose world polygons the step retextured in place.
+    std::vector<std::pair<int, int>> retexturedFaces;
     WorldSide worldBefore, worldAfter;
     // The world before the step was the one the history had reached, not a stand-in for it.
     bool beforeWasExact = true;

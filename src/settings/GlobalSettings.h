@@ -16,6 +16,12 @@ struct GlobalSettings {
     int activeAxisMask = 0;
     std::string wadPath = "MYWAD.WAD";
     std::string palettePath = "PALETTE.LMP";
+    // Folders a level's WAD files are also looked for in, separated by ';' or ':' (kept
+    // between runs by the editor).
+    std::string textureSearchPath;
+    // Texture lock: moving, turning, scaling or shearing a placed brush keeps its textures
+    // fixed to its faces (kept between runs by the editor).
+    bool textureLock = true;
     std::string entityDefinitionsPath;
     // Minutes between writes of unsaved levels to their recovery files; 0 writes none.
     int autosaveMinutes = 5;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace keldo {
 
@@ -50,7 +51,8 @@ bool ReadMipTexture(const std::shared_ptr<const std::vector<uint8_t>>& file, int
     return true;
 }
 
-std::string TooLarge(const std::string& name, uint64_t need) {
+std::string TooLarge(bool& overBudget, const std::string& name, uint64_t need) {
+    overBudget = true;
     return name + ": its textures would need " + Megabytes(need) + ", more than the " +
            Megabytes(Globals().wadMemoryBudget) + " WAD memory budget";
 }
@@ -75,10 +77,21 @@ CTextureSet::CTextureSet(const std::string& palettePath, const std::string& wadP
 }
 
 bool CTextureSet::LoadPalette(const std::string& path) {
-    auto data = ReadWholeFile(path, nullptr);
-    if (!data)
+    paletteProblem.clear();
+    if (path.empty())
+        return false; // no palette asked for: the grey ramp, without a word
+    std::string error;
+    auto data = ReadWholeFile(path, &error);
+    if (!data) {
+        paletteProblem = "cannot read the palette " + error;
         return false;
-    return LoadPaletteBytes(std::vector<uint8_t>(data->begin(), data->end()));
+    }
+    if (!LoadPaletteBytes(std::vector<uint8_t>(data->begin(), data->end()))) {
+        paletteProblem = "the palette " + path + " holds " + std::to_string(data->size()) +
+                         " bytes, not the 768 of 256 colours";
+        return false;
+    }
+    return true;
 }
 
 bool CTextureSet::LoadPaletteBytes(const std::vector<uint8_t>& bytes) {
@@ -92,11 +105,12 @@ bool CTextureSet::LoadPaletteBytes(const std::vector<uint8_t>& bytes) {
 }
 
 bool CTextureSet::LoadWad(const std::string& path) {
-    textures.clear();
+    ClearTextures();
     problem.clear();
+    overBudget = false;
     // Refused before it is read: the whole file would be held.
     if (const auto size = FileSize(path); size && *size > Globals().wadMemoryBudget) {
-        problem = TooLarge(path, *size);
+        problem = TooLarge(overBudget, path, *size);
         return false;
     }
     auto data = ReadWholeFile(path, nullptr);
@@ -106,19 +120,34 @@ bool CTextureSet::LoadWad(const std::string& path) {
 }
 
 bool CTextureSet::LoadWadBytes(std::vector<uint8_t> bytes, const std::string& name) {
-    textures.clear();
+    ClearTextures();
+    std::vector<CTexture> loaded;
+    if (!ReadLumps(std::move(bytes), name, loaded))
+        return false;
+    for (CTexture& t : loaded)
+        textures.push_back(std::move(t));
+    return true;
+}
+
+bool CTextureSet::ReadLumps(std::vector<uint8_t> bytes, const std::string& name, std::vector<CTexture>& loaded) {
     skippedLumps = 0;
+    duplicateNames = 0;
     problem.clear();
+    overBudget = false;
     const auto file = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
     const std::vector<uint8_t>& b = *file;
     const int64_t size = static_cast<int64_t>(b.size());
-    if (b.size() < kHeaderSize || std::memcmp(b.data(), "WAD2", 4) != 0)
+    if (b.size() < kHeaderSize || std::memcmp(b.data(), "WAD2", 4) != 0) {
+        problem = name + " is not a WAD2 file";
         return false;
+    }
     const int64_t lumpCount = ReadI32(b, 4);
     const int64_t dirOffset = ReadI32(b, 8);
     if (lumpCount < 0 || dirOffset < 0 || dirOffset > size ||
-        lumpCount > (size - dirOffset) / static_cast<int64_t>(kDirEntrySize))
+        lumpCount > (size - dirOffset) / static_cast<int64_t>(kDirEntrySize)) {
+        problem = name + ": its directory lies outside the file";
         return false;
+    }
 
     // The file is held once, and each texture costs its entry and name beside it.
     int64_t mipLumps = 0;
@@ -127,11 +156,10 @@ bool CTextureSet::LoadWadBytes(std::vector<uint8_t> bytes, const std::string& na
                     kMipTextureType;
     const uint64_t need = b.size() + static_cast<uint64_t>(mipLumps) * (sizeof(CTexture) + kNameBytes);
     if (need > Globals().wadMemoryBudget) {
-        problem = TooLarge(name, need);
+        problem = TooLarge(overBudget, name, need);
         return false;
     }
 
-    std::vector<CTexture> loaded;
     loaded.reserve(static_cast<size_t>(mipLumps));
     for (int64_t i = 0; i < lumpCount; ++i) {
         const size_t entry = static_cast<size_t>(dirOffset) + static_cast<size_t>(i) * kDirEntrySize;
@@ -143,8 +171,57 @@ bool CTextureSet::LoadWadBytes(std::vector<uint8_t> bytes, const std::string& na
         else
             ++skippedLumps;
     }
-    textures = std::move(loaded);
     return true;
+}
+
+void CTextureSet::ClearTextures() {
+    textures.clear();
+    wadFiles.clear();
+}
+
+bool CTextureSet::AddWad(const std::string& path) {
+    problem.clear();
+    overBudget = false;
+    if (const auto size = FileSize(path); size && *size > Globals().wadMemoryBudget) {
+        problem = TooLarge(overBudget, path, *size);
+        return false;
+    }
+    std::string error;
+    auto data = ReadWholeFile(path, &error);
+    if (!data) {
+        problem = "cannot read " + error;
+        return false;
+    }
+    return AddWadBytes(std::vector<uint8_t>(data->begin(), data->end()), path);
+}
+
+bool CTextureSet::AddWadBytes(std::vector<uint8_t> bytes, const std::string& path) {
+    std::vector<CTexture> loaded;
+    if (!ReadLumps(std::move(bytes), path, loaded))
+        return false;
+    std::unordered_set<std::string> held;
+    for (const CTexture& t : textures)
+        held.insert(LowerCase(t.name));
+    std::unordered_set<std::string> own;
+    const int index = static_cast<int>(wadFiles.size());
+    wadFiles.push_back(path);
+    for (CTexture& t : loaded) {
+        std::string key = LowerCase(t.name);
+        if (!own.insert(key).second) {
+            ++duplicateNames;
+            continue;
+        }
+        if (held.count(key))
+            continue;
+        t.wad = index;
+        textures.push_back(std::move(t));
+    }
+    return true;
+}
+
+const std::string& CTextureSet::WadOf(const CTexture& t) const {
+    static const std::string none;
+    return t.wad >= 0 && t.wad < static_cast<int>(wadFiles.size()) ? wadFiles[static_cast<size_t>(t.wad)] : none;
 }
 
 const CTexture* CTextureSet::FindTexture(std::string_view name) const {

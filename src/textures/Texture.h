@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,7 @@ struct CTexture {
     int width = 0;
     int height = 0;
     TexelData pixels;
+    int wad = -1; // index into its set's wadFiles: the file it came from (-1: made in memory)
 
     uint8_t Pixel(int x, int y) const {
         return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x];
@@ -72,20 +74,39 @@ public:
     bool LoadPaletteBytes(const std::vector<uint8_t>& bytes);
     bool LoadWadBytes(std::vector<uint8_t> bytes, const std::string& name = "the WAD2 file");
 
+    // Adds the textures of one more WAD2 file behind those already there: a name the set holds
+    // already is left out (the first file holding a name wins), and no texture already in the
+    // set moves. False with `problem` saying why when the file gives nothing (unreadable, not a
+    // WAD2 file, over the budget); `duplicateNames` counts names the file itself repeats.
+    bool AddWad(const std::string& path);
+    bool AddWadBytes(std::vector<uint8_t> bytes, const std::string& path);
+    // Forgets every texture and WAD file (the palette stays).
+    void ClearTextures();
+
     // The first texture whose name equals name ignoring case, or null.
     const CTexture* FindTexture(std::string_view name) const;
 
     bool paletteLoaded = false;
     int skippedLumps = 0;                  // mip texture lumps of the last WAD2 file that were refused
+    int duplicateNames = 0;                // textures of the last added file that repeat one of its names
     std::string problem; // why the last WAD2 file was refused for its size ("" otherwise)
+    bool overBudget = false; // the last WAD2 file was refused for its size
+    std::string paletteProblem; // why the last palette file could not be read ("" otherwise)
     std::array<uint8_t, 768> rawPalette{}; // red, green, blue per entry
     std::array<PaletteEntry, 256> paletteEntries{}; // blue, green, red, 0 per entry
-    std::vector<CTexture> textures;                 // in directory order
+    // In directory order, file after file. A texture never moves once added: the world's
+    // polygons point at them.
+    std::deque<CTexture> textures;
+    std::vector<std::string> wadFiles; // the files added, in order (CTexture::wad)
 
     int textureCount() const { return static_cast<int>(textures.size()); }
 
+    // The file a texture came from, or "".
+    const std::string& WadOf(const CTexture& t) const;
+
 private:
     void BuildPalette();
+    bool ReadLumps(std::vector<uint8_t> bytes, const std::string& name, std::vector<CTexture>& out);
 };
 
 } // namespace keldo

@@ -18,8 +18,13 @@ const std::vector<ToolCommand>& Commands() {
     static const std::vector<ToolCommand> commands = {
         {"new", "OUT.kld [-q]", "write a new level (the default scratch box, nothing placed)", RunNew,
          KELDO_QUIET_OPTION},
-        {"info", "LEVEL.kld", "counts of brushes, entities, groups, the level's bounds and the BSP statistics",
-         RunInfo},
+        {"info", "LEVEL.kld [--wad FILE]... [--palette FILE]",
+         "counts of brushes, entities, groups, the level's bounds and the BSP statistics", RunInfo,
+         "  --wad FILE        a WAD2 file of textures besides those the level's \"wad\" key names; may\n"
+         "                    be given more than once (default: MYWAD.WAD beside the level or in the\n"
+         "                    current folder); textures no WAD holds are named on standard error\n"
+         "  --palette FILE    the palette (default: PALETTE.LMP beside the level or in the current\n"
+         "                    folder)\n"},
         {"rebuild", "LEVEL.kld [--optimal] [--water] [-o OUT.kld] [-q]",
          "rebuild the world (quick by default) and print the statistics", RunRebuild,
          KELDO_REBUILD_OPTIONS
@@ -36,10 +41,11 @@ const std::vector<ToolCommand>& Commands() {
         {"export-3dm", "LEVEL.kld OUT.3dm [--optimal] [--water] [-q]",
          "write the world's visible polygons as a .3DM file", RunExport3dm,
          KELDO_REBUILD_OPTIONS KELDO_QUIET_OPTION},
-        {"export-obj", "LEVEL.kld OUT.obj [--wad FILE] [--palette FILE] [--optimal] [--water] [-q]",
+        {"export-obj", "LEVEL.kld OUT.obj [--wad FILE]... [--palette FILE] [--optimal] [--water] [-q]",
          "write the visible level as a Wavefront .obj with its .mtl and a PNG per texture", RunExportObj,
-         "  --wad FILE        the WAD of the textures (default: MYWAD.WAD beside the level, else in\n"
-         "                    the current folder); a texture it lacks is mapped as 64 x 64\n"
+         "  --wad FILE        a WAD of textures besides those the level's \"wad\" key names; may be\n"
+         "                    given more than once (default: MYWAD.WAD beside the level, else in\n"
+         "                    the current folder); a texture no WAD holds is mapped as 64 x 64\n"
          "  --palette FILE    the palette of the PNGs (default: PALETTE.LMP beside the level, else\n"
          "                    in the current folder)\n"
          KELDO_REBUILD_OPTIONS KELDO_QUIET_OPTION},
@@ -54,7 +60,7 @@ const std::vector<ToolCommand>& Commands() {
          "  --out DIR         the folder of NAME.map and the compiled files (default: the level's)\n"},
         {"render",
          "LEVEL.kld -o OUT.png [--view top|side|front|wireframe|solid|texture] [--size WxH] [--eye X,Y,Z] "
-         "[--yaw A] [--pitch A] [--at-player-start] [--zoom Z] [--palette FILE] [--wad FILE] [--optimal] "
+         "[--yaw A] [--pitch A] [--at-player-start] [--zoom Z] [--palette FILE] [--wad FILE]... [--optimal] "
          "[--water] [--frames N] [-q]",
          "draw a view of a level into a PNG image, as the editor draws it", RunRender,
          "  -o OUT.png        the image to write (required)\n"
@@ -73,8 +79,10 @@ const std::vector<ToolCommand>& Commands() {
          "  --zoom Z          plan view scale in pixels per world unit, at least 0.001 (default: 0.1)\n"
          "  --palette FILE    the palette (default: PALETTE.LMP beside the level, else in the\n"
          "                    current folder)\n"
-         "  --wad FILE        the WAD2 textures (default: MYWAD.WAD beside the level, else in the\n"
-         "                    current folder)\n" KELDO_REBUILD_OPTIONS
+         "  --wad FILE        a WAD2 file of textures besides those the level's \"wad\" key names; may\n"
+         "                    be given more than once, the first holding a name wins (default:\n"
+         "                    MYWAD.WAD beside the level, else in the current folder); textures no\n"
+         "                    WAD holds are named on standard error\n" KELDO_REBUILD_OPTIONS
          "  --frames N        draw N times and print the best and the median milliseconds per frame\n"
          "                    (default: draw once, print no times)\n" KELDO_QUIET_OPTION},
         {"wad-list", "FILE.wad", "name, width and height of every texture of a WAD2 file", RunWadList},

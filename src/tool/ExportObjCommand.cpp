@@ -16,6 +16,7 @@ int RunExportObj(const std::vector<std::string>& args) {
     auto doc = LoadLevel("export-obj", parsed.positional[0]);
     if (!doc)
         return kExitBadInput;
+    PrintTextureProblems("export-obj", *doc, false); // each missing texture is named below
     RebuildAsAsked(parsed, doc->world);
     const std::string& out = parsed.positional[1];
     std::string error;
@@ -23,7 +24,7 @@ int RunExportObj(const std::vector<std::string>& args) {
     if (!ExportObj(*doc, out, &written, &error))
         return BadInput("export-obj", error);
     for (const std::string& name : written.missing)
-        PrintError("export-obj", "warning: texture " + name + " is not in the WAD; mapped as 64 x 64");
+        PrintError("export-obj", "warning: texture " + name + " is in no WAD; mapped as 64 x 64");
     ReportWritten(parsed, out,
                   Counted(written.objects, "object", "objects") + ", " +
                       Counted(written.faces, "face", "faces") + ", " +

@@ -10,11 +10,13 @@ namespace keldo::tool {
 // keldo-tool info LEVEL.kld: what the level holds, and the statistics of its world after the
 // quick rebuild of the editor's Open.
 int RunInfo(const std::vector<std::string>& args) {
-    const ParsedArgs parsed = ParseArgs(args, {}, {});
+    const ParsedArgs parsed = ParseArgs(args, {}, {"--wad", "--palette"});
     parsed.ExpectPositionals(1, "expected one level file");
+    UseTexturesFor(parsed.positional[0], parsed);
     auto doc = LoadLevel("info", parsed.positional[0], WorldUse::NotNeeded);
     if (!doc)
         return kExitBadInput;
+    PrintTextureProblems("info", *doc);
     int brushes = 0, subtractive = 0, water = 0, entityBrushes = 0;
     for (const CKeldoBrush* b = doc->brushList; b; b = b->next) {
         ++brushes;

@@ -3,6 +3,7 @@
 #include "archive/TextArchive.h"
 #include "platform/Files.h"
 #include "settings/GlobalSettings.h"
+#include "textures/search/WadSearch.h"
 #include "tool/ToolCommand.h"
 
 #include <algorithm>
@@ -123,12 +124,14 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<std
 
 namespace {
 
-// The settings' default file name beside the level when it is there, else as the editor would
-// resolve it (against the current folder).
+// The settings' default file name beside the level when it is there, else in the current
+// folder when it is there, else none: a default nobody asked for is not missed aloud.
 std::string BesideLevel(const std::string& level, const std::string& name) {
     const std::filesystem::path beside = std::filesystem::path(level).parent_path() / name;
     std::error_code ec;
-    return std::filesystem::exists(beside, ec) ? beside.string() : name;
+    if (std::filesystem::exists(beside, ec))
+        return beside.string();
+    return std::filesystem::exists(name, ec) ? name : std::string();
 }
 
 } // namespace
@@ -136,7 +139,21 @@ std::string BesideLevel(const std::string& level, const std::string& name) {
 void UseTexturesFor(const std::string& level, const ParsedArgs& parsed) {
     Globals().palettePath =
         parsed.Option("--palette") ? *parsed.Option("--palette") : BesideLevel(level, "PALETTE.LMP");
-    Globals().wadPath = parsed.Option("--wad") ? *parsed.Option("--wad") : BesideLevel(level, "MYWAD.WAD");
+    // Every --wad, in order, as the settings' list.
+    std::string wads;
+    for (const auto& [name, value] : parsed.options)
+        if (name == "--wad")
+            wads += (wads.empty() ? "" : ";") + value;
+    Globals().wadPath = parsed.Option("--wad") ? wads : BesideLevel(level, "MYWAD.WAD");
+}
+
+void PrintTextureProblems(const char* command, const CKELDODoc& doc, bool withMissing) {
+    for (const std::string& problem : doc.settingsFilesMissing)
+        PrintError(command, "warning: " + problem);
+    for (const std::string& problem : doc.textureProblems)
+        PrintError(command, "warning: " + problem);
+    if (std::string missing = MissingTexturesMessage(doc.missingTextures); withMissing && !missing.empty())
+        PrintError(command, "warning: " + missing);
 }
 
 void RebuildAsAsked(const ParsedArgs& parsed, CConstructiveBsp& world) {

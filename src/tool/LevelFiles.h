@@ -60,10 +60,14 @@ struct ParsedArgs {
 ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<std::string>& knownFlags,
                      const std::vector<std::string>& knownOptions);
 
-// The palette and WAD of a level about to be opened (its texture set is loaded when its
-// document is made, from the settings' paths): --palette and --wad when given, otherwise
-// PALETTE.LMP and MYWAD.WAD beside the level where they are, or in the working folder.
+// The palette and WADs of a level about to be opened, besides those its "wad" key names (its
+// texture set is loaded when it is opened, from the settings' paths): --palette and every
+// --wad when given, otherwise PALETTE.LMP and MYWAD.WAD beside the level where they are, or in
+// the working folder, or none.
 void UseTexturesFor(const std::string& level, const ParsedArgs& parsed);
+// Prints what loading the level's textures found wrong (missing or unreadable files, textures
+// no WAD holds, unless the command names them itself) as warnings.
+void PrintTextureProblems(const char* command, const CKELDODoc& doc, bool withMissing = true);
 
 // After the open's quick rebuild, rebuilds the world as --optimal and --water ask, the way the
 // BSP manager would, with progress on a terminal; without either the open's rebuild stands.

@@ -111,6 +111,7 @@ int RunRender(const std::vector<std::string>& args) {
     auto doc = LoadLevel("render", level);
     if (!doc)
         return kExitBadInput;
+    PrintTextureProblems("render", *doc);
     RebuildAsAsked(parsed, doc->world);
     // The import's camera: at the player start, or the whole level from outside; --eye,
     // --yaw and --pitch given as well still decide.

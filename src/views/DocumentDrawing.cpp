@@ -69,4 +69,19 @@ void CKELDODoc::DrawCurrentBrush(CRenderContext& view) {
     view.DrawMarker(view.ProjectPoint(currentBrush->WorldOrigin()), kCurrentBrushMarker);
 }
 
+void CKELDODoc::DrawPickedFaces(CRenderContext& view) {
+    if (pickedFaces.empty())
+        return;
+    // Wide yellow under a thin dark core: seen on any texture.
+    for (const auto& [colour, width] : {std::pair{kPickedFaceColour, 4}, std::pair{kPickedFaceCore, 1}}) {
+        const Pen old = view.dc->SelectPen({colour, width, false});
+        for (const FacePick& pick : pickedFaces)
+            if (CKeldoBrush* b = PickedBrush(pick); b && b->IsVisible()) {
+                b->UpdateWorld();
+                view.DrawPolygonOutline(b->worldPolys[static_cast<size_t>(pick.face)], colour);
+            }
+        view.dc->RestorePen(old);
+    }
+}
+
 } // namespace keldo

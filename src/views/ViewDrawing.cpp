@@ -49,6 +49,8 @@ void DrawView(ViewState& view, CKELDODoc& doc, DeviceContext& dc, const std::vec
         doc.DrawEntities(rc);
     if (doc.showBrush)
         doc.DrawCurrentBrush(rc);
+    if (IsPerspectiveView(view.viewType))
+        doc.DrawPickedFaces(rc);
     if (doc.leakPath.visible)
         DrawLeakPath(rc, doc.leakPath);
     DrawCameraMarkers(rc, cameras);

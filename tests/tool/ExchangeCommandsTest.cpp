@@ -150,7 +150,7 @@ TEST(ExchangeCommands, ExportObjWritesTheObjItsMaterialsAndTheirImages) {
                test::Quoted(dir.File("none.wad")));
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(
-        run.err.find("keldo-tool export-obj: warning: texture brick1 is not in the WAD; mapped as 64 x 64"),
+        run.err.find("keldo-tool export-obj: warning: texture brick1 is in no WAD; mapped as 64 x 64"),
         std::string::npos)
         << run.err;
     const std::string nowhere = dir.File("no/such/folder.obj");

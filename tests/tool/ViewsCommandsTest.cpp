@@ -247,3 +247,51 @@ TEST_F(KnownLevel, SolidAndTexturedViewsFillTheFrameWithTheTwoFronts) {
 
 } // namespace
 } // namespace keldo
+
+namespace keldo {
+namespace {
+
+// A level whose "wad" key names two WADs in a folder beside it and one that is not there.
+TEST(LevelWads, RenderInfoAndExportObjNameWhatTheyCannotFind) {
+    test::TempDir dir;
+    CTexture stone, wood;
+    stone.name = "stone";
+    wood.name = "wood";
+    stone.width = stone.height = wood.width = wood.height = 16;
+    stone.pixels = TexelData(std::vector<uint8_t>(256, 40));
+    wood.pixels = TexelData(std::vector<uint8_t>(256, 90));
+    std::filesystem::create_directories(dir.path() / "wads");
+    ASSERT_TRUE(WriteFileAtomically(dir.File("wads/a.wad"), BuildWad2({{'D', "", {}, &stone}}), nullptr));
+    ASSERT_TRUE(WriteFileAtomically(dir.File("b.wad"), BuildWad2({{'D', "", {}, &wood}}), nullptr));
+    CKELDODoc doc;
+    doc.worldspawn.AddPair("wad", "wads/a.wad;gone.wad");
+    test::AddBox(doc, {0, 0, 0}, {64, 64, 64}, "stone");
+    test::AddBox(doc, {128, 0, 0}, {64, 64, 64}, "wood");
+    test::AddBox(doc, {256, 0, 0}, {64, 64, 64}, "lava");
+    const std::string level = test::SavedLevel(doc, dir.File("room.kld"));
+    const std::string png = " -o " + Quoted(dir.File("x.png"));
+
+    const ToolRun render = Tool("render " + level + png);
+    ASSERT_EQ(render.status, 0) << render.err;
+    EXPECT_EQ(render.err, "keldo-tool render: warning: gone.wad not found (named by the level's \"wad\" key)\n"
+                          "keldo-tool render: warning: 2 textures not found: wood, lava\n");
+    // Every --wad is read, after the level's own; one that cannot be read is named with why.
+    const ToolRun more = Tool("render " + level + png + " --wad " + Quoted(dir.File("b.wad")) + " --wad " +
+                              Quoted(dir.File("nosuch.wad")) + " --palette " + Quoted(dir.File("nosuch.lmp")));
+    ASSERT_EQ(more.status, 0) << more.err;
+    EXPECT_NE(more.err.find("cannot read the palette " + dir.File("nosuch.lmp") + ": No such file"), std::string::npos)
+        << more.err;
+    EXPECT_NE(more.err.find(dir.File("nosuch.wad") + " not found (the WAD of the settings)"), std::string::npos)
+        << more.err;
+    EXPECT_NE(more.err.find("1 texture not found: lava\n"), std::string::npos) << more.err;
+
+    const ToolRun info = Tool("info " + level);
+    EXPECT_EQ(info.status, 0);
+    EXPECT_NE(info.err.find("keldo-tool info: warning: 2 textures not found: wood, lava"), std::string::npos);
+    const ToolRun obj = Tool("export-obj " + level + " " + Quoted(dir.File("x.obj")));
+    EXPECT_NE(obj.err.find("keldo-tool export-obj: warning: gone.wad not found"), std::string::npos) << obj.err;
+    EXPECT_NE(obj.err.find("texture lava is in no WAD"), std::string::npos) << obj.err;
+}
+
+} // namespace
+} // namespace keldo

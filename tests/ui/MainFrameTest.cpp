@@ -584,12 +584,12 @@ private slots:
             level->textures().textures.push_back(t);
         }
         frame.OnCommand(cmd::kTextureBrowser);
-        auto* browser = qobject_cast<CTextureView*>(frame.mdiArea()->activeSubWindow()->widget());
+        auto* browser = frame.mdiArea()->activeSubWindow()->widget()->findChild<CTextureView*>();
         QVERIFY(browser);
         QCOMPARE(frame.mdiArea()->activeSubWindow()->windowTitle(), QString("-Texture Browser- KELDO1"));
         QTRY_VERIFY(browser->isVisible());
         QVERIFY(browser->viewport()->width() > 160);
-        QCOMPARE(browser->scrollSize(), QSize(160, 80));
+        QCOMPARE(browser->scrollSize(), QSize(160, 80 + browser->LabelHeight()));
         QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, QPoint(80, 40)); // the gap
         QCOMPARE(browser->selected(), 0);
         QVERIFY(!level->IsModified());

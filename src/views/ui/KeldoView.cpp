@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace keldo {
 
@@ -101,6 +102,14 @@ void CKELDOView::paintEvent(QPaintEvent*) {
 
 void CKELDOView::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);
+    // Ctrl with the left button picks a face in a perspective view (Shift adds to the pick):
+    // the mouse tables give Ctrl no other use there.
+    if (e->button() == Qt::LeftButton && e->modifiers().testFlag(Qt::ControlModifier) &&
+        IsPerspectiveView(state_.viewType)) {
+        PickFaceAt(ClientPoint(e), e->modifiers().testFlag(Qt::ShiftModifier));
+        pickPress_ = true; // its release is no end of a drag
+        return;
+    }
     // The buttons held besides the one just pressed.
     MouseButtons others = HeldIn(e);
     if (e->button() == Qt::LeftButton) {
@@ -112,7 +121,42 @@ void CKELDOView::mousePressEvent(QMouseEvent* e) {
     }
 }
 
+void CKELDOView::PickFaceAt(const Point& client, bool add) {
+    Vector3 from, dir;
+    state_.renderer.PixelRay(client.x, client.y, from, dir);
+    const bool hit = doc_.PickFace(from, dir, add);
+    const size_t n = doc_.pickedFaces.size();
+    if (n == 0) {
+        doc_.ShowStatusMessage(hit ? "Face pick dropped" : "No face there: face pick dropped");
+        return;
+    }
+    const auto texture = doc_.FirstPickedTexture();
+    doc_.ShowStatusMessage((n == 1 ? std::string("1 face picked") : std::to_string(n) + " faces picked") +
+                           (texture && n == 1 ? " (" + texture->name.str() + ")" : std::string()) +
+                           ": a texture browser click textures them; Ctrl+Shift+click adds or removes a face, "
+                           "Esc drops the pick");
+}
+
+void CKELDOView::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && IsPerspectiveView(state_.viewType) && !doc_.pickedFaces.empty()) {
+        Vector3 from, dir;
+        const Point client = ClientPoint(e);
+        state_.renderer.PixelRay(client.x, client.y, from, dir);
+        const auto face = doc_.FaceAt(from, dir);
+        if (face && std::find(doc_.pickedFaces.begin(), doc_.pickedFaces.end(), *face) != doc_.pickedFaces.end()) {
+            pickPress_ = true; // its release is no end of a drag
+            emit faceAlignmentRequested();
+            return;
+        }
+    }
+    mousePressEvent(e);
+}
+
 void CKELDOView::mouseReleaseEvent(QMouseEvent* e) {
+    if (pickPress_) {
+        pickPress_ = false;
+        return;
+    }
     const MouseButtons held = HeldIn(e);
     if (e->button() == Qt::LeftButton)
         editing_->OnLeftButtonUp(held, ClientPoint(e));
@@ -129,7 +173,8 @@ void CKELDOView::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void CKELDOView::mouseMoveEvent(QMouseEvent* e) {
-    editing_->OnMouseMove(HeldIn(e), ClientPoint(e));
+    if (!pickPress_)
+        editing_->OnMouseMove(HeldIn(e), ClientPoint(e));
     emit cursorStatusChanged(CursorStatus(e->position().toPoint()));
     if (Dragging())
         emit geometryStatusChanged(GeometryStatus());
@@ -194,6 +239,31 @@ void CKELDOView::keyPressEvent(QKeyEvent* e) {
         key = ViewKey::PadPlus;
     else if (pad && e->key() == Qt::Key_Minus)
         key = ViewKey::PadMinus;
+    // Ctrl with an arrow nudges the picked faces' textures by a grid step.
+    if (e->modifiers().testFlag(Qt::ControlModifier) && !doc_.pickedFaces.empty() &&
+        IsPerspectiveView(state_.viewType)) {
+        const double step = doc_.gridSize;
+        const std::pair<double, double> by = e->key() == Qt::Key_Left    ? std::pair{-step, 0.0}
+                                             : e->key() == Qt::Key_Right ? std::pair{step, 0.0}
+                                             : e->key() == Qt::Key_Up    ? std::pair{0.0, -step}
+                                             : e->key() == Qt::Key_Down  ? std::pair{0.0, step}
+                                                                         : std::pair{0.0, 0.0};
+        if (by.first != 0.0 || by.second != 0.0) {
+            doc_.NudgePickedFaces(by.first, by.second);
+            const auto face = doc_.FirstPickedTexture();
+            if (face)
+                doc_.ShowStatusMessage(QString("Texture offset %1, %2")
+                                           .arg(face->xOffset, 0, 'g', 10)
+                                           .arg(face->yOffset, 0, 'g', 10)
+                                           .toStdString());
+            return;
+        }
+    }
+    if (e->key() == Qt::Key_Escape && !doc_.pickedFaces.empty()) {
+        doc_.DropFacePick();
+        doc_.ShowStatusMessage("Face pick dropped");
+        return;
+    }
     if (key == ViewKey::Other) {
         QWidget::keyPressEvent(e);
         return;

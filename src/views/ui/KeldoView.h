@@ -76,6 +76,8 @@ signals:
     // The status bar texts changed: the cursor's, and the geometry's while a drag goes on.
     void cursorStatusChanged(const QString& text);
     void geometryStatusChanged(const QString& text);
+    // A double click on a picked face: the Face Alignment dialog is wanted.
+    void faceAlignmentRequested();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -83,6 +85,7 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void wheelEvent(QWheelEvent*) override;
 
@@ -98,6 +101,9 @@ private:
     std::function<QList<CKELDOView*>()> levelViews_;
     // The perspective views of the level, in the order Cameras() answers them.
     QList<CKELDOView*> CameraViews() const;
+    // Ctrl+click: the face under the cursor picked (or added with Shift), said in the status bar.
+    void PickFaceAt(const Point& client, bool add);
+    bool pickPress_ = false; // the left button went down to pick a face
 };
 
 } // namespace keldo
