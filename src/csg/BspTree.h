@@ -100,6 +100,8 @@ public:
     void Partition(BspNode* splitter, BspNode* list, BspNode*& frontList, BspNode*& backList,
                    Progress* progress);
     void BuildTree(BspNode* node, BspNode* frontList, BspNode* backList, Progress* progress);
+    // BuildTree with independent subtrees built on the pool's threads: the same tree.
+    void BuildTreeOn(ThreadPool& pool, BspNode* node, BspNode* frontList, BspNode* backList, Progress* progress);
     // Removes (and frees) every polygon whose nValid is clear from a working list; answers the new head.
     BspNode* CompactList(BspNode* list);
     void CollectStatistics();

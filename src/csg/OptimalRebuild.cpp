@@ -301,7 +301,7 @@ void CConstructiveBsp::OptimalRebuildOn(ThreadPool& pool, Progress* progress, bo
     BspNode* frontList = nullptr;
     BspNode* backList = nullptr;
     Partition(root, pieces, frontList, backList, progress);
-    BuildTree(root, frontList, backList, progress);
+    BuildTreeOn(pool, root, frontList, backList, progress);
 }
 
 } // namespace keldo

@@ -20,6 +20,10 @@ DeferredColours::Recording::~Recording() {
     recordingList = savedDrawn_;
 }
 
+void DeferredColours::Recording::Switch(std::vector<uint32_t>& drawn) {
+    recordingList = &drawn;
+}
+
 bool DeferredColours::RecordingHere() {
     return recordingSet != nullptr;
 }

@@ -18,6 +18,8 @@ public:
     public:
         Recording(DeferredColours& set, std::vector<uint32_t>& drawn);
         ~Recording();
+        // Notes the stand-ins drawn from now on in another list.
+        void Switch(std::vector<uint32_t>& drawn);
         Recording(const Recording&) = delete;
         Recording& operator=(const Recording&) = delete;
 
