@@ -1,5 +1,6 @@
 #include "concurrency/ThreadPool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <limits>
@@ -17,10 +18,14 @@ struct ThreadPool::Job {
     const std::function<void(size_t, int)>* item = nullptr;
     std::atomic<size_t> next{0};
     std::atomic<size_t> finished{0};
+    std::atomic<bool> failed{false}; // the items taken after a failure are not run
     std::mutex errorMutex;
     std::exception_ptr error;
     size_t errorIndex = std::numeric_limits<size_t>::max();
     const std::function<void(size_t)>* done = nullptr;
+    // Signalled when the last item is finished.
+    std::mutex finishMutex;
+    std::condition_variable allFinished;
 };
 
 ThreadPool::ThreadPool(int threads) {
@@ -49,17 +54,23 @@ void ThreadPool::RunItems(Job& job, int slot, bool caller) {
         const size_t i = job.next.fetch_add(1, std::memory_order_relaxed);
         if (i >= job.count)
             break;
-        try {
-            (*job.item)(i, slot);
-        } catch (...) {
-            std::lock_guard lock(job.errorMutex);
-            if (i < job.errorIndex) {
-                job.errorIndex = i;
-                job.error = std::current_exception();
+        if (!job.failed.load(std::memory_order_relaxed)) {
+            try {
+                (*job.item)(i, slot);
+            } catch (...) {
+                std::lock_guard lock(job.errorMutex);
+                if (i < job.errorIndex) {
+                    job.errorIndex = i;
+                    job.error = std::current_exception();
+                }
+                job.failed.store(true, std::memory_order_relaxed);
             }
-            job.next.store(job.count, std::memory_order_relaxed); // skip the rest
         }
         const size_t finished = job.finished.fetch_add(1, std::memory_order_acq_rel) + 1;
+        if (finished == job.count) {
+            std::lock_guard lock(job.finishMutex);
+            job.allFinished.notify_all();
+        }
         if (caller && job.done && *job.done)
             (*job.done)(finished);
     }
@@ -69,7 +80,7 @@ void ThreadPool::RunItems(Job& job, int slot, bool caller) {
 void ThreadPool::WorkerLoop(int slot) {
     unsigned long seen = 0;
     for (;;) {
-        Job* job = nullptr;
+        std::shared_ptr<Job> job;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
@@ -78,13 +89,23 @@ void ThreadPool::WorkerLoop(int slot) {
             seen = generation_;
             job = job_;
         }
-        RunItems(*job, slot, false);
-        {
-            std::lock_guard lock(mutex_);
-            if (--busy_ == 0)
-                finished_.notify_all();
-        }
+        if (job)
+            RunItems(*job, slot, false);
     }
+}
+
+void ThreadPool::Offer(const std::shared_ptr<Job>& job, size_t count) {
+    {
+        std::lock_guard lock(mutex_);
+        job_ = job;
+        ++generation_;
+    }
+    const size_t helpers = std::min(count - 1, workers_.size());
+    if (helpers == workers_.size())
+        wake_.notify_all();
+    else
+        for (size_t i = 0; i < helpers; ++i)
+            wake_.notify_one();
 }
 
 void ThreadPool::ForEach(size_t count, const std::function<void(size_t, int)>& item,
@@ -112,25 +133,23 @@ void ThreadPool::ForEach(size_t count, const std::function<void(size_t, int)>& i
         return;
     }
     std::lock_guard jobLock(jobMutex_);
-    Job job;
-    job.count = count;
-    job.item = &item;
-    job.done = &done;
+    auto job = std::make_shared<Job>();
+    job->count = count;
+    job->item = &item;
+    job->done = &done;
+    Offer(job, count);
+    RunItems(*job, 0, true);
+    // Done when every item is: workers that have not woken yet find nothing left to take.
+    {
+        std::unique_lock lock(job->finishMutex);
+        job->allFinished.wait(lock, [&] { return job->finished.load(std::memory_order_acquire) == count; });
+    }
     {
         std::lock_guard lock(mutex_);
-        job_ = &job;
-        busy_ = static_cast<int>(workers_.size());
-        ++generation_;
+        job_.reset();
     }
-    wake_.notify_all();
-    RunItems(job, 0, true);
-    {
-        std::unique_lock lock(mutex_);
-        finished_.wait(lock, [&] { return busy_ == 0; });
-        job_ = nullptr;
-    }
-    if (job.error)
-        std::rethrow_exception(job.error);
+    if (job->error)
+        std::rethrow_exception(job->error);
     if (done)
         done(count);
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -39,15 +40,17 @@ private:
     struct Job;
     void WorkerLoop(int slot);
     static void RunItems(Job& job, int slot, bool caller);
+    // The workers woken for a job of count items: no more than can take one each.
+    void Offer(const std::shared_ptr<Job>& job, size_t count);
 
     std::vector<std::thread> workers_;
     std::mutex jobMutex_; // one job at a time
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable finished_;
-    Job* job_ = nullptr;
+    // The job on offer: a worker that wakes late may still hold it after ForEach has returned
+    // (it then finds no item left), so it is shared.
+    std::shared_ptr<Job> job_;
     unsigned long generation_ = 0;
-    int busy_ = 0; // workers still on the current job
     bool stopping_ = false;
 };
 

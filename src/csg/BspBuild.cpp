@@ -835,7 +835,10 @@ void TreeBuilder::Run(BspNode* node, BspNode* frontList, BspNode* backList) {
             defer_(f.node, toFront, list.chained ? list.head : Link(list), list.entries.size());
             continue;
         }
-        BspNode* splitter = pool_ ? keldo::ChooseOn(*pool_, marks_, store_, list) : Choose(store_, list);
+        // Shorter lists are chosen for faster on this thread than the pool's threads are woken.
+        constexpr size_t kParallelChoice = 512;
+        BspNode* splitter = pool_ && list.entries.size() >= kParallelChoice ? keldo::ChooseOn(*pool_, marks_, store_, list)
+                                                                           : Choose(store_, list);
         (toFront ? f.node->front : f.node->back) = splitter;
         ListIndex subFront, subBack;
         if (list.chained) {
