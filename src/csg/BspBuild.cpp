@@ -948,8 +948,8 @@ void CConstructiveBsp::BuildTreeOn(ThreadPool& pool, BspNode* node, BspNode* fro
             builder.UseDirections(top);
             const DeferredColours::Recording recording(colours, drawn[order[k]]);
             builder.Run(d.parent, d.front ? d.list : nullptr, d.front ? nullptr : d.list);
-        },
-        [&](size_t) { steps.PassOn(); });
+        });
+    // Passed on once the subtrees are built: a step may repaint the views, which walk the tree.
     steps.PassOn();
 
     for (size_t i = 0; i < deferred.size(); ++i) {

@@ -95,13 +95,11 @@ public:
     void Run(bool subtractive, Progress* progress, BspNode*& head, BspNode*& tail) {
         const size_t count = brushes_.size();
         results_.assign(count, BrushPieces{});
-        size_t stepped = 0;
-        pool_.ForEach(
-            count, [&](size_t i, int slot) { Brush(i, slot, subtractive); },
-            [&](size_t finished) {
-                for (; progress && stepped < finished; ++stepped)
-                    progress->Step();
-            });
+        pool_.ForEach(count, [&](size_t i, int slot) { Brush(i, slot, subtractive); });
+        // The progress is stepped once the threads are done: a step may repaint the views,
+        // which bring the brushes' world polygons up to date while the threads read them.
+        for (size_t i = 0; progress && i < count; ++i)
+            progress->Step();
         for (BrushPieces& r : results_) {
             colours_.Draw(r.drawn);
             for (BspNode* e = r.head; e; e = e->next)
