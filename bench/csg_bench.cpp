@@ -35,6 +35,7 @@ void BM_QuickRebuild(benchmark::State& state) {
     Report(state, grid, world);
 }
 BENCHMARK(BM_QuickRebuild)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickRebuild)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One room added to the finished level (the Add command on a level of that size).
 void BM_ApplyBrush(benchmark::State& state) {
@@ -62,6 +63,6 @@ void BM_OptimalRebuild(benchmark::State& state) {
         world.OptimalRebuild(nullptr, false);
     Report(state, grid, world);
 }
-BENCHMARK(BM_OptimalRebuild)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OptimalRebuild)->Arg(10)->Arg(20)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "document/Document.h"
 #include "archive/TextArchive.h"
 #include "entities/Entity.h"
+#include "support/RoomGrid.h"
 
 #include <string>
 #include <string_view>
@@ -90,6 +91,40 @@ void BM_OpenLevel(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_OpenLevel)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// The generated 60 x 60 room level (10,680 brushes, as bench::RoomGrid makes it) as a saved
+// level: its brushes appended to a document whose world is then built as Open builds it.
+const std::string& LargeRoomLevelText() {
+    static const std::string text = [] {
+        const bench::RoomGrid grid(60);
+        CKELDODoc doc;
+        for (const auto& b : grid.brushes)
+            doc.AppendBrush(*b);
+        doc.BuildOpenedWorld();
+        return doc.SaveText();
+    }();
+    return text;
+}
+
+void BM_OpenLargeRoomLevel(benchmark::State& state) {
+    const std::string& text = LargeRoomLevelText();
+    for (auto _ : state) {
+        auto doc = CKELDODoc::OpenText(text);
+        benchmark::DoNotOptimize(doc->world.root);
+    }
+    state.counters["file_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_OpenLargeRoomLevel)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_SaveLargeRoomLevel(benchmark::State& state) {
+    auto doc = CKELDODoc::OpenText(LargeRoomLevelText());
+    for (auto _ : state) {
+        std::string text = doc->SaveText();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["brushes"] = doc->CountBrushes();
+}
+BENCHMARK(BM_SaveLargeRoomLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // How a saved level is damaged: lines dropped as a broken writer or an editing accident would.
 enum class Damage {

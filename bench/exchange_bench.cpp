@@ -69,7 +69,7 @@ void BM_ParseLargestCorpusMap(benchmark::State& state) {
 BENCHMARK(BM_ParseLargestCorpusMap)->Unit(benchmark::kMillisecond);
 
 void BM_ExportMapRoomLevel(benchmark::State& state) {
-    const bench::RoomGrid level(30);
+    const bench::RoomGrid level(static_cast<int>(state.range(0)));
     size_t bytes = 0;
     for (auto _ : state) {
         std::string out;
@@ -78,7 +78,7 @@ void BM_ExportMapRoomLevel(benchmark::State& state) {
     }
     state.counters["map_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_ExportMapRoomLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportMapRoomLevel)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
 
 // The largest corpus map, imported and exported again.
 void BM_ExportMapLargestCorpusMap(benchmark::State& state) {

@@ -25,18 +25,23 @@ const CTextureSet& Textures() {
     return set;
 }
 
-// The 30 x 30 room level, its world built by the quick rebuild with textures resolved.
-CConstructiveBsp& World() {
-    static RoomGrid grid(30);
-    static CConstructiveBsp world;
-    static const bool built = [] {
-        world.brushList = grid.head();
-        world.textures = &Textures();
-        world.QuickRebuild(nullptr, false);
-        world.CollectStatistics();
-        return true;
-    }();
-    (void)built;
+// The n x n room level, its world built by the quick rebuild with textures resolved.
+CConstructiveBsp& MakeWorld(int n) {
+    auto* grid = new RoomGrid(n); // lives as long as the benchmark program
+    auto* world = new CConstructiveBsp;
+    world->brushList = grid->head();
+    world->textures = &Textures();
+    world->QuickRebuild(nullptr, false);
+    world->CollectStatistics();
+    return *world;
+}
+
+CConstructiveBsp& World(int n = 30) {
+    if (n == 60) {
+        static CConstructiveBsp& large = MakeWorld(60);
+        return large;
+    }
+    static CConstructiveBsp& world = MakeWorld(30);
     return world;
 }
 
@@ -62,8 +67,8 @@ void BM_ClearFrame(benchmark::State& state) {
 
 enum class Camera { InsideRoom, AboveLevel };
 
-void Render(benchmark::State& state, bool textured, Camera camera, bool worldChanged = false) {
-    CConstructiveBsp& world = World();
+void Render(benchmark::State& state, bool textured, Camera camera, bool worldChanged = false, int rooms = 30) {
+    CConstructiveBsp& world = World(rooms);
     CRenderContext rc;
     rc.SetViewport(0, static_cast<int>(state.range(0)), 0, static_cast<int>(state.range(1)),
                    Textures().paletteEntries.data());
@@ -107,6 +112,11 @@ void BM_RenderTexturedInsideAfterEdit(benchmark::State& s) {
     Render(s, true, Camera::InsideRoom, true);
 }
 
+// Above the corner of the 60 x 60 room level (10,680 brushes).
+void BM_RenderTexturedAboveLargeLevel(benchmark::State& s) {
+    Render(s, true, Camera::AboveLevel, false, 60);
+}
+
 #define KELDO_FRAME_SIZES ->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ClearFrame) KELDO_FRAME_SIZES;
 BENCHMARK(BM_RenderFlatInside) KELDO_FRAME_SIZES;
@@ -114,5 +124,6 @@ BENCHMARK(BM_RenderTexturedInside) KELDO_FRAME_SIZES;
 BENCHMARK(BM_RenderFlatAbove) KELDO_FRAME_SIZES;
 BENCHMARK(BM_RenderTexturedAbove) KELDO_FRAME_SIZES;
 BENCHMARK(BM_RenderTexturedInsideAfterEdit)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderTexturedAboveLargeLevel)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 } // namespace

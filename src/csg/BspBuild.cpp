@@ -1,10 +1,16 @@
 #include "csg/BspTree.h"
+#include "concurrency/ThreadPool.h"
 #include "csg/CsgGeometry.h"
+#include "geometry/DeferredColours.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <deque>
+
+#include <functional>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -122,6 +128,9 @@ public:
             directions_.push_back(shared[i].second);
     }
 
+    // Takes the directions another store found, for lists split off that store's lists.
+    void UseDirections(const ItemStore& other) { directions_ = other.directions_; }
+
     int Directions() const { return static_cast<int>(directions_.size()); }
     const Vector3& Direction(int k) const { return directions_[static_cast<size_t>(k)]; }
     double Lo(uint32_t id, int k) const { return lo_[id * directions_.size() + static_cast<size_t>(k)]; }
@@ -185,6 +194,12 @@ private:
     std::vector<Vector3> directions_{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     std::vector<double> lo_, hi_;
     double reach_ = 0;
+};
+
+// Scratch of one thread's counting: marks of the polygons already classified for one candidate.
+struct Marks {
+    std::vector<uint32_t>& stamp;
+    uint32_t& epoch;
 };
 
 // A polygon filed by one end of its extent along a direction.
@@ -332,8 +347,8 @@ bool CountsAgainst(const ItemStore& store, uint32_t id, const Item& candidate) {
 // Number of the visible polygons in the list's orders (chains included, and those gone) that
 // span the plane of the item, counting at least up to cap: a count of cap or more may stop
 // there (and is not exact).
-long long CountInOrders(ItemStore& store, const ListIndex& list, const Item& candidate, long long cap,
-                        bool& exact) {
+long long CountInOrders(const ItemStore& store, Marks& marks, const ListIndex& list, const Item& candidate,
+                        long long cap, bool& exact) {
     exact = true;
     const Plane& plane = candidate.plane;
     long long count = static_cast<long long>(list.empty);
@@ -390,13 +405,13 @@ long long CountInOrders(ItemStore& store, const ListIndex& list, const Item& can
             }
             // The polygons whose far or near end lies within the margin of the tolerance are
             // classified exactly instead of as above.
-            ++store.epoch;
+            ++marks.epoch;
             auto settle = [&](const std::vector<Filed>& order, size_t first, size_t last) {
                 for (size_t i = first; i < last; ++i) {
                     const uint32_t id = order[i].id;
-                    if (store.stamp[id] == store.epoch)
+                    if (marks.stamp[id] == marks.epoch)
                         continue;
-                    store.stamp[id] = store.epoch;
+                    marks.stamp[id] = marks.epoch;
                     const bool surely = t(far(id)) > frontBound && t(near(id)) < backBound;
                     spans += static_cast<long long>(Spans(plane, store.items[id].node->poly)) - surely;
                 }
@@ -430,12 +445,34 @@ long long CountInOrders(ItemStore& store, const ListIndex& list, const Item& can
 
 // Number of the list's visible polygons (chains included) that span the plane of the item,
 // exact or (when not) at least cap.
-long long CountSpanning(ItemStore& store, const ListIndex& list, const Item& candidate, long long cap,
-                        bool& exact) {
+long long CountSpanning(const ItemStore& store, Marks& marks, const ListIndex& list, const Item& candidate,
+                        long long cap, bool& exact) {
     long long gone = 0;
     for (uint32_t id : list.gone)
         gone += CountsAgainst(store, id, candidate);
-    return CountInOrders(store, list, candidate, cap + gone, exact) - gone;
+    return CountInOrders(store, marks, list, candidate, cap + gone, exact) - gone;
+}
+
+// The spanning count of entry e as a candidate, exact when below cap (else at least cap), from
+// what is known of it or counted now; what is counted is kept with the list.
+long long CandidateSpans(const ItemStore& store, Marks& marks, ListIndex& list, size_t e, long long cap) {
+    const uint32_t id = list.entries[e];
+    const Item& item = store.items[id];
+    ListIndex::Known& known = list.known[e];
+    if (known.spans >= 0 && (known.exact || known.spans >= cap))
+        return known.spans;
+    // The candidate's own polygons are not counted.
+    long long own = 0;
+    if (!item.alone) {
+        for (BspNode* c = item.node; c; c = c->coplanar)
+            own += c->nValid && Spans(item.plane, c->poly);
+    } else {
+        own = CountsAgainst(store, id, item);
+    }
+    bool exact = false;
+    const long long spans = CountSpanning(store, marks, list, item, cap + own, exact) - own;
+    known = {static_cast<int32_t>(spans), exact};
+    return spans;
 }
 
 // The first entry with the fewest spanning polygons among the other entries' visible ones.
@@ -444,33 +481,69 @@ BspNode* Choose(ItemStore& store, ListIndex& list) {
     long long best = 5555555;
     const Item* chosen = nullptr;
     list.known.resize(list.entries.size());
+    Marks marks{store.stamp, store.epoch};
     for (size_t e = 0; e < list.entries.size() && best > 0; ++e) {
-        const uint32_t id = list.entries[e];
-        const Item& item = store.items[id];
         // A score of 100 x spans wins when below the best so far.
         const long long cap = (best + 99) / 100;
-        ListIndex::Known& known = list.known[e];
-        long long spans = known.spans;
-        if (known.spans < 0 || (!known.exact && known.spans < cap)) {
-            // The candidate's own polygons are not counted.
-            long long own = 0;
-            if (!item.alone) {
-                for (BspNode* c = item.node; c; c = c->coplanar)
-                    own += c->nValid && Spans(item.plane, c->poly);
-            } else {
-                own = CountsAgainst(store, id, item);
-            }
-            bool exact = false;
-            spans = CountSpanning(store, list, item, cap + own, exact) - own;
-            known = {static_cast<int32_t>(spans), exact};
-        }
+        const long long spans = CandidateSpans(store, marks, list, e, cap);
         if (spans < cap) {
             best = spans * 100;
-            chosen = &item;
+            chosen = &store.items[list.entries[e]];
         }
     }
     return chosen ? chosen->node : store.items[list.entries.front()].node;
 }
+
+// Choose with the candidates counted on the pool's threads, in blocks taken in their order.
+// The winner is the same: the first entry with the fewest spans, if any has fewer than the
+// starting bound. The best so far is kept as (spans, entry): an entry before the best's may
+// still win with as many spans, one after it only with fewer.
+// The marks of each thread of a pool, kept from one choice to the next.
+struct PoolMarks {
+    std::vector<std::vector<uint32_t>> stamps;
+    std::vector<uint32_t> epochs;
+};
+
+BspNode* ChooseOn(ThreadPool& pool, PoolMarks& scratch, ItemStore& store, ListIndex& list) {
+    const size_t count = list.entries.size();
+    list.known.resize(count);
+    constexpr uint64_t kStart = 55556; // (5555555 + 99) / 100: the bound of Choose's first candidate
+    std::atomic<uint64_t> best{kStart << 32};
+    std::vector<std::vector<uint32_t>>& stamps = scratch.stamps;
+    std::vector<uint32_t>& epochs = scratch.epochs;
+    stamps.resize(static_cast<size_t>(pool.Threads()));
+    epochs.resize(stamps.size(), 0);
+    // Blocks small enough for every thread to take several.
+    const size_t kBlock = std::clamp<size_t>(count / (stamps.size() * 8), 4, 64);
+    pool.ForEach((count + kBlock - 1) / kBlock, [&](size_t block, int slot) {
+        std::vector<uint32_t>& stamp = stamps[static_cast<size_t>(slot)];
+        // New polygons start unmarked; marks of earlier epochs mark nothing now.
+        if (stamp.size() < store.stamp.size())
+            stamp.resize(store.stamp.size(), 0);
+        Marks marks{stamp, epochs[static_cast<size_t>(slot)]};
+        const size_t end = std::min(count, (block + 1) * kBlock);
+        for (size_t e = block * kBlock; e < end; ++e) {
+            uint64_t now = best.load(std::memory_order_relaxed);
+            const long long bestSpans = static_cast<long long>(now >> 32);
+            const size_t bestEntry = static_cast<size_t>(now & 0xffffffffu);
+            const long long cap = e < bestEntry && now != (kStart << 32) ? bestSpans + 1 : bestSpans;
+            if (cap <= 0)
+                return;
+            const long long spans = CandidateSpans(store, marks, list, e, cap);
+            if (spans >= cap)
+                continue;
+            const uint64_t mine = (static_cast<uint64_t>(spans) << 32) | static_cast<uint64_t>(e);
+            while (mine < now && !best.compare_exchange_weak(now, mine, std::memory_order_relaxed)) {
+            }
+        }
+    });
+    const uint64_t found = best.load();
+    if (found == (kStart << 32))
+        return store.items[list.entries.front()].node;
+    return store.items[list.entries[static_cast<size_t>(found & 0xffffffffu)]].node;
+}
+
+void PartitionNodes(BspNode* splitter, BspNode* list, BspNode*& frontList, BspNode*& backList);
 
 } // namespace
 
@@ -488,6 +561,13 @@ void CConstructiveBsp::Partition(BspNode* splitter, BspNode* list, BspNode*& fro
     Touch();
     if (progress)
         progress->Step();
+    PartitionNodes(splitter, list, frontList, backList);
+}
+
+namespace {
+
+// Partition of a list that belongs to no tree yet.
+void PartitionNodes(BspNode* splitter, BspNode* list, BspNode*& frontList, BspNode*& backList) {
     frontList = backList = nullptr;
     BspNode* frontTail = nullptr;
     BspNode* backTail = nullptr;
@@ -513,7 +593,7 @@ void CConstructiveBsp::Partition(BspNode* splitter, BspNode* list, BspNode*& fro
                 } else if (cls == POLY_BACK || cls == POLY_COPLANAR_OPPOSITE) {
                     append(backList, backTail, c);
                 } else {
-                    BspNode* b = NewNode();
+                    BspNode* b = CConstructiveBsp::NewNode();
                     CKeldoPoly backPart;
                     SplitPolygon(plane, c->poly, backPart);
                     SetFragment(*b, backPart, c->plane);
@@ -533,15 +613,32 @@ void CConstructiveBsp::Partition(BspNode* splitter, BspNode* list, BspNode*& fro
     }
 }
 
-namespace {
-
 // Builds a tree from polygon lists as ChooseSplitter, Partition and BuildTree do, keeping
 // each list's index up to date through the partitions instead of making it anew.
 class TreeBuilder {
 public:
-    TreeBuilder(CConstructiveBsp& tree, Progress* progress) : tree_(tree), progress_(progress) {}
+    explicit TreeBuilder(Progress* progress) : progress_(progress) {}
 
+    // Builds the node's subtrees from its front and back lists. The directions of the extents
+    // are found from the two lists, unless taken from another builder before.
     void Run(BspNode* node, BspNode* frontList, BspNode* backList);
+    void UseDirections(const TreeBuilder& other) {
+        store_.UseDirections(other.store_);
+        haveDirections_ = true;
+    }
+    void FindDirections(BspNode* frontList, BspNode* backList) {
+        store_.FindDirections({frontList, backList});
+        haveDirections_ = true;
+    }
+    // Long lists have their splitter chosen on the pool's threads.
+    void ChooseOn(ThreadPool& pool) { pool_ = &pool; }
+    // Lists of at most `length` entries are not built but handed to defer (linked through
+    // next), with the node and side they belong under, in the order Run would build them.
+    using Defer = std::function<void(BspNode* parent, bool front, BspNode* list, size_t length)>;
+    void DeferUpTo(size_t length, Defer defer) {
+        deferLength_ = length;
+        defer_ = std::move(defer);
+    }
 
 private:
     // Where the polygon goes: as Partition's ClassifyPolygon, sparing the vertices where the
@@ -550,10 +647,16 @@ private:
     // Partition of an unchained list, with the indexes of the two new lists.
     void Split(BspNode* splitter, ListIndex& list, ListIndex& front, ListIndex& back);
     ListIndex Index(BspNode* list) { return ListIndex::Of(store_, list); }
+    // The entries of an unchained list, linked through next in their order.
+    BspNode* Link(const ListIndex& list) const;
 
-    CConstructiveBsp& tree_;
     Progress* progress_;
     ItemStore store_;
+    bool haveDirections_ = false;
+    ThreadPool* pool_ = nullptr;
+    PoolMarks marks_;
+    size_t deferLength_ = 0;
+    Defer defer_;
 };
 
 int TreeBuilder::Classify(uint32_t id, const Plane& plane, int axis, double k) const {
@@ -713,7 +816,8 @@ void TreeBuilder::Run(BspNode* node, BspNode* frontList, BspNode* backList) {
         ListIndex back;
         int stage;
     };
-    store_.FindDirections({frontList, backList});
+    if (!haveDirections_)
+        FindDirections(frontList, backList);
     std::vector<Frame> stack;
     stack.push_back({node, Index(frontList), Index(backList), 0});
     while (!stack.empty()) {
@@ -727,14 +831,23 @@ void TreeBuilder::Run(BspNode* node, BspNode* frontList, BspNode* backList) {
         ListIndex list = std::move(toFront ? f.front : f.back);
         if (list.entries.empty())
             continue;
-        BspNode* splitter = Choose(store_, list);
+        if (defer_ && list.entries.size() <= deferLength_) {
+            defer_(f.node, toFront, list.chained ? list.head : Link(list), list.entries.size());
+            continue;
+        }
+        // Shorter lists are chosen for faster on this thread than the pool's threads are woken.
+        constexpr size_t kParallelChoice = 512;
+        BspNode* splitter = pool_ && list.entries.size() >= kParallelChoice ? keldo::ChooseOn(*pool_, marks_, store_, list)
+                                                                           : Choose(store_, list);
         (toFront ? f.node->front : f.node->back) = splitter;
         ListIndex subFront, subBack;
         if (list.chained) {
             // Chains are undone by the partition; the lists it gives are indexed afresh.
             BspNode* frontHead = nullptr;
             BspNode* backHead = nullptr;
-            tree_.Partition(splitter, list.head, frontHead, backHead, progress_);
+            if (progress_)
+                progress_->Step();
+            PartitionNodes(splitter, list.head, frontHead, backHead);
             subFront = Index(frontHead);
             subBack = Index(backHead);
         } else {
@@ -744,11 +857,115 @@ void TreeBuilder::Run(BspNode* node, BspNode* frontList, BspNode* backList) {
     }
 }
 
+BspNode* TreeBuilder::Link(const ListIndex& list) const {
+    BspNode* head = nullptr;
+    BspNode* tail = nullptr;
+    for (uint32_t id : list.entries) {
+        BspNode* n = store_.items[id].node;
+        n->next = nullptr;
+        (tail ? tail->next : head) = n;
+        tail = n;
+    }
+    return head;
+}
+
+// Steps taken on any thread, passed on to the progress by the thread that runs the build.
+class SharedSteps : public Progress {
+public:
+    explicit SharedSteps(Progress* to) : to_(to) {}
+    void Step() override { taken_.fetch_add(1, std::memory_order_relaxed); }
+    void PassOn() {
+        for (const size_t taken = taken_.load(std::memory_order_relaxed); to_ && passed_ < taken; ++passed_)
+            to_->Step();
+    }
+
+private:
+    Progress* to_;
+    std::atomic<size_t> taken_{0};
+    size_t passed_ = 0;
+};
+
+int ListLength(const BspNode* list) {
+    int n = 0;
+    for (; list; list = list->next)
+        ++n;
+    return n;
+}
+
 } // namespace
+
+// The subtrees of different nodes are independent. This thread builds the top of the tree,
+// choosing the splitters of long lists on the pool's threads, and leaves every list short
+// enough for one thread to the pool, each to be built into its whole subtree there. The
+// result is the tree one thread builds: the splitter of a list depends on the list alone, and
+// the colours of the split pieces are drawn afterwards in the order one thread draws them.
+void CConstructiveBsp::BuildTreeOn(ThreadPool& pool, BspNode* node, BspNode* frontList, BspNode* backList,
+                                   Progress* progress) {
+    Touch();
+    if (pool.Threads() <= 1) {
+        TreeBuilder(progress).Run(node, frontList, backList);
+        return;
+    }
+    struct Deferred {
+        BspNode* parent;
+        bool front;
+        BspNode* list;
+        size_t length;
+    };
+    DeferredColours colours;
+    // What this thread drew before the first deferred list, between each two and after the
+    // last; and what each deferred list's subtree drew.
+    std::deque<std::vector<uint32_t>> between(1);
+    std::vector<Deferred> deferred;
+    const size_t total = static_cast<size_t>(ListLength(frontList) + ListLength(backList));
+    TreeBuilder top(progress);
+    top.FindDirections(frontList, backList);
+    top.ChooseOn(pool);
+    {
+        DeferredColours::Recording recording(colours, between.back());
+        top.DeferUpTo(std::max<size_t>(64, total / (static_cast<size_t>(pool.Threads()) * 4)),
+                      [&](BspNode* parent, bool front, BspNode* list, size_t length) {
+                          deferred.push_back({parent, front, list, length});
+                          between.emplace_back();
+                          recording.Switch(between.back());
+                      });
+        top.Run(node, frontList, backList);
+    }
+
+    // The longest lists first, so that the threads finish together.
+    std::vector<size_t> order(deferred.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return deferred[a].length > deferred[b].length; });
+    std::vector<std::vector<uint32_t>> drawn(deferred.size());
+    SharedSteps steps(progress);
+    pool.ForEach(
+        order.size(),
+        [&](size_t k, int) {
+            const Deferred& d = deferred[order[k]];
+            TreeBuilder builder(&steps);
+            builder.UseDirections(top);
+            const DeferredColours::Recording recording(colours, drawn[order[k]]);
+            builder.Run(d.parent, d.front ? d.list : nullptr, d.front ? nullptr : d.list);
+        });
+    // Passed on once the subtrees are built: a step may repaint the views, which walk the tree.
+    steps.PassOn();
+
+    for (size_t i = 0; i < deferred.size(); ++i) {
+        colours.Draw(between[i]);
+        colours.Draw(drawn[i]);
+    }
+    colours.Draw(between.back());
+    ForEachHead(node, [&colours](BspNode* n) {
+        for (BspNode* c = n; c; c = c->coplanar)
+            c->poly.colour = colours.Resolve(c->poly.colour);
+    });
+}
 
 void CConstructiveBsp::BuildTree(BspNode* node, BspNode* frontList, BspNode* backList, Progress* progress) {
     Touch();
-    TreeBuilder(*this, progress).Run(node, frontList, backList);
+    TreeBuilder(progress).Run(node, frontList, backList);
 }
 
 } // namespace keldo

@@ -129,7 +129,23 @@ InsideCounts CConstructiveBsp::HideTouching(BspNode* p) {
     return InsideTest(p, true, OnFace::Inside);
 }
 
-InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, OnFace onFace) {
+InsideCounts CConstructiveBsp::TestPiece(BspNode* p, PieceTest test) const {
+    switch (test) {
+    case PieceTest::HideInside:
+        return InsideTest(p, true, OnFace::Front);
+    case PieceTest::RevealInside:
+        return InsideTest(p, false, OnFace::Front);
+    case PieceTest::HideBehind:
+        return InsideTest(p, true, OnFace::Behind);
+    case PieceTest::RevealBehind:
+        return InsideTest(p, false, OnFace::Behind);
+    case PieceTest::HideTouching:
+        break;
+    }
+    return InsideTest(p, true, OnFace::Inside);
+}
+
+InsideCounts CConstructiveBsp::InsideTest(BspNode* p, bool hide, OnFace onFace) const {
     InsideCounts total;
     if (!root || !p)
         return total;

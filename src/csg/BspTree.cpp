@@ -200,6 +200,10 @@ void CConstructiveBsp::RelinkBrushes(CKeldoBrush* list) {
 
 BspNode* CConstructiveBsp::CompactList(BspNode* list) {
     Touch();
+    return CompactNodeList(list);
+}
+
+BspNode* CompactNodeList(BspNode* list) {
     // A chain member can stand in for its entry: give it the entry's successor.
     for (BspNode* e = list; e; e = e->next)
         for (BspNode* c = e->coplanar; c; c = c->coplanar)
@@ -219,7 +223,7 @@ BspNode* CConstructiveBsp::CompactList(BspNode* list) {
                     kept->coplanar = c;
                     kept = c;
                 } else {
-                    FreeNode(c);
+                    CConstructiveBsp::FreeNode(c);
                 }
                 c = following;
             }
@@ -236,7 +240,7 @@ BspNode* CConstructiveBsp::CompactList(BspNode* list) {
             // The first chain member (if any) takes the entry's place and is examined in turn.
             BspNode* stand = e->coplanar;
             BspNode* following = e->next;
-            FreeNode(e);
+            CConstructiveBsp::FreeNode(e);
             e = stand ? stand : following;
         }
     }

@@ -14,6 +14,7 @@ namespace keldo {
 class CKeldoBrush;
 class CTextureSet;
 class TextArchive;
+class ThreadPool;
 class TextureLookup;
 class TreeSnapshot;
 class WorldChanges;
@@ -99,6 +100,8 @@ public:
     void Partition(BspNode* splitter, BspNode* list, BspNode*& frontList, BspNode*& backList,
                    Progress* progress);
     void BuildTree(BspNode* node, BspNode* frontList, BspNode* backList, Progress* progress);
+    // BuildTree with independent subtrees built on the pool's threads: the same tree.
+    void BuildTreeOn(ThreadPool& pool, BspNode* node, BspNode* frontList, BspNode* backList, Progress* progress);
     // Removes (and frees) every polygon whose nValid is clear from a working list; answers the new head.
     BspNode* CompactList(BspNode* list);
     void CollectStatistics();
@@ -132,6 +135,10 @@ public:
     // Rebuilds this tree (the own tree of m) from pool nodes, from the faces of m that reach
     // the plane: those that span it, lie in it or touch it.
     void BuildClipTree(const CKeldoBrush& m, const BspNode& p);
+    // The inside tests above of a piece that belongs to no tree (a rebuild's pieces): they
+    // change only the piece, never this tree, so threads may run them on one tree at once.
+    enum class PieceTest { HideInside, RevealInside, HideBehind, RevealBehind, HideTouching };
+    InsideCounts TestPiece(BspNode* p, PieceTest test) const;
 
     // Constructive solid geometry. A brush the CSG cannot take (RebuildLimits.h) stops each of
     // these with a BrushError naming it, and the tree is left as it was before the call.
@@ -167,13 +174,15 @@ private:
     // (when given) finds the faces' textures for a pass over many brushes.
     void Apply(CKeldoBrush& brush, int number, WorldChanges* changes, TextureLookup* lookup = nullptr);
     void WriteNodes(TextArchive& ar) const;
+    // OptimalRebuild with the brushes' passes spread over the pool.
+    void OptimalRebuildOn(ThreadPool& pool, Progress* progress, bool water);
     // Takes over other's tree, statistics and tracking, freeing its own tree; other is left empty.
     void TakeTree(CConstructiveBsp& other);
     void GrowPool(size_t count);
     // Where a piece lying in a plane of the brush goes: as if moved off it to its front (the
     // brush's face facing the same way leaves it outside), to its back, or into the brush.
     enum class OnFace { Front, Behind, Inside };
-    InsideCounts InsideTest(BspNode* p, bool hide, OnFace onFace);
+    InsideCounts InsideTest(BspNode* p, bool hide, OnFace onFace) const;
     // Hides the old polygons inside the brush just inserted or lying on its surface (its own
     // face now shows there, or one side of the polygon changed), and gives the empty children
     // it swallowed whole the brush's state.
@@ -204,6 +213,8 @@ bool UsablePolygon(const CKeldoPoly& poly);
 void FreeSubtree(BspNode* node);
 // Frees every entry of a working list linked through next, with its coplanar chain.
 void FreeList(BspNode* list);
+// CompactList for a list that belongs to no tree.
+BspNode* CompactNodeList(BspNode* list);
 
 // Calls f on every node of the tree under root (not on coplanar chain members), without
 // recursion. A node's children are taken before f sees it, so f may free the node.

@@ -165,6 +165,12 @@ private:
     // band in clipped_; null when nothing of it is left or it has a non-finite vertex.
     const ScreenPolygon* ClipToGuardBand(const ScreenPolygon& s);
     bool CopyImage();
+    // Clears the frame and fills every span, drawn by draw, in bands of rows on the shared
+    // thread pool: spans never overlap, so each pixel is the one a single thread draws.
+    template <class Draw> void FillInBands(Draw draw);
+    std::vector<uint32_t> bandOrder_; // spans by band
+    std::vector<uint32_t> bandStart_;
+    std::vector<uint32_t> bandPlace_;
     // True when no polygon with every vertex inside box can add a span to this frame: the box
     // lies wholly nearer than the near plane, wholly beyond one side of the view by a margin, or
     // over pixels that are all covered already. Conservative: false whenever in doubt.

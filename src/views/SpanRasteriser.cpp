@@ -1,3 +1,4 @@
+#include "concurrency/ThreadPool.h"
 #include "csg/BspTree.h"
 #include "platform/ScopeExit.h"
 #include "views/Fixed.h"
@@ -427,12 +428,37 @@ bool CRenderContext::CopyImage() {
     return true;
 }
 
+template <class Draw> void CRenderContext::FillInBands(Draw draw) {
+    ThreadPool& pool = ThreadPool::Shared();
+    const size_t rows = static_cast<size_t>(std::max(height, 0));
+    const size_t rowBytes = static_cast<size_t>(std::max(width, 0));
+    const size_t wanted = std::min<size_t>(static_cast<size_t>(pool.Threads()) * 2, std::max<size_t>(rows, 1));
+    const size_t bandRows = std::max<size_t>((rows + wanted - 1) / wanted, 1);
+    const size_t bands = std::max<size_t>((rows + bandRows - 1) / bandRows, 1);
+    auto bandOf = [&](const Span& span) { return static_cast<size_t>(span.row - viewTop) / bandRows; };
+    // The spans of each band, in their order (a counting sort by band).
+    bandStart_.assign(bands + 1, 0);
+    for (const Span& span : spanPool)
+        ++bandStart_[bandOf(span) + 1];
+    for (size_t b = 0; b < bands; ++b)
+        bandStart_[b + 1] += bandStart_[b];
+    bandOrder_.resize(spanPool.size());
+    bandPlace_.assign(bandStart_.begin(), bandStart_.end() - 1);
+    for (size_t i = 0; i < spanPool.size(); ++i)
+        bandOrder_[bandPlace_[bandOf(spanPool[i])]++] = static_cast<uint32_t>(i);
+    pool.ForEach(bands, [&](size_t b, int) {
+        const size_t first = b * bandRows, last = std::min(rows, first + bandRows);
+        std::memset(imagePixels.data() + first * rowBytes, 0, (last - first) * rowBytes);
+        for (size_t k = bandStart_[b]; k < bandStart_[b + 1]; ++k)
+            draw(spanPool[bandOrder_[k]]);
+    });
+}
+
 bool CRenderContext::PresentFlat() {
-    std::memset(imagePixels.data(), 0, imagePixels.size());
-    for (const Span& span : spanPool) {
+    FillInBands([this](const Span& span) {
         uint8_t* out = &imagePixels[static_cast<size_t>(span.row - viewTop) * width + (span.x0 - viewLeft)];
         std::memset(out, span.colour & 0xFF, static_cast<size_t>(span.x1 - span.x0));
-    }
+    });
     DrawModels(false);
     return CopyImage();
 }
@@ -448,9 +474,12 @@ bool CRenderContext::PresentTextured() {
     ++frameCount;
     // Numbers unique across all views: a polygon's cached gradients belong to one view's frame.
     frameNumber = NextFrameNumber();
-    std::memset(imagePixels.data(), 0, imagePixels.size());
+    // The texture gradients of the frame are worked out here, once per face, rather than by
+    // the first span of each face on whichever thread draws it.
     for (const Span& span : spanPool)
-        DrawTexturedSpan(span);
+        if (span.setup)
+            span.setup->PrepareFrame(viewMatrix, focalX, focalY, frameNumber);
+    FillInBands([this](const Span& span) { DrawTexturedSpan(span); });
     DrawModels(true);
     return CopyImage();
 }
