@@ -56,13 +56,29 @@ void CutFaces(std::vector<Face>& cut, const Vector3& centre, double halfSize) {
         cut[j].poly.texture = alignment;
         cut[j].poly.colour = colour;
         cut[j].kept = true;
+        // A plane that the polygon's sphere lies wholly behind leaves it as it is: a brush of
+        // many faces is cut quickly once its near planes have made the square small.
+        Vector3 middle;
+        double radius = 0.0;
+        auto measure = [&](const CKeldoPoly& p) {
+            middle = Vector3{};
+            for (int v = 0; v < p.vertexCount; ++v)
+                middle += p.vertices[v];
+            middle = middle * (1.0 / std::max(p.vertexCount, 1));
+            radius = 0.0;
+            for (int v = 0; v < p.vertexCount; ++v)
+                radius = std::max(radius, Length(p.vertices[v] - middle));
+            radius += 1e-9 * (radius + 1.0);
+        };
+        measure(cut[j].poly);
         for (size_t i = 0; i < cut.size() && cut[j].kept; ++i) {
-            if (i == j)
+            if (i == j || cut[i].plane.Distance(middle) < -radius - PLANE_EPSILON)
                 continue;
             const int side = ClassifyPolygon(cut[i].plane, cut[j].poly);
             if (side == POLY_SPANNING) {
                 SplitPolygon(cut[i].plane, cut[j].poly, back);
                 cut[j].poly = back;
+                measure(cut[j].poly);
             } else if (side == POLY_FRONT) {
                 cut[j].kept = false; // a plane that stays outside another face does not touch the brush
             }
