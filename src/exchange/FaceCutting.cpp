@@ -42,6 +42,7 @@ struct Face {
     CKeldoPoly poly;
     Plane plane;
     PlanePoints points; // as the file gave them
+    size_t source = 0;  // the face's index in the file's brush
     bool kept = true;
 };
 
@@ -117,9 +118,11 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
     cut.reserve(faces.faces.size());
     Vector3 lo{INFINITY, INFINITY, INFINITY}, hi{-INFINITY, -INFINITY, -INFINITY};
     BspNode node;
-    for (const MapFace& f : faces.faces) {
+    for (size_t index = 0; index < faces.faces.size(); ++index) {
+        const MapFace& f = faces.faces[index];
         if (!SpansTriangle(f.points)) {
             ++counts.collinear;
+            counts.dropped.push_back({index, FaceCutReport::Why::Collinear});
             continue;
         }
         CKeldoPoly triangle;
@@ -132,6 +135,7 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
             repeated = repeated || SamePlane(earlier.plane, node.plane);
         if (repeated) {
             ++counts.redundant; // the same plane twice would give the solid two equal faces
+            counts.dropped.push_back({index, FaceCutReport::Why::Repeated});
             continue;
         }
         for (const Vector3& p : f.points) {
@@ -139,6 +143,7 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }
         Face& face = cut.emplace_back();
+        face.source = index;
         face.plane = node.plane;
         face.poly.colour = node.poly.colour;
         face.poly.texture = f.alignment;
@@ -159,8 +164,10 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
         const double first = SquareHalfSizeFor(lo, hi);
         for (double halfSize = first;; halfSize *= 16.0) {
             CutFaces(cut, centre, halfSize);
-            if (Closed(cut))
+            if (Closed(cut)) {
+                counts.closed = true;
                 break;
+            }
             if (halfSize * 16.0 > kWidestSquare) {
                 if (halfSize != first)
                     CutFaces(cut, centre, first);
@@ -169,8 +176,12 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
         }
     }
     for (const Face& f : cut)
-        if (!f.kept)
+        if (!f.kept) {
             ++counts.redundant;
+            counts.dropped.push_back({f.source, FaceCutReport::Why::Outside});
+        }
+    std::stable_sort(counts.dropped.begin(), counts.dropped.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     int kept = 0;
     for (const Face& f : cut)
         kept += f.kept ? 1 : 0;
@@ -187,6 +198,28 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
         brush.name = faces.faces.back().texture;
     if (report)
         *report = counts;
+}
+
+std::string UnusableBrushReason(const CKeldoBrush& brush, const FaceCutReport& report) {
+    if (brush.polyCount < 4)
+        return "fewer than 4 faces are left";
+    if (!report.closed)
+        return "its faces do not enclose a solid";
+    // The volume from the faces' areas, each polygon a fan about its first corner.
+    double volume = 0.0;
+    double extent = 0.0;
+    for (int i = 0; i < brush.polyCount; ++i) {
+        const CKeldoPoly& p = brush.polys[i];
+        for (int v = 1; v + 1 < p.vertexCount; ++v)
+            volume += Dot(p.vertices[0], Cross(p.vertices[v], p.vertices[v + 1])) / 6.0;
+        for (int v = 0; v < p.vertexCount; ++v)
+            extent = std::max({extent, std::fabs(p.vertices[v].x), std::fabs(p.vertices[v].y),
+                               std::fabs(p.vertices[v].z)});
+    }
+    // Volume well below the rounding of the corners' coordinates is none.
+    if (!(std::fabs(volume) > 1e-6 * (extent + 1.0)))
+        return "it has no volume";
+    return {};
 }
 
 } // namespace keldo

@@ -74,7 +74,8 @@ private slots:
         QVERIFY(app.InitInstance({"--no-splash", level, missing, map, bad}));
         QCOMPARE(seen->messages, (std::vector<std::string>{
                                      "Cannot open " + missing.toStdString() + ": No such file or directory",
-                                     "Cannot open " + bad.toStdString() + ": Problem Parsing file"}));
+                                     "Cannot open " + bad.toStdString() +
+                                         ": line 1: expected \"{\" to open the world entity, found \"worldspawn\""}));
         CMainFrame* frame = app.mainFrame();
         QCOMPARE(frame->mdiArea()->subWindowList().size(), 2);
 
