@@ -38,7 +38,7 @@ const std::vector<ToolCommand>& Commands() {
          "read a Quake .map file into a new or existing level, all of it or nothing", RunImportMap,
          "  -o OUT.kld        the level to write (required)\n"
          "  --into LEVEL.kld  append the map to this level (default: to a new level)\n" KELDO_QUIET_OPTION
-         "A file that cannot be parsed is refused with its line (\"IN.map: line N: expected X\")\n"
+         "\nA file that cannot be parsed is refused with its line (\"IN.map: line N: expected X\")\n"
          "and nothing is written; what the import leaves out (faces without a plane or touching\n"
          "nothing, brushes that enclose no solid) is a warning with its line on standard error.\n"},
         {"export-3dm", "LEVEL.kld OUT.3dm [--optimal] [--water] [-q]",
