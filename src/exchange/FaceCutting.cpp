@@ -49,7 +49,9 @@ struct Face {
 // Cuts each face's square, centred near the brush and reaching halfSize, down by the other
 // planes; a face left entirely in front of another plane, or without area, is not kept.
 void CutFaces(std::vector<Face>& cut, const Vector3& centre, double halfSize) {
+    constexpr size_t kFewFaces = 32;
     CKeldoPoly back;
+    std::vector<size_t> order;
     for (size_t j = 0; j < cut.size(); ++j) {
         const FaceTexture alignment = cut[j].poly.texture;
         const int colour = cut[j].poly.colour;
@@ -72,7 +74,22 @@ void CutFaces(std::vector<Face>& cut, const Vector3& centre, double halfSize) {
             radius += 1e-9 * (radius + 1.0);
         };
         measure(cut[j].poly);
-        for (size_t i = 0; i < cut.size() && cut[j].kept; ++i) {
+        // A brush of many faces cuts each square first by the planes nearest its own in
+        // direction, its likely neighbours, so that it is small before the rest are tried.
+        order.clear();
+        if (cut.size() > kFewFaces) {
+            for (size_t i = 0; i < cut.size(); ++i)
+                order.push_back(i);
+            const Vector3 n = cut[j].plane.normal;
+            auto nearer = [&](size_t a, size_t b) { return Dot(cut[a].plane.normal, n) > Dot(cut[b].plane.normal, n); };
+            std::nth_element(order.begin(), order.begin() + kFewFaces, order.end(), nearer);
+            order.resize(kFewFaces);
+            for (size_t i = 0; i < cut.size(); ++i)
+                order.push_back(i);
+        }
+        const size_t steps = order.empty() ? cut.size() : order.size();
+        for (size_t k = 0; k < steps && cut[j].kept; ++k) {
+            const size_t i = order.empty() ? k : order[k];
             if (i == j || cut[i].plane.Distance(middle) < -radius - PLANE_EPSILON)
                 continue;
             const int side = ClassifyPolygon(cut[i].plane, cut[j].poly);
@@ -104,6 +121,19 @@ bool Closed(const std::vector<Face>& cut) {
                 return false;
         }
     }
+    return true;
+}
+
+// Every face of an open brush keeps part of the edge of its starting square, which lies
+// halfSize or more from the centre; the faces of a closed one lie well inside. This holds
+// where a face of more corners than a polygon keeps (a fine sphere's pole) had corners
+// dropped, which leaves later corners on fewer than two other planes.
+bool InsideTheSquares(const std::vector<Face>& cut, const Vector3& centre, double halfSize) {
+    for (const Face& f : cut)
+        if (f.kept)
+            for (int v = 0; v < f.poly.vertexCount; ++v)
+                if (!(Length(f.poly.vertices[v] - centre) < 0.5 * halfSize))
+                    return false;
     return true;
 }
 
@@ -164,7 +194,7 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
         const double first = SquareHalfSizeFor(lo, hi);
         for (double halfSize = first;; halfSize *= 16.0) {
             CutFaces(cut, centre, halfSize);
-            if (Closed(cut)) {
+            if (Closed(cut) || InsideTheSquares(cut, centre, halfSize)) {
                 counts.closed = true;
                 break;
             }

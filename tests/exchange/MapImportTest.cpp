@@ -265,8 +265,12 @@ TEST(FaceCutting, BrushOfManyFacesGrowsItsStore) {
     ASSERT_EQ(r.map.world.brushes.size(), 1u);
     ASSERT_EQ(r.map.world.brushes[0].faces.size(), size_t(sides + 2));
     CKeldoBrush brush;
-    BuildBrushFromFaces(r.map.world.brushes[0], brush);
+    FaceCutReport report;
+    BuildBrushFromFaces(r.map.world.brushes[0], brush, &report);
     ASSERT_EQ(brush.polyCount, sides + 2);
+    // Closed, though its caps lost corners: the import takes it.
+    EXPECT_TRUE(report.closed);
+    EXPECT_EQ(UnusableBrushReason(brush, report), "");
     // The caps would need 150 corners; the polygon record keeps 32 of them, so only the sides
     // are checked for closure: each is a rectangle standing from height 0 to 64 (the editor's y)
     // with its corners on the circle of radius 512, and together they close around the axis
