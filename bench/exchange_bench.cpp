@@ -10,9 +10,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -151,7 +151,8 @@ MapBrush FineSphere(int faces, bool spiral) {
             for (int j = 0; j < 2 * bands; ++j) {
                 const double phi = std::numbers::pi * j / bands;
                 b.faces.push_back(TangentFace(
-                    {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)}, 256.0));
+                    {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)},
+                    256.0));
             }
         }
         b.faces.push_back(TangentFace({0, 1, 0}, 256.0));

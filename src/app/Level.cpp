@@ -72,9 +72,10 @@ std::unique_ptr<CKELDODoc> CLevel::ImportDocument(const std::string& path, std::
             // What was left out is told as the level opens, as a level file's problems are:
             // the count, and the list as the details.
             if (!warnings.empty()) {
-                std::string problem = path + ": " + std::to_string(warnings.size()) +
-                                      (warnings.size() == 1 ? " warning" : " warnings") +
-                                      ": faces and brushes that enclose no solid were left out (see the details).\n\n";
+                std::string problem =
+                    path + ": " + std::to_string(warnings.size()) +
+                    (warnings.size() == 1 ? " warning" : " warnings") +
+                    ": faces and brushes that enclose no solid were left out (see the details).\n\n";
                 for (const MapWarning& w : warnings)
                     problem += FormatMapWarning(path, w) + "\n";
                 doc->warnings.push_back(std::move(problem));

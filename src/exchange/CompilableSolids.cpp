@@ -223,7 +223,8 @@ bool CutClosedPiece(const std::vector<Face>& piece, const Plane& plane, const Fa
     out.clear();
     std::vector<Vector3> scratch;
     Face cutFace = PlaneFace(plane, fill, Kind::Cut);
-    cutFace.polygon = SquareInPlane(plane, (extent.min + extent.max) * 0.5, Length(extent.max - extent.min) + 64.0);
+    cutFace.polygon =
+        SquareInPlane(plane, (extent.min + extent.max) * 0.5, Length(extent.max - extent.min) + 64.0);
     for (const Face& f : piece) {
         double lo = INFINITY, hi = -INFINITY;
         for (const Vector3& v : f.polygon) {
@@ -346,7 +347,8 @@ std::vector<std::vector<FaceLine>> CompilableSolids(std::vector<FaceLine> lines,
         Work w = std::move(stack.back());
         stack.pop_back();
         bool closed = false;
-        std::vector<Face> kept = w.cut ? WithArea(std::move(w.faces)) : Bounded(std::move(w.faces), w.box, fill, closed);
+        std::vector<Face> kept =
+            w.cut ? WithArea(std::move(w.faces)) : Bounded(std::move(w.faces), w.box, fill, closed);
         if (kept.empty()) {
             ++c.dropped;
             continue;

@@ -81,7 +81,9 @@ void CutFaces(std::vector<Face>& cut, const Vector3& centre, double halfSize) {
             for (size_t i = 0; i < cut.size(); ++i)
                 order.push_back(i);
             const Vector3 n = cut[j].plane.normal;
-            auto nearer = [&](size_t a, size_t b) { return Dot(cut[a].plane.normal, n) > Dot(cut[b].plane.normal, n); };
+            auto nearer = [&](size_t a, size_t b) {
+                return Dot(cut[a].plane.normal, n) > Dot(cut[b].plane.normal, n);
+            };
             std::nth_element(order.begin(), order.begin() + kFewFaces, order.end(), nearer);
             order.resize(kFewFaces);
             for (size_t i = 0; i < cut.size(); ++i)
@@ -243,8 +245,8 @@ std::string UnusableBrushReason(const CKeldoBrush& brush, const FaceCutReport& r
         for (int v = 1; v + 1 < p.vertexCount; ++v)
             volume += Dot(p.vertices[0], Cross(p.vertices[v], p.vertices[v + 1])) / 6.0;
         for (int v = 0; v < p.vertexCount; ++v)
-            extent = std::max({extent, std::fabs(p.vertices[v].x), std::fabs(p.vertices[v].y),
-                               std::fabs(p.vertices[v].z)});
+            extent = std::max(
+                {extent, std::fabs(p.vertices[v].x), std::fabs(p.vertices[v].y), std::fabs(p.vertices[v].z)});
     }
     // Volume well below the rounding of the corners' coordinates is none.
     if (!(std::fabs(volume) > 1e-6 * (extent + 1.0)))

@@ -101,7 +101,8 @@ bool BuildImportedBrush(const MapBrush& faces, CKeldoBrush& brush, std::vector<M
 } // namespace
 
 std::string FormatMapWarning(const std::string& name, const MapWarning& warning) {
-    return (name.empty() ? std::string() : name + ": ") + "line " + FormatInt(warning.line) + ": warning: " + warning.text;
+    return (name.empty() ? std::string() : name + ": ") + "line " + FormatInt(warning.line) +
+           ": warning: " + warning.text;
 }
 
 bool AppendParsedMap(CKELDODoc& doc, const ParsedMap& map, std::vector<MapWarning>* warnings) {
@@ -137,7 +138,8 @@ bool AppendParsedMap(CKELDODoc& doc, const ParsedMap& map, std::vector<MapWarnin
     return added;
 }
 
-bool ImportMap(CKELDODoc& doc, const std::string& path, std::string* error, std::vector<MapWarning>* warnings) {
+bool ImportMap(CKELDODoc& doc, const std::string& path, std::string* error,
+               std::vector<MapWarning>* warnings) {
     const auto text = ReadWholeFile(path, error);
     if (!text)
         return false;
@@ -165,9 +167,10 @@ bool ImportMap(CKELDODoc& doc, const std::string& path, Prompts& prompts) {
         std::string details;
         for (const MapWarning& w : warnings)
             details += FormatMapWarning(path, w) + "\n";
-        prompts.MessageWithDetails("Imported " + path + " with " + FormatInt(static_cast<long long>(warnings.size())) +
-                                       (warnings.size() == 1 ? " warning" : " warnings") +
-                                       ": faces and brushes that enclose no solid were left out (see the details).",
+        prompts.MessageWithDetails(
+            "Imported " + path + " with " + FormatInt(static_cast<long long>(warnings.size())) +
+                (warnings.size() == 1 ? " warning" : " warnings") +
+                ": faces and brushes that enclose no solid were left out (see the details).",
             details);
     }
     return true;

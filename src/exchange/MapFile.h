@@ -37,7 +37,8 @@ std::string FormatMapWarning(const std::string& name, const MapWarning& warning)
 // parsed, nothing is and error says why ("NAME: line N: expected X"). What the reader left
 // out of a file it parsed (faces without a plane or touching nothing, brushes that enclose
 // no solid) is listed in warnings.
-bool ImportMap(CKELDODoc& doc, const std::string& path, std::string* error, std::vector<MapWarning>* warnings);
+bool ImportMap(CKELDODoc& doc, const std::string& path, std::string* error,
+               std::vector<MapWarning>* warnings);
 // The same, the error or the warnings (their count, and the list as details) shown through
 // prompts. A missing file shows nothing.
 bool ImportMap(CKELDODoc& doc, const std::string& path, Prompts& prompts);
@@ -90,7 +91,7 @@ struct FaceCutReport {
     int redundant = 0; // faces whose plane does not touch the brush, or repeat an earlier plane
     enum class Why { Collinear, Repeated, Outside };
     std::vector<std::pair<size_t, Why>> dropped; // the faces left out, by index, in order
-    bool closed = false; // the faces kept enclose the brush's corners
+    bool closed = false;                         // the faces kept enclose the brush's corners
 };
 
 // Whether a brush built from a .map brush is a closed convex solid; when not, says why

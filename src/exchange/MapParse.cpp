@@ -71,8 +71,9 @@ public:
 private:
     [[noreturn]] void Fail(const std::string& expected) {
         const bool atEnd = tok_.token().empty() && !tok_.quoted();
-        throw Unreadable{tok_.line(), expected + ", found " + (atEnd ? std::string("the end of the file")
-                                                                     : Quoted(tok_.token()))};
+        throw Unreadable{tok_.line(),
+                         expected + ", found " +
+                             (atEnd ? std::string("the end of the file") : Quoted(tok_.token()))};
     }
 
     void ExpectWord(std::string_view word, const std::string& expected) {
@@ -130,8 +131,8 @@ private:
 
     void ReadBrush(MapBrush& brush) {
         brush.line = tok_.line();
-        const std::string close = "\"(\" to start a face or \"}\" to close the brush opened on line " +
-                                  FormatInt(brush.line);
+        const std::string close =
+            "\"(\" to start a face or \"}\" to close the brush opened on line " + FormatInt(brush.line);
         Next(close);
         while (!tok_.Is("}")) {
             ExpectWord("(", close);

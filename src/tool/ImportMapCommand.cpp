@@ -1,13 +1,12 @@
 #include "exchange/MapFile.h"
 
-#include <cstdio>
 #include "tool/LevelFiles.h"
 #include "tool/Subcommands.h"
 #include "tool/ToolCommand.h"
 #include "tool/ToolOutput.h"
+#include <cstdio>
 
 namespace keldo::tool {
-
 
 // keldo-tool import-map IN.map [--into LEVEL.kld] -o OUT.kld: the .map file's brushes and
 // entities appended to a new level, or to LEVEL.kld as opened, saved as OUT.kld; all of the
@@ -32,7 +31,8 @@ int RunImportMap(const std::vector<std::string>& args) {
     std::string error;
     std::vector<MapWarning> warnings;
     if (!ImportMap(*doc, in, &error, &warnings))
-        return BadInput("import-map", "cannot import " + (error.empty() ? in + ": the file cannot be read" : error));
+        return BadInput("import-map",
+                        "cannot import " + (error.empty() ? in + ": the file cannot be read" : error));
     for (const MapWarning& w : warnings)
         std::fprintf(stderr, "%s\n", FormatMapWarning(in, w).c_str());
     if (!SaveLevel("import-map", *doc, out))

@@ -191,7 +191,8 @@ TEST(ExchangeCommands, ImportMapMakesOrExtendsALevel) {
     r = Tool("import-map " + dir.File("odd.map") + " -o " + dir.File("odd.kld"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, dir.File("odd.map") + ": line " +
-                         std::to_string(1 + std::count(map.begin(), map.begin() + map.find("( 0 0 0 ) ( 1 1 1 )"), '\n')) +
+                         std::to_string(1 + std::count(map.begin(),
+                                                       map.begin() + map.find("( 0 0 0 ) ( 1 1 1 )"), '\n')) +
                          ": warning: face left out: its three points lie on one line\n");
     EXPECT_EQ(CKELDODoc::Open(dir.File("odd.kld"))->CountBrushes(), 1);
     EXPECT_EQ(Tool("import-map " + dir.File("missing.map") + " -o " + dir.File("m.kld")).status, 1);
