@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace keldo {
 
@@ -99,6 +100,7 @@ bool MakePolyhedron(std::vector<Face>& faces, const Box& bounds) {
     const Vector3 centre = (bounds.min + bounds.max) * 0.5;
     const double half = Length(bounds.max - bounds.min) + 64.0;
     std::vector<Vector3> scratch;
+    std::vector<std::pair<double, size_t>> nearness; // minus the cosine to the face's normal
     for (size_t i = 0; i < faces.size(); ++i) {
         std::vector<Vector3>& poly = faces[i].polygon;
         poly = SquareInPlane(faces[i].line.plane, centre, half);
@@ -108,16 +110,14 @@ bool MakePolyhedron(std::vector<Face>& faces, const Box& bounds) {
         Reach reach(poly);
         std::vector<size_t> order;
         if (faces.size() > kFewFaces) {
-            order.resize(faces.size());
-            for (size_t j = 0; j < faces.size(); ++j)
-                order[j] = j;
             const Vector3 n = faces[i].line.plane.normal;
-            auto nearer = [&](size_t a, size_t b) {
-                return Dot(faces[a].line.plane.normal, n) > Dot(faces[b].line.plane.normal, n);
-            };
-            std::nth_element(order.begin(), order.begin() + kFewFaces, order.end(), nearer);
-            order.resize(kFewFaces);
-            std::sort(order.begin(), order.end(), nearer);
+            nearness.clear();
+            for (size_t j = 0; j < faces.size(); ++j)
+                nearness.push_back({-Dot(faces[j].line.plane.normal, n), j});
+            std::nth_element(nearness.begin(), nearness.begin() + kFewFaces, nearness.end());
+            std::sort(nearness.begin(), nearness.begin() + kFewFaces);
+            for (size_t k = 0; k < kFewFaces; ++k)
+                order.push_back(nearness[k].second);
             for (size_t j = 0; j < faces.size(); ++j)
                 order.push_back(j);
         }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace keldo {
@@ -52,6 +53,7 @@ void CutFaces(std::vector<Face>& cut, const Vector3& centre, double halfSize) {
     constexpr size_t kFewFaces = 32;
     CKeldoPoly back;
     std::vector<size_t> order;
+    std::vector<std::pair<double, size_t>> nearness; // minus the cosine to the face's normal
     for (size_t j = 0; j < cut.size(); ++j) {
         const FaceTexture alignment = cut[j].poly.texture;
         const int colour = cut[j].poly.colour;
@@ -78,14 +80,13 @@ void CutFaces(std::vector<Face>& cut, const Vector3& centre, double halfSize) {
         // direction, its likely neighbours, so that it is small before the rest are tried.
         order.clear();
         if (cut.size() > kFewFaces) {
-            for (size_t i = 0; i < cut.size(); ++i)
-                order.push_back(i);
             const Vector3 n = cut[j].plane.normal;
-            auto nearer = [&](size_t a, size_t b) {
-                return Dot(cut[a].plane.normal, n) > Dot(cut[b].plane.normal, n);
-            };
-            std::nth_element(order.begin(), order.begin() + kFewFaces, order.end(), nearer);
-            order.resize(kFewFaces);
+            nearness.clear();
+            for (size_t i = 0; i < cut.size(); ++i)
+                nearness.push_back({-Dot(cut[i].plane.normal, n), i});
+            std::nth_element(nearness.begin(), nearness.begin() + kFewFaces, nearness.end());
+            for (size_t k = 0; k < kFewFaces; ++k)
+                order.push_back(nearness[k].second);
             for (size_t i = 0; i < cut.size(); ++i)
                 order.push_back(i);
         }
@@ -196,7 +197,7 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
         const double first = SquareHalfSizeFor(lo, hi);
         for (double halfSize = first;; halfSize *= 16.0) {
             CutFaces(cut, centre, halfSize);
-            if (Closed(cut) || InsideTheSquares(cut, centre, halfSize)) {
+            if (InsideTheSquares(cut, centre, halfSize) || Closed(cut)) {
                 counts.closed = true;
                 break;
             }
