@@ -63,16 +63,28 @@ std::unique_ptr<CKELDODoc> CLevel::ImportDocument(const std::string& path, std::
     std::string why;
     const auto text = ReadWholeFile(path, &why);
     if (text) {
-        const MapParseResult parsed = ParseMapText(*text);
+        const MapParseResult parsed = ParseMapText(*text, path);
         if (parsed.ok) {
             auto doc = NewDocument();
-            AppendParsedMap(*doc, parsed.map);
+            std::vector<MapWarning> warnings;
+            AppendParsedMap(*doc, parsed.map, &warnings);
             doc->LoadLevelTextures(QFileInfo(QString::fromStdString(path)).absolutePath().toStdString());
+            // What was left out is told as the level opens, as a level file's problems are:
+            // the count, and the list as the details.
+            if (!warnings.empty()) {
+                std::string problem =
+                    path + ": " + std::to_string(warnings.size()) +
+                    (warnings.size() == 1 ? " warning" : " warnings") +
+                    ": faces and brushes that enclose no solid were left out (see the details).\n\n";
+                for (const MapWarning& w : warnings)
+                    problem += FormatMapWarning(path, w) + "\n";
+                doc->warnings.push_back(std::move(problem));
+            }
             // As a level that was opened: its world is built, and it is a change to save.
             doc->BuildOpenedWorld();
             return doc;
         }
-        why = path + ": " + parsed.message;
+        why = parsed.message;
     }
     if (error)
         *error = why;

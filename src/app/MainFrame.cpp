@@ -473,8 +473,14 @@ CLevel* CMainFrame::AddLevel(std::unique_ptr<CKELDODoc> doc) {
     // Told once the windows are up: a level named on the command line comes before them.
     if (std::vector<std::string> problems = level->OpenProblems(); !problems.empty())
         QTimer::singleShot(0, this, [this, problems] {
-            for (const std::string& problem : problems)
-                prompts_->MessageBox(problem);
+            for (const std::string& problem : problems) {
+                // A problem with a list behind a blank line shows the list as details.
+                const size_t list = problem.find("\n\n");
+                if (list == std::string::npos)
+                    prompts_->MessageBox(problem);
+                else
+                    prompts_->MessageWithDetails(problem.substr(0, list), problem.substr(list + 2));
+            }
         });
     return level;
 }

@@ -46,6 +46,12 @@ void QtPrompts::MessageBox(const std::string& text) {
     QMessageBox::information(parent_, "KELDO", QString::fromStdString(text));
 }
 
+void QtPrompts::MessageWithDetails(const std::string& text, const std::string& details) {
+    QMessageBox box(QMessageBox::Warning, "KELDO", QString::fromStdString(text), QMessageBox::Ok, parent_);
+    box.setDetailedText(QString::fromStdString(details));
+    box.exec();
+}
+
 bool QtPrompts::RunBoxDialog(BoxValues& v) {
     return RunBoxDialogQt(parent_, v);
 }

@@ -19,6 +19,7 @@ public:
     explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
 
     void MessageBox(const std::string& text) override;
+    void MessageWithDetails(const std::string& text, const std::string& details) override;
     std::optional<std::string> OpenFile(const FileDialogOptions& options) override;
     std::optional<std::string> SaveFile(const FileDialogOptions& options) override;
     std::optional<Colour> ChooseColour(Colour initial) override;

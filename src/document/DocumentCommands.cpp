@@ -182,8 +182,11 @@ void CKELDODoc::OnImportMap() {
     ChangeRecorder change(*this, "Import Map", ChangeRecorder::kEntities);
     const int brushesBefore = CountBrushes();
     const size_t entitiesBefore = entities.size();
-    ImportMap(*this, *path, prompts());
-    // What was read stays even when the file failed part way, and it is the level's now.
+    // A file that cannot be read adds nothing, and there is nothing to undo.
+    if (!ImportMap(*this, *path, prompts())) {
+        change.Discard();
+        return;
+    }
     if (CountBrushes() == brushesBefore && entities.size() == entitiesBefore)
         return;
     SetModifiedFlag();

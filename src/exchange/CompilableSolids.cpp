@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace keldo {
 
@@ -16,6 +17,8 @@ constexpr double kSameDistance = PLANE_EPSILON;
 constexpr double kLeastClosingArea = 1.0;
 // Cuts of one piece in two before its faces are written as they are.
 constexpr int kMostCuts = 24;
+// Faces beyond this many are cut first by the planes nearest their own in direction.
+constexpr size_t kFewFaces = 32;
 
 enum class Kind {
     Own,    // a face of the piece as handed over
@@ -76,19 +79,56 @@ Clip ClipBehind(std::vector<Vector3>& poly, const Plane& plane, std::vector<Vect
     return Clip::Kept;
 }
 
+// A sphere holding the polygon: a plane it lies wholly behind cannot cut the polygon.
+struct Reach {
+    Vector3 centre;
+    double radius = 0.0;
+    explicit Reach(const std::vector<Vector3>& poly) {
+        for (const Vector3& v : poly)
+            centre += v;
+        centre = centre * (1.0 / static_cast<double>(std::max<size_t>(poly.size(), 1)));
+        for (const Vector3& v : poly)
+            radius = std::max(radius, Length(v - centre));
+        radius += 1e-9 * (radius + 1.0); // rounding of the centre and the lengths
+    }
+    bool WhollyBehind(const Plane& plane) const { return plane.Distance(centre) < -radius - PLANE_EPSILON; }
+};
+
 // Cuts each face's square down by the other planes, keeping what lies behind them. Answers
 // false when two faces are one plane facing opposite ways: the piece is flat.
 bool MakePolyhedron(std::vector<Face>& faces, const Box& bounds) {
     const Vector3 centre = (bounds.min + bounds.max) * 0.5;
     const double half = Length(bounds.max - bounds.min) + 64.0;
     std::vector<Vector3> scratch;
+    std::vector<std::pair<double, size_t>> nearness; // minus the cosine to the face's normal
     for (size_t i = 0; i < faces.size(); ++i) {
         std::vector<Vector3>& poly = faces[i].polygon;
         poly = SquareInPlane(faces[i].line.plane, centre, half);
-        for (size_t j = 0; j < faces.size() && poly.size() >= 3; ++j) {
-            if (j == i)
+        // Most planes lie far from most faces: a test of the polygon's sphere settles them,
+        // which makes a piece of many faces quick once the planes nearest in direction (its
+        // likely neighbours) have cut the square down to about the face.
+        Reach reach(poly);
+        std::vector<size_t> order;
+        if (faces.size() > kFewFaces) {
+            const Vector3 n = faces[i].line.plane.normal;
+            nearness.clear();
+            for (size_t j = 0; j < faces.size(); ++j)
+                nearness.push_back({-Dot(faces[j].line.plane.normal, n), j});
+            std::nth_element(nearness.begin(), nearness.begin() + kFewFaces, nearness.end());
+            std::sort(nearness.begin(), nearness.begin() + kFewFaces);
+            for (size_t k = 0; k < kFewFaces; ++k)
+                order.push_back(nearness[k].second);
+            for (size_t j = 0; j < faces.size(); ++j)
+                order.push_back(j);
+        }
+        for (size_t k = 0; k < (order.empty() ? faces.size() : order.size()) && poly.size() >= 3; ++k) {
+            const size_t j = order.empty() ? k : order[k];
+            if (j == i || reach.WhollyBehind(faces[j].line.plane))
                 continue;
-            switch (ClipBehind(poly, faces[j].line.plane, scratch)) {
+            const Clip clip = ClipBehind(poly, faces[j].line.plane, scratch);
+            if (clip == Clip::Kept)
+                reach = Reach(poly);
+            switch (clip) {
             case Clip::Gone:
                 poly.clear();
                 break;
@@ -164,6 +204,60 @@ std::vector<Face> Bounded(std::vector<Face> faces, const Box& bounds, const Face
     if (kept.size() < 4)
         return {};
     return kept;
+}
+
+// The faces of a piece that have area; none when fewer than four do.
+std::vector<Face> WithArea(std::vector<Face> faces) {
+    std::erase_if(faces, [](const Face& f) { return !HasArea(f); });
+    if (faces.size() < 4)
+        faces.clear();
+    return faces;
+}
+
+// The part of a closed convex piece (its faces' polygons made) behind the plane: each face's
+// polygon cut by the plane, and the plane's own face, the square cut by the faces that reach
+// across it. Only the faces along the cut are touched again, so cutting a piece of many faces
+// over and over costs little more than reading them. False when a face lies in the plane.
+bool CutClosedPiece(const std::vector<Face>& piece, const Plane& plane, const FaceTexture& fill,
+                    const Box& extent, std::vector<Face>& out) {
+    out.clear();
+    std::vector<Vector3> scratch;
+    Face cutFace = PlaneFace(plane, fill, Kind::Cut);
+    cutFace.polygon =
+        SquareInPlane(plane, (extent.min + extent.max) * 0.5, Length(extent.max - extent.min) + 64.0);
+    for (const Face& f : piece) {
+        double lo = INFINITY, hi = -INFINITY;
+        for (const Vector3& v : f.polygon) {
+            const double d = plane.Distance(v);
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+        if (lo <= PLANE_EPSILON && hi >= -PLANE_EPSILON && cutFace.polygon.size() >= 3) {
+            switch (ClipBehind(cutFace.polygon, f.line.plane, scratch)) {
+            case Clip::Gone:
+                cutFace.polygon.clear();
+                break;
+            case Clip::Kept:
+                break;
+            default:
+                return false;
+            }
+        }
+        Face half = f;
+        switch (ClipBehind(half.polygon, plane, scratch)) {
+        case Clip::Gone:
+            continue;
+        case Clip::Kept:
+            half.area = Area(half.polygon);
+            out.push_back(std::move(half));
+            break;
+        default:
+            return false;
+        }
+    }
+    cutFace.area = cutFace.polygon.size() >= 3 ? Area(cutFace.polygon) : 0.0;
+    out.push_back(std::move(cutFace));
+    return true;
 }
 
 // Whether the planes (normals out of the piece) enclose a bounded space: no direction leads
@@ -246,13 +340,15 @@ std::vector<std::vector<FaceLine>> CompilableSolids(std::vector<FaceLine> lines,
         std::vector<Face> faces;
         Box box;
         int cuts;
+        bool cut = false; // the faces are a closed piece's half, their polygons made
     };
     std::vector<Work> stack{{std::move(faces), bounds, 0}};
     while (!stack.empty()) {
         Work w = std::move(stack.back());
         stack.pop_back();
         bool closed = false;
-        std::vector<Face> kept = Bounded(std::move(w.faces), w.box, fill, closed);
+        std::vector<Face> kept =
+            w.cut ? WithArea(std::move(w.faces)) : Bounded(std::move(w.faces), w.box, fill, closed);
         if (kept.empty()) {
             ++c.dropped;
             continue;
@@ -273,15 +369,22 @@ std::vector<std::vector<FaceLine>> CompilableSolids(std::vector<FaceLine> lines,
             if (std::round(middle) - lo > 0.5 && hi - std::round(middle) > 0.5)
                 middle = std::round(middle);
             ++c.split;
+            const bool anyCloser =
+                std::any_of(kept.begin(), kept.end(), [](const Face& f) { return f.kind == Kind::Closer; });
             for (int side = 0; side < 2; ++side) {
                 Plane p;
                 p.normal = AlongAxis(axis, side ? -1.0 : 1.0);
                 p.d = side ? middle : -middle;
                 Work half{{}, extent, w.cuts + 1};
-                for (const Face& f : kept)
-                    if (f.kind != Kind::Closer) // the halves are closed again as they need
-                        half.faces.push_back(f);
-                half.faces.push_back(PlaneFace(p, fill, Kind::Cut));
+                if (!anyCloser && CutClosedPiece(kept, p, fill, extent, half.faces)) {
+                    half.cut = true;
+                } else {
+                    half.faces.clear();
+                    for (const Face& f : kept)
+                        if (f.kind != Kind::Closer) // the halves are closed again as they need
+                            half.faces.push_back(f);
+                    half.faces.push_back(PlaneFace(p, fill, Kind::Cut));
+                }
                 stack.push_back(std::move(half));
             }
             continue;

@@ -10,6 +10,7 @@
 #include <deque>
 #include <optional>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 namespace keldo {
@@ -101,31 +102,62 @@ private:
         return list.head;
     }
 
+    // A sphere around a polygon: a plane it lies wholly behind has the polygon behind it.
+    struct Reach {
+        Vector3 centre;
+        double radius = 0.0;
+    };
+
+    static Reach ReachOf(const CKeldoPoly& poly) {
+        Reach r;
+        for (int i = 0; i < poly.vertexCount; ++i)
+            r.centre += poly.vertices[i];
+        r.centre = r.centre * (1.0 / std::max(poly.vertexCount, 1));
+        for (int i = 0; i < poly.vertexCount; ++i)
+            r.radius = std::max(r.radius, Length(poly.vertices[i] - r.centre));
+        r.radius += 1e-9 * (r.radius + 1.0) + PLANE_EPSILON; // rounding, and the plane's tolerance
+        return r;
+    }
+
+    // A valid polygon of a list, with the entry it belongs to.
+    struct Polygon {
+        const BspNode* entry;
+        const BspNode* node;
+        Reach reach;
+    };
+
     // The entry whose plane cuts fewest other polygons among those with something in front of
     // it; none when every polygon lies behind or in the plane of every other: a convex piece.
+    // Polygons far behind a candidate's plane are settled by their spheres, and a candidate
+    // stops being counted once it cannot beat the best, so a list of many faces is chosen
+    // from quickly.
     BspNode* ChooseSplitter(BspNode* list) {
+        polygons_.clear();
+        for (BspNode* entry = list; entry; entry = entry->next)
+            for (BspNode* p = entry; p; p = p->coplanar)
+                if (p->nValid)
+                    polygons_.push_back({entry, p, ReachOf(p->poly)});
         BspNode* best = nullptr;
         long long bestScore = kNoSplitterScore;
         for (BspNode* candidate = list; candidate; candidate = candidate->next) {
             long long front = 0, spanning = 0;
-            for (BspNode* entry = list; entry; entry = entry->next) {
-                if (entry == candidate)
+            const Plane& plane = candidate->plane;
+            for (const Polygon& p : polygons_) {
+                if (p.entry == candidate || plane.Distance(p.reach.centre) < -p.reach.radius)
                     continue;
-                for (BspNode* p = entry; p; p = p->coplanar) {
-                    if (!p->nValid)
-                        continue;
-                    switch (ClassifyPolygon(candidate->plane, p->poly)) {
-                    case POLY_FRONT:
-                    case POLY_COPLANAR_SAME:
-                        ++front;
-                        break;
-                    case POLY_SPANNING:
-                        ++spanning;
-                        break;
-                    default:
-                        break;
-                    }
+                switch (ClassifyPolygon(plane, p.node->poly)) {
+                case POLY_FRONT:
+                case POLY_COPLANAR_SAME:
+                    ++front;
+                    break;
+                case POLY_SPANNING:
+                    ++spanning;
+                    break;
+                default:
+                    break;
                 }
+                if (spanning * 100 >= bestScore)
+                    break; // no better than the best
             }
             if (front == 0 && spanning == 0)
                 continue;
@@ -313,7 +345,10 @@ private:
         BspNode* added = Fragment(poly, *cap, cap->flipped);
         added->isLeaf = 1;
         last->next = added;
-        for (BspNode* a = leaf; a; a = a->next)
+        // The first cap settles every pair of the leaf's polygons; after it every polygon lies
+        // behind every other's plane, and only the new cap's plane can trim the rest.
+        const bool first = cappedLeaves_.insert(leaf).second;
+        for (BspNode* a = first ? leaf : added; a; a = first ? a->next : nullptr)
             for (BspNode* b = leaf; b; b = b->next) {
                 if (a == b)
                     continue;
@@ -404,6 +439,8 @@ private:
     Box bounds_;
     FaceTexture fill_;
     std::deque<BspNode> arena_;
+    std::vector<Polygon> polygons_; // ChooseSplitter's, kept for their storage
+    std::unordered_set<const BspNode*> cappedLeaves_;
 };
 
 } // namespace

@@ -16,4 +16,10 @@ class CKeldoBrush;
 void WriteConvexPieces(CConstructiveBsp& world, const CKeldoBrush& brush, bool valve220, std::string& out,
                        SolidCounts* counts = nullptr);
 
+// Writes a convex brush that nothing carves as it is: its faces, in their order, as one brush
+// block (or, past kMaxSolidFaces faces, as the blocks CompilableSolids cuts it into). Answers
+// false, writing nothing, when the brush is not convex and needs WriteConvexPieces.
+bool WriteConvexBrush(const CKeldoBrush& brush, bool valve220, std::string& out,
+                      SolidCounts* counts = nullptr);
+
 } // namespace keldo

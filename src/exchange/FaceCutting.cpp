@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace keldo {
@@ -42,13 +43,17 @@ struct Face {
     CKeldoPoly poly;
     Plane plane;
     PlanePoints points; // as the file gave them
+    size_t source = 0;  // the face's index in the file's brush
     bool kept = true;
 };
 
 // Cuts each face's square, centred near the brush and reaching halfSize, down by the other
 // planes; a face left entirely in front of another plane, or without area, is not kept.
 void CutFaces(std::vector<Face>& cut, const Vector3& centre, double halfSize) {
+    constexpr size_t kFewFaces = 32;
     CKeldoPoly back;
+    std::vector<size_t> order;
+    std::vector<std::pair<double, size_t>> nearness; // minus the cosine to the face's normal
     for (size_t j = 0; j < cut.size(); ++j) {
         const FaceTexture alignment = cut[j].poly.texture;
         const int colour = cut[j].poly.colour;
@@ -56,13 +61,45 @@ void CutFaces(std::vector<Face>& cut, const Vector3& centre, double halfSize) {
         cut[j].poly.texture = alignment;
         cut[j].poly.colour = colour;
         cut[j].kept = true;
-        for (size_t i = 0; i < cut.size() && cut[j].kept; ++i) {
-            if (i == j)
+        // A plane that the polygon's sphere lies wholly behind leaves it as it is: a brush of
+        // many faces is cut quickly once its near planes have made the square small.
+        Vector3 middle;
+        double radius = 0.0;
+        auto measure = [&](const CKeldoPoly& p) {
+            middle = Vector3{};
+            for (int v = 0; v < p.vertexCount; ++v)
+                middle += p.vertices[v];
+            middle = middle * (1.0 / std::max(p.vertexCount, 1));
+            radius = 0.0;
+            for (int v = 0; v < p.vertexCount; ++v)
+                radius = std::max(radius, Length(p.vertices[v] - middle));
+            radius += 1e-9 * (radius + 1.0);
+        };
+        measure(cut[j].poly);
+        // A brush of many faces cuts each square first by the planes nearest its own in
+        // direction, its likely neighbours, so that it is small before the rest are tried.
+        order.clear();
+        if (cut.size() > kFewFaces) {
+            const Vector3 n = cut[j].plane.normal;
+            nearness.clear();
+            for (size_t i = 0; i < cut.size(); ++i)
+                nearness.push_back({-Dot(cut[i].plane.normal, n), i});
+            std::nth_element(nearness.begin(), nearness.begin() + kFewFaces, nearness.end());
+            for (size_t k = 0; k < kFewFaces; ++k)
+                order.push_back(nearness[k].second);
+            for (size_t i = 0; i < cut.size(); ++i)
+                order.push_back(i);
+        }
+        const size_t steps = order.empty() ? cut.size() : order.size();
+        for (size_t k = 0; k < steps && cut[j].kept; ++k) {
+            const size_t i = order.empty() ? k : order[k];
+            if (i == j || cut[i].plane.Distance(middle) < -radius - PLANE_EPSILON)
                 continue;
             const int side = ClassifyPolygon(cut[i].plane, cut[j].poly);
             if (side == POLY_SPANNING) {
                 SplitPolygon(cut[i].plane, cut[j].poly, back);
                 cut[j].poly = back;
+                measure(cut[j].poly);
             } else if (side == POLY_FRONT) {
                 cut[j].kept = false; // a plane that stays outside another face does not touch the brush
             }
@@ -90,6 +127,19 @@ bool Closed(const std::vector<Face>& cut) {
     return true;
 }
 
+// Every face of an open brush keeps part of the edge of its starting square, which lies
+// halfSize or more from the centre; the faces of a closed one lie well inside. This holds
+// where a face of more corners than a polygon keeps (a fine sphere's pole) had corners
+// dropped, which leaves later corners on fewer than two other planes.
+bool InsideTheSquares(const std::vector<Face>& cut, const Vector3& centre, double halfSize) {
+    for (const Face& f : cut)
+        if (f.kept)
+            for (int v = 0; v < f.poly.vertexCount; ++v)
+                if (!(Length(f.poly.vertices[v] - centre) < 0.5 * halfSize))
+                    return false;
+    return true;
+}
+
 // Squares wider than this are not tried: a brush still open at this size is open.
 constexpr double kWidestSquare = 16777216.0;
 
@@ -101,9 +151,11 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
     cut.reserve(faces.faces.size());
     Vector3 lo{INFINITY, INFINITY, INFINITY}, hi{-INFINITY, -INFINITY, -INFINITY};
     BspNode node;
-    for (const MapFace& f : faces.faces) {
+    for (size_t index = 0; index < faces.faces.size(); ++index) {
+        const MapFace& f = faces.faces[index];
         if (!SpansTriangle(f.points)) {
             ++counts.collinear;
+            counts.dropped.push_back({index, FaceCutReport::Why::Collinear});
             continue;
         }
         CKeldoPoly triangle;
@@ -116,6 +168,7 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
             repeated = repeated || SamePlane(earlier.plane, node.plane);
         if (repeated) {
             ++counts.redundant; // the same plane twice would give the solid two equal faces
+            counts.dropped.push_back({index, FaceCutReport::Why::Repeated});
             continue;
         }
         for (const Vector3& p : f.points) {
@@ -123,6 +176,7 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }
         Face& face = cut.emplace_back();
+        face.source = index;
         face.plane = node.plane;
         face.poly.colour = node.poly.colour;
         face.poly.texture = f.alignment;
@@ -143,8 +197,10 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
         const double first = SquareHalfSizeFor(lo, hi);
         for (double halfSize = first;; halfSize *= 16.0) {
             CutFaces(cut, centre, halfSize);
-            if (Closed(cut))
+            if (InsideTheSquares(cut, centre, halfSize) || Closed(cut)) {
+                counts.closed = true;
                 break;
+            }
             if (halfSize * 16.0 > kWidestSquare) {
                 if (halfSize != first)
                     CutFaces(cut, centre, first);
@@ -153,8 +209,12 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
         }
     }
     for (const Face& f : cut)
-        if (!f.kept)
+        if (!f.kept) {
             ++counts.redundant;
+            counts.dropped.push_back({f.source, FaceCutReport::Why::Outside});
+        }
+    std::stable_sort(counts.dropped.begin(), counts.dropped.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     int kept = 0;
     for (const Face& f : cut)
         kept += f.kept ? 1 : 0;
@@ -171,6 +231,28 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
         brush.name = faces.faces.back().texture;
     if (report)
         *report = counts;
+}
+
+std::string UnusableBrushReason(const CKeldoBrush& brush, const FaceCutReport& report) {
+    if (brush.polyCount < 4)
+        return "fewer than 4 faces are left";
+    if (!report.closed)
+        return "its faces do not enclose a solid";
+    // The volume from the faces' areas, each polygon a fan about its first corner.
+    double volume = 0.0;
+    double extent = 0.0;
+    for (int i = 0; i < brush.polyCount; ++i) {
+        const CKeldoPoly& p = brush.polys[i];
+        for (int v = 1; v + 1 < p.vertexCount; ++v)
+            volume += Dot(p.vertices[0], Cross(p.vertices[v], p.vertices[v + 1])) / 6.0;
+        for (int v = 0; v < p.vertexCount; ++v)
+            extent = std::max(
+                {extent, std::fabs(p.vertices[v].x), std::fabs(p.vertices[v].y), std::fabs(p.vertices[v].z)});
+    }
+    // Volume well below the rounding of the corners' coordinates is none.
+    if (!(std::fabs(volume) > 1e-6 * (extent + 1.0)))
+        return "it has no volume";
+    return {};
 }
 
 } // namespace keldo

@@ -69,11 +69,48 @@ bool ExportMap(CKELDODoc& doc, const std::string& path, std::string* error) {
     return ExportMapText(doc, text, error) && WriteFileAtomically(path, text, error);
 }
 
-bool AppendParsedMap(CKELDODoc& doc, const ParsedMap& map) {
+namespace {
+
+std::string FaceDropText(FaceCutReport::Why why) {
+    switch (why) {
+    case FaceCutReport::Why::Collinear:
+        return "face left out: its three points lie on one line";
+    case FaceCutReport::Why::Repeated:
+        return "face left out: its plane is an earlier face's";
+    case FaceCutReport::Why::Outside:
+        return "face left out: its plane does not touch the brush";
+    }
+    return {};
+}
+
+// The brush of the file's faces, or false when it is no closed convex solid; what was left
+// out goes to warnings.
+bool BuildImportedBrush(const MapBrush& faces, CKeldoBrush& brush, std::vector<MapWarning>* warnings) {
+    FaceCutReport report;
+    BuildBrushFromFaces(faces, brush, &report);
+    const std::string unusable = UnusableBrushReason(brush, report);
+    if (warnings) {
+        for (const auto& [index, why] : report.dropped)
+            warnings->push_back({faces.faces[index].line, FaceDropText(why)});
+        if (!unusable.empty())
+            warnings->push_back({faces.line, "brush left out: " + unusable});
+    }
+    return unusable.empty();
+}
+
+} // namespace
+
+std::string FormatMapWarning(const std::string& name, const MapWarning& warning) {
+    return (name.empty() ? std::string() : name + ": ") + "line " + FormatInt(warning.line) +
+           ": warning: " + warning.text;
+}
+
+bool AppendParsedMap(CKELDODoc& doc, const ParsedMap& map, std::vector<MapWarning>* warnings) {
     bool added = MergeWorldKeys(doc.worldspawn, map.world);
     for (const MapBrush& faces : map.world.brushes) {
         CKeldoBrush b;
-        BuildBrushFromFaces(faces, b);
+        if (!BuildImportedBrush(faces, b, warnings))
+            continue;
         doc.AppendBrush(b);
         added = true;
     }
@@ -81,7 +118,8 @@ bool AppendParsedMap(CKELDODoc& doc, const ParsedMap& map) {
         const int index = static_cast<int>(doc.entities.size());
         for (const MapBrush& faces : read.brushes) {
             CKeldoBrush b;
-            BuildBrushFromFaces(faces, b);
+            if (!BuildImportedBrush(faces, b, warnings))
+                continue;
             b.flags |= BRUSH_ENTITY;
             b.entity = index;
             doc.AppendBrush(b);
@@ -100,22 +138,41 @@ bool AppendParsedMap(CKELDODoc& doc, const ParsedMap& map) {
     return added;
 }
 
+bool ImportMap(CKELDODoc& doc, const std::string& path, std::string* error,
+               std::vector<MapWarning>* warnings) {
+    const auto text = ReadWholeFile(path, error);
+    if (!text)
+        return false;
+    const MapParseResult r = ParseMapText(*text, path);
+    if (!r.ok) {
+        if (error)
+            *error = r.message;
+        return false;
+    }
+    AppendParsedMap(doc, r.map, warnings);
+    return true;
+}
+
 bool ImportMap(CKELDODoc& doc, const std::string& path, Prompts& prompts) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return false; // nothing to open: no message
     std::string error;
-    const auto text = ReadWholeFile(path, &error);
-    if (!text) {
-        prompts.MessageBox("Error: Could not init tokens");
+    std::vector<MapWarning> warnings;
+    if (!ImportMap(doc, path, &error, &warnings)) {
+        prompts.MessageBox(error);
         return false;
     }
-    const MapParseResult r = ParseMapText(*text);
-    if (!r.ok) {
-        prompts.MessageBox(r.message);
-        return false;
+    if (!warnings.empty()) {
+        std::string details;
+        for (const MapWarning& w : warnings)
+            details += FormatMapWarning(path, w) + "\n";
+        prompts.MessageWithDetails(
+            "Imported " + path + " with " + FormatInt(static_cast<long long>(warnings.size())) +
+                (warnings.size() == 1 ? " warning" : " warnings") +
+                ": faces and brushes that enclose no solid were left out (see the details).",
+            details);
     }
-    AppendParsedMap(doc, r.map);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/CFormat.h"
 #include "platform/Files.h"
 
+#include <vector>
+
 namespace keldo {
 
 namespace {
@@ -189,15 +191,20 @@ bool SameModel(const CKeldoBrush& a, const CKeldoBrush& b) {
 
 // WriteBrush with the bounds of the brushes after this one already current.
 void WriteCarvedBrush(CKeldoBrush& brush, bool valve220, std::string& out) {
-    CConstructiveBsp world;
     brush.UpdateWorld();
-    world.Clear();
-    world.ApplyBrush(brush, 0);
     // Only the subtractive brushes after this one of the same model carve it: a world brush
     // by the world's, an entity's brush by that entity's.
+    std::vector<CKeldoBrush*> carving;
     for (CKeldoBrush* s = brush.NextVisible(); s; s = s->NextVisible())
         if (s->operation == BRUSH_SUBTRACT && SameModel(brush, *s) && BoundsOverlap(brush, *s))
-            world.ApplyBrush(*s, 0);
+            carving.push_back(s);
+    if (carving.empty() && WriteConvexBrush(brush, valve220, out))
+        return;
+    CConstructiveBsp world;
+    world.Clear();
+    world.ApplyBrush(brush, 0);
+    for (CKeldoBrush* s : carving)
+        world.ApplyBrush(*s, 0);
     WriteConvexPieces(world, brush, valve220, out);
 }
 

@@ -23,9 +23,24 @@ bool ExportMap(CKELDODoc& doc, const std::string& path, std::string* error);
 // holds text the format cannot carry.
 bool ExportMapText(CKELDODoc& doc, std::string& out, std::string* error);
 
-// Reads a Quake .map file into the open level: its brushes are appended to the brush list and
-// its entities to the entity array. Parse errors are shown through prompts.
-// Answers false when the file cannot be read or parsed (what was read before stays).
+// One thing the import left out of a file it read, with the line it stands on.
+struct MapWarning {
+    int line = 0;
+    std::string text; // "face left out: its three points lie on one line"
+};
+
+// "NAME: line N: TEXT", as the import lists a warning.
+std::string FormatMapWarning(const std::string& name, const MapWarning& warning);
+
+// Reads a Quake .map file into the open level, all or nothing: its brushes are appended to
+// the brush list and its entities to the entity array, or, when the file cannot be read or
+// parsed, nothing is and error says why ("NAME: line N: expected X"). What the reader left
+// out of a file it parsed (faces without a plane or touching nothing, brushes that enclose
+// no solid) is listed in warnings.
+bool ImportMap(CKELDODoc& doc, const std::string& path, std::string* error,
+               std::vector<MapWarning>* warnings);
+// The same, the error or the warnings (their count, and the list as details) shown through
+// prompts. A missing file shows nothing.
 bool ImportMap(CKELDODoc& doc, const std::string& path, Prompts& prompts);
 
 // ---------------------------------------------------------------------------------------------
@@ -34,16 +49,19 @@ bool ImportMap(CKELDODoc& doc, const std::string& path, Prompts& prompts);
 // One face as read: three points, a texture name and its alignment in the form the line uses
 // (a Valve 220 face's axes in the editor's axes; its name is set when the face is cut).
 struct MapFace {
+    int line = 0; // where it stands in the file
     Vector3 points[3];
     std::string texture;
     FaceTexture alignment;
 };
 
 struct MapBrush {
+    int line = 0; // of its opening brace
     std::vector<MapFace> faces;
 };
 
 struct MapEntity {
+    int line = 0; // of its opening brace
     std::vector<std::pair<std::string, std::string>> pairs;
     std::vector<MapBrush> brushes;
 };
@@ -57,16 +75,28 @@ struct ParsedMap {
 struct MapParseResult {
     ParsedMap map;
     bool ok = true;
-    std::string message; // "Problem Parsing file" when the text does not start with "{"
+    int line = 0;        // where the reading stopped, when it did
+    std::string message; // "NAME: line N: expected X, found Y"
 };
 
-MapParseResult ParseMapText(std::string_view text);
+// Reads the whole text or nothing: unbalanced braces, a face without its three points, its
+// texture name or the numbers of its alignment, a word where a number belongs, an empty or
+// binary text all stop it with the line and what was expected there. Numbers after a face's
+// alignment on its own line (other games' surface flags) are read past.
+MapParseResult ParseMapText(std::string_view text, std::string_view name = {});
 
 // What cutting the faces of one brush into polygons left out.
 struct FaceCutReport {
     int collinear = 0; // faces whose three points give no plane
     int redundant = 0; // faces whose plane does not touch the brush, or repeat an earlier plane
+    enum class Why { Collinear, Repeated, Outside };
+    std::vector<std::pair<size_t, Why>> dropped; // the faces left out, by index, in order
+    bool closed = false;                         // the faces kept enclose the brush's corners
 };
+
+// Whether a brush built from a .map brush is a closed convex solid; when not, says why
+// ("fewer than 4 faces are left", "its faces do not enclose a solid", "it has no volume").
+std::string UnusableBrushReason(const CKeldoBrush& brush, const FaceCutReport& report);
 
 // Turns the faces of a .map brush into an additive brush: each face is a large square in its
 // plane cut down by the other planes, with its own texture, alignment and the points read.
@@ -75,8 +105,9 @@ void BuildBrushFromFaces(const MapBrush& faces, CKeldoBrush& brush, FaceCutRepor
 
 // Appends the brushes and entities of a parsed map to the level, brushes of an entity
 // associated with it, and the world entity's keys the level does not have yet (in the file's
-// order), and marks the level modified; answers whether anything was added.
-bool AppendParsedMap(CKELDODoc& doc, const ParsedMap& map);
+// order), and marks the level modified; answers whether anything was added. A brush that
+// is no closed convex solid is left out; it and the faces left out are listed in warnings.
+bool AppendParsedMap(CKELDODoc& doc, const ParsedMap& map, std::vector<MapWarning>* warnings = nullptr);
 
 // A Quake "origin" value with its three reals truncated toward zero ("1114.14 -202.9 -1768"
 // gives "1114 -202 -1768"), still in Quake's axes; a value without three numbers stays as it is.

@@ -3,150 +3,202 @@
 #include "exchange/MapTokenizer.h"
 #include "platform/CFormat.h"
 
+#include <cstdio>
+
 namespace keldo {
 
 namespace {
 
-// A real as atof reads it: the leading number of the word, 0 when there is none.
-double Real(std::string_view word) {
-    double v = 0.0;
-    return TextScanner(word).Double(v) ? v : 0.0;
+// What stops the reading: the line and what was expected there.
+struct Unreadable {
+    int line;
+    std::string expected;
+};
+
+// The word as a message quotes it: bytes that do not print as hexadecimal escapes, a long
+// word cut short.
+std::string Quoted(std::string_view word) {
+    constexpr size_t kLongest = 24;
+    std::string s = "\"";
+    for (size_t i = 0; i < word.size() && i < kLongest; ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            s += static_cast<char>(c);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            s += buf;
+        }
+    }
+    if (word.size() > kLongest)
+        s += "...";
+    return s + "\"";
 }
 
+bool IsPunctuation(std::string_view w) {
+    return w == "{" || w == "}" || w == "(" || w == ")" || w == "[" || w == "]";
+}
+
+// Reads the whole text or nothing: every block balanced, every face three points of three
+// numbers, a texture name and the numbers of its alignment on one line; the first thing out
+// of place stops it with the line and what belonged there.
 class MapReader {
 public:
     explicit MapReader(std::string_view text) : tok_(text) {}
 
-    MapParseResult Parse() {
+    MapParseResult Parse(std::string_view name) {
         MapParseResult result;
-        if (!tok_.NextToken())
-            return result; // an empty file adds nothing
-        if (!tok_.Is("{")) {
+        try {
+            if (!tok_.NextToken())
+                Fail("\"{\" to open the world entity");
+            ExpectWord("{", "\"{\" to open the world entity");
+            ReadEntity(result.map.world, tok_.line());
+            while (tok_.NextToken()) {
+                ExpectWord("{", "\"{\" to open an entity");
+                MapEntity& e = result.map.entities.emplace_back();
+                ReadEntity(e, tok_.line());
+            }
+        } catch (const Unreadable& u) {
+            result = MapParseResult{};
             result.ok = false;
-            result.message = "Problem Parsing file";
-            return result;
+            result.line = u.line;
+            result.message = (name.empty() ? std::string() : std::string(name) + ": ") + "line " +
+                             FormatInt(u.line) + ": expected " + u.expected;
         }
-        ReadWorld(result.map.world);
-        while (tok_.NextToken())
-            if (tok_.Is("{"))
-                ReadEntity(result.map.entities.emplace_back());
         return result;
     }
 
 private:
-    // The world's keys and values, read word by word: quoted words make the pairs, anything
-    // else between them is skipped.
-    void ReadWorld(MapEntity& world) {
-        std::string key;
-        bool haveKey = false;
-        while (tok_.NextToken()) {
+    [[noreturn]] void Fail(const std::string& expected) {
+        const bool atEnd = tok_.token().empty() && !tok_.quoted();
+        throw Unreadable{tok_.line(),
+                         expected + ", found " +
+                             (atEnd ? std::string("the end of the file") : Quoted(tok_.token()))};
+    }
+
+    void ExpectWord(std::string_view word, const std::string& expected) {
+        if (!tok_.Is(word))
+            Fail(expected);
+    }
+
+    // The next word, which must be there.
+    void Next(const std::string& expected) {
+        if (!tok_.NextToken())
+            Fail(expected);
+    }
+
+    // The next word of a face, which must stand on the face's line, as the compiler reads it.
+    void NextOnLine(const std::string& expected) {
+        if (!tok_.NextToken())
+            Fail(expected);
+        if (tok_.line() != faceLine_)
+            throw Unreadable{faceLine_, expected + ", found the end of the line"};
+    }
+
+    // The current word's quoted text, line breaks left out as the game reads them.
+    std::string Unquoted(const std::string& expected) {
+        const std::string_view t = tok_.token();
+        if (!tok_.quoted())
+            Fail(expected);
+        if (t.size() < 2 || t.back() != '"')
+            Fail("a closing quote");
+        std::string out;
+        out.reserve(t.size() - 2);
+        for (char c : t.substr(1, t.size() - 2))
+            if (c != '\r' && c != '\n')
+                out.push_back(c);
+        return out;
+    }
+
+    // Keys and values in quotes, and brushes in braces, up to the closing brace.
+    void ReadEntity(MapEntity& entity, int line) {
+        entity.line = line;
+        const std::string close = "\"}\" to close the entity opened on line " + FormatInt(line);
+        for (;;) {
+            Next(close);
             if (tok_.Is("}"))
                 return;
             if (tok_.Is("{")) {
-                ReadBrush(world.brushes.emplace_back());
-            } else if (tok_.quoted()) {
-                std::string_view t = tok_.token().substr(1);
-                if (!t.empty() && t.back() == '"')
-                    t.remove_suffix(1);
-                if (haveKey) {
-                    world.pairs.emplace_back(key, std::string(t));
-                    haveKey = false;
-                } else {
-                    key = std::string(t);
-                    haveKey = true;
-                }
-            }
-        }
-    }
-
-    void ReadEntity(MapEntity& entity) {
-        std::string text;
-        bool haveKey = false;
-        for (;;) {
-            if (tok_.NextString(text)) {
-                if (haveKey)
-                    entity.pairs.back().second = std::move(text);
-                else
-                    entity.pairs.emplace_back(std::move(text), std::string());
-                haveKey = !haveKey;
+                ReadBrush(entity.brushes.emplace_back());
                 continue;
             }
-            if (tok_.stop() != '{')
-                return; // "}" or the end of the text
-            ReadBrush(entity.brushes.emplace_back());
+            std::string key = Unquoted("a quoted key, \"{\" or " + close);
+            Next("a quoted value for the key " + Quoted(key));
+            std::string value = Unquoted("a quoted value for the key " + Quoted(key));
+            entity.pairs.emplace_back(std::move(key), std::move(value));
         }
     }
-
-    // A point starts with "(" as its own word; anything else leaves the point as it was and
-    // the words that follow are read out of step, as the format's simple reader does.
-    void ReadPoint(Vector3& p) {
-        if (!tok_.Is("("))
-            return;
-        double q[3] = {0, 0, 0};
-        for (double& c : q) {
-            tok_.NextToken();
-            c = Real(tok_.token());
-        }
-        tok_.NextToken();       // the closing ")"
-        p = {q[0], q[2], q[1]}; // Quake's z is the editor's y
-    }
-
-    // The next word as a number; the end of the text leaves the value as it was.
-    bool Next() { return tok_.NextToken(); }
 
     void ReadBrush(MapBrush& brush) {
-        if (!tok_.NextToken())
-            return;
+        brush.line = tok_.line();
+        const std::string close =
+            "\"(\" to start a face or \"}\" to close the brush opened on line " + FormatInt(brush.line);
+        Next(close);
         while (!tok_.Is("}")) {
-            MapFace face;
-            ReadPoint(p_[0]);
-            if (!Next())
-                return;
-            ReadPoint(p_[1]);
-            if (!Next())
-                return;
-            ReadPoint(p_[2]);
-            if (!Next())
-                return; // the file ends before the texture name: the face is incomplete
-            face.points[0] = p_[0];
-            face.points[1] = p_[1];
-            face.points[2] = p_[2];
-            face.texture = std::string(tok_.token());
-            if (Next()) {
-                if (tok_.Is("["))
-                    ReadValveAlignment(face);
-                else
-                    ReadQuakeAlignment(face);
-            }
-            brush.faces.push_back(std::move(face));
-            if (!tok_.NextToken())
-                return;
+            ExpectWord("(", close);
+            ReadFace(brush.faces.emplace_back());
+            Next(close);
         }
     }
 
-    // "xoff yoff rotation xscale yscale"; the current word is the x offset.
-    void ReadQuakeAlignment(MapFace& face) {
-        FaceTexture& t = face.alignment;
-        t.xOffset = Real(tok_.token());
-        if (Next())
-            t.yOffset = Real(tok_.token());
-        ReadRotationAndScales(t);
+    // "( x y z ) ( x y z ) ( x y z ) NAME" and an alignment; the current word is the first "(".
+    void ReadFace(MapFace& face) {
+        face.line = faceLine_ = tok_.line();
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0) {
+                NextOnLine("\"(\" to start the face's point " + FormatInt(i + 1));
+                ExpectWord("(", "\"(\" to start the face's point " + FormatInt(i + 1));
+            }
+            double q[3];
+            for (double& c : q)
+                c = NextNumber("a number of the face's point " + FormatInt(i + 1));
+            NextOnLine("\")\" to end the face's point " + FormatInt(i + 1));
+            ExpectWord(")", "\")\" to end the face's point " + FormatInt(i + 1));
+            face.points[i] = {q[0], q[2], q[1]}; // Quake's z is the editor's y
+        }
+        NextOnLine("a texture name");
+        if (tok_.quoted() || IsPunctuation(tok_.token()))
+            Fail("a texture name");
+        face.texture = std::string(tok_.token());
+        NextOnLine("the texture's x offset or \"[\"");
+        if (tok_.Is("[")) {
+            ReadValveAlignment(face);
+        } else {
+            FaceTexture& t = face.alignment;
+            t.xOffset = Number("the texture's x offset or \"[\"");
+            t.yOffset = NextNumber("the texture's y offset");
+            ReadRotationAndScales(t);
+        }
+        SkipExtraNumbers(face.line);
+    }
+
+    // The current word as a number: all of it, finite.
+    double Number(const std::string& expected) {
+        double v = 0.0;
+        TextScanner scan(tok_.token());
+        if (tok_.quoted() || !scan.Double(v) || !scan.Rest().empty())
+            Fail(expected);
+        return v;
+    }
+
+    double NextNumber(const std::string& expected) {
+        NextOnLine(expected);
+        return Number(expected);
     }
 
     // "[ ux uy uz uoff ] [ vx vy vz voff ] rotation xscale yscale"; the current word is "[".
-    // An axis that is not complete leaves the face in the standard form.
     void ReadValveAlignment(MapFace& face) {
-        double axes[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+        double axes[2][4];
         for (int a = 0; a < 2; ++a) {
-            if (a == 1 && !(Next() && tok_.Is("[")))
-                return;
-            for (double& c : axes[a]) {
-                if (!Next())
-                    return;
-                c = Real(tok_.token());
+            const char* which = a == 0 ? "u" : "v";
+            if (a == 1) {
+                NextOnLine("\"[\" to start the texture's v axis");
+                ExpectWord("[", "\"[\" to start the texture's v axis");
             }
-            if (!(Next() && tok_.Is("]")))
-                return;
+            for (double& c : axes[a])
+                c = NextNumber(std::string("a number of the texture's ") + which + " axis");
+            NextOnLine(std::string("\"]\" to end the texture's ") + which + " axis");
+            ExpectWord("]", std::string("\"]\" to end the texture's ") + which + " axis");
         }
         FaceTexture& t = face.alignment;
         t.form = TextureForm::Valve220;
@@ -158,25 +210,37 @@ private:
     }
 
     // "rotation xscale yscale", the words after the current one; both forms end so. A scale
-    // of 0 (or none that reads) is 1, as the compiler takes it.
+    // of 0 is 1, as the compiler takes it.
     void ReadRotationAndScales(FaceTexture& t) {
         auto scale = [](double s) { return s == 0.0 ? 1.0 : s; };
-        if (Next())
-            t.rotation = Real(tok_.token());
-        if (Next())
-            t.xScale = scale(Real(tok_.token()));
-        if (Next())
-            t.yScale = scale(Real(tok_.token()));
+        t.rotation = NextNumber("the texture's rotation");
+        t.xScale = scale(NextNumber("the texture's x scale"));
+        t.yScale = scale(NextNumber("the texture's y scale"));
+    }
+
+    // Numbers other games' editors add after the alignment (surface flags and the like), on
+    // the face's own line, are read past.
+    void SkipExtraNumbers(int line) {
+        for (;;) {
+            MapTokenizer ahead = tok_;
+            if (!ahead.NextToken() || ahead.line() != line || ahead.quoted())
+                return;
+            double v = 0.0;
+            TextScanner scan(ahead.token());
+            if (!scan.Double(v) || !scan.Rest().empty())
+                return;
+            tok_ = ahead;
+        }
     }
 
     MapTokenizer tok_;
-    Vector3 p_[3]; // points keep their values from face to face
+    int faceLine_ = 0; // the line of the face being read
 };
 
 } // namespace
 
-MapParseResult ParseMapText(std::string_view text) {
-    return MapReader(text).Parse();
+MapParseResult ParseMapText(std::string_view text, std::string_view name) {
+    return MapReader(text).Parse(name);
 }
 
 } // namespace keldo

@@ -10,15 +10,20 @@ bool IsSpace(char c) {
 
 } // namespace
 
+void MapTokenizer::Advance(size_t to) {
+    for (; pos_ < to; ++pos_)
+        line_ += text_[pos_] == '\n' ? 1 : 0;
+}
+
 bool MapTokenizer::SkipBlanks() {
     const size_t n = text_.size();
     while (pos_ < n) {
         const char c = text_[pos_];
         if (IsSpace(c)) {
-            ++pos_;
+            Advance(pos_ + 1);
         } else if (c == '/' && pos_ + 1 < n && text_[pos_ + 1] == '/') {
             const size_t eol = text_.find('\n', pos_);
-            pos_ = eol == std::string_view::npos ? n : eol + 1;
+            Advance(eol == std::string_view::npos ? n : eol + 1);
         } else {
             return true;
         }
@@ -34,13 +39,15 @@ bool MapTokenizer::NextToken() {
     quoted_ = false;
     if (!SkipBlanks()) {
         token_ = {};
+        tokenLine_ = line_;
         return false;
     }
+    tokenLine_ = line_;
     const size_t n = text_.size();
     const size_t start = pos_;
     if (text_[pos_] == '"') {
         const size_t close = text_.find('"', pos_ + 1);
-        pos_ = close == std::string_view::npos ? n : close + 1;
+        Advance(close == std::string_view::npos ? n : close + 1);
         quoted_ = true;
     } else {
         while (pos_ < n && !IsSpace(text_[pos_]) &&
@@ -56,7 +63,9 @@ bool MapTokenizer::NextString(std::string& out) {
     out.clear();
     if (!SkipBlanks())
         return false;
-    const char c = text_[pos_++];
+    tokenLine_ = line_;
+    const char c = text_[pos_];
+    Advance(pos_ + 1);
     if (c == '{' || c == '}') {
         stop_ = c;
         return false;
@@ -67,7 +76,7 @@ bool MapTokenizer::NextString(std::string& out) {
     for (size_t i = pos_; i < end; ++i)
         if (text_[i] != '\r' && text_[i] != '\n')
             out.push_back(text_[i]);
-    pos_ = close == std::string_view::npos ? text_.size() : close + 1;
+    Advance(close == std::string_view::npos ? text_.size() : close + 1);
     return true;
 }
 

@@ -28,13 +28,22 @@ public:
 
     bool AtEnd();
     size_t position() const { return pos_; }
+    // The line (from 1) the current token starts on; after the end of the text, the last line.
+    int line() const { return tokenLine_; }
+    // The line the text has been read to.
+    int currentLine() const { return line_; }
 
 private:
     // Skips white space and comments; false at the end of the text.
     bool SkipBlanks();
 
+    // Moves to position, counting the line breaks passed.
+    void Advance(size_t to);
+
     std::string_view text_;
     size_t pos_ = 0;
+    int line_ = 1;
+    int tokenLine_ = 1;
     std::string_view token_;
     bool quoted_ = false;
     char stop_ = 0;

@@ -39,6 +39,10 @@ public:
 
     // A plain message box with an OK button.
     virtual void MessageBox(const std::string& text) = 0;
+    // A message box whose longer details (a list, one item a line) show on request.
+    virtual void MessageWithDetails(const std::string& text, const std::string& details) {
+        MessageBox(text + "\n\n" + details);
+    }
     virtual std::optional<std::string> OpenFile(const FileDialogOptions& options) = 0;
     virtual std::optional<std::string> SaveFile(const FileDialogOptions& options) = 0;
     // The colour the user chose, or nothing when the chooser was cancelled.

@@ -35,9 +35,12 @@ const std::vector<ToolCommand>& Commands() {
          "  --wad PATH        the WAD path written in the world entity, as the compiler will look\n"
          "                    it up (default: MYWAD.WAD)\n" KELDO_QUIET_OPTION},
         {"import-map", "IN.map [--into LEVEL.kld] -o OUT.kld [-q]",
-         "read a Quake .map file into a new or existing level", RunImportMap,
+         "read a Quake .map file into a new or existing level, all of it or nothing", RunImportMap,
          "  -o OUT.kld        the level to write (required)\n"
-         "  --into LEVEL.kld  append the map to this level (default: to a new level)\n" KELDO_QUIET_OPTION},
+         "  --into LEVEL.kld  append the map to this level (default: to a new level)\n" KELDO_QUIET_OPTION
+         "\nA file that cannot be parsed is refused with its line (\"IN.map: line N: expected X\")\n"
+         "and nothing is written; what the import leaves out (faces without a plane or touching\n"
+         "nothing, brushes that enclose no solid) is a warning with its line on standard error.\n"},
         {"export-3dm", "LEVEL.kld OUT.3dm [--optimal] [--water] [-q]",
          "write the world's visible polygons as a .3DM file", RunExport3dm,
          KELDO_REBUILD_OPTIONS KELDO_QUIET_OPTION},

@@ -1,28 +1,16 @@
 #include "exchange/MapFile.h"
-#include "platform/Prompts.h"
+
 #include "tool/LevelFiles.h"
 #include "tool/Subcommands.h"
 #include "tool/ToolCommand.h"
 #include "tool/ToolOutput.h"
+#include <cstdio>
 
 namespace keldo::tool {
 
-namespace {
-
-// The import's messages, kept to be printed with the reason; it asks nothing else.
-class MessagePrompts : public Prompts {
-public:
-    std::vector<std::string> messages;
-    void MessageBox(const std::string& text) override { messages.push_back(text); }
-    std::optional<std::string> OpenFile(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<std::string> SaveFile(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<Colour> ChooseColour(Colour) override { return std::nullopt; }
-};
-
-} // namespace
-
 // keldo-tool import-map IN.map [--into LEVEL.kld] -o OUT.kld: the .map file's brushes and
-// entities appended to a new level, or to LEVEL.kld as opened, saved as OUT.kld.
+// entities appended to a new level, or to LEVEL.kld as opened, saved as OUT.kld; all of the
+// file or nothing. What the import leaves out is a line on standard error each.
 int RunImportMap(const std::vector<std::string>& args) {
     const ParsedArgs parsed = ParseArgs(args, {kQuietFlag}, {"--into", "-o"});
     parsed.ExpectPositionals(1, "expected one .map file");
@@ -39,13 +27,14 @@ int RunImportMap(const std::vector<std::string>& args) {
     }
     const int brushesBefore = doc->CountBrushes();
     const size_t entitiesBefore = doc->entities.size();
-    MessagePrompts prompts;
     const std::string& in = parsed.positional[0];
-    if (!ImportMap(*doc, in, prompts)) {
-        const std::string reason =
-            prompts.messages.empty() ? "the file cannot be read" : prompts.messages.back();
-        return BadInput("import-map", "cannot import " + in + ": " + reason);
-    }
+    std::string error;
+    std::vector<MapWarning> warnings;
+    if (!ImportMap(*doc, in, &error, &warnings))
+        return BadInput("import-map",
+                        "cannot import " + (error.empty() ? in + ": the file cannot be read" : error));
+    for (const MapWarning& w : warnings)
+        std::fprintf(stderr, "%s\n", FormatMapWarning(in, w).c_str());
     if (!SaveLevel("import-map", *doc, out))
         return kExitBadInput;
     ReportWritten(

@@ -443,6 +443,32 @@ struct LevelCase {
     double margin; // rounding to integers moves turned planes by up to about a unit
 };
 
+// Another editor's fine sphere of radius 200 about the origin: a face touching it in each of
+// the bands of latitude and longitude, and one at each pole, 2 b (b - 1) + 2 in all.
+MapBrush FineSphere(int bands) {
+    MapBrush b;
+    auto face = [&b](const Vector3& n) {
+        const Vector3 p = n * 200.0;
+        const Vector3 a = std::fabs(n.y) < 0.9 ? Vector3{0, 1, 0} : Vector3{1, 0, 0};
+        Vector3 u = Cross(a, n);
+        u = u * (1.0 / Length(u));
+        const Vector3 v = Cross(n, u);
+        MapFace& f = b.faces.emplace_back();
+        f.points[0] = p;
+        f.points[1] = p + u * 64.0;
+        f.points[2] = p + v * 64.0;
+        f.texture = "sphere";
+    };
+    for (int i = 1; i < bands; ++i)
+        for (int j = 0; j < 2 * bands; ++j) {
+            const double theta = M_PI * i / bands, phi = M_PI * j / bands;
+            face({std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)});
+        }
+    face({0, 1, 0});
+    face({0, -1, 0});
+    return b;
+}
+
 const LevelCase kLevels[] = {
     {"two boxes",
      [](Level& l) {
@@ -474,6 +500,15 @@ const LevelCase kLevels[] = {
          Turn(l.Box({60, 40, 30}, {80, 80, 80}, BRUSH_SUBTRACT), {1200, 500, 200});
      },
      1.5},
+    // Past the compilers' 32 faces: a convex brush alone is cut in two until its halves take
+    // them, and a carved one is decomposed first.
+    {"a fine sphere", [](Level& l) { BuildBrushFromFaces(FineSphere(10), l.Add()); }, 0.01},
+    {"a fine sphere with a notch",
+     [](Level& l) {
+         BuildBrushFromFaces(FineSphere(10), l.Add());
+         l.Box({100, -40, -40}, {200, 80, 80}, BRUSH_SUBTRACT);
+     },
+     0.01},
     {"hollow box with a door",
      [](Level& l) {
          BoxValues v;

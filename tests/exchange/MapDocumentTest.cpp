@@ -2,6 +2,7 @@
 
 #include "brushes/Brush.h"
 #include "brushes/PrimitiveValues.h"
+#include "document/CommandIds.h"
 #include "document/Document.h"
 #include "entities/Entity.h"
 #include "exchange/MapFile.h"
@@ -85,10 +86,78 @@ TEST(MapDocument, ImportErrorsLeaveTheLevelAsItWas) {
     EXPECT_TRUE(prompts.messages.empty()); // no file: nothing happens
     ASSERT_TRUE(WriteFileAtomically(dir.File("bad.map"), "\"classname\" \"worldspawn\" }", nullptr));
     EXPECT_FALSE(ImportMap(doc, dir.File("bad.map"), prompts));
-    EXPECT_EQ(prompts.messages, (std::vector<std::string>{"Problem Parsing file"}));
+    EXPECT_EQ(
+        prompts.messages,
+        (std::vector<std::string>{dir.File("bad.map") + ": line 1: expected \"{\" to open the world entity, "
+                                                        "found \"\"classname\"\""}));
     EXPECT_EQ(doc.brushList, nullptr);
     EXPECT_TRUE(doc.entities.empty());
     EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(MapDocument, ARefusedImportChangesNothingAndLeavesNothingToUndo) {
+    test::TempDir dir;
+    CKELDODoc doc;
+    test::ScriptedPrompts seen;
+    doc.SetPrompts(&seen);
+    seen.openFiles.push_back(dir.File("in.map"));
+    ASSERT_TRUE(WriteFileAtomically(dir.File("in.map"), kMap, nullptr));
+    doc.OnCommand(cmd::kImportMap);
+    ASSERT_EQ(Brushes(doc).size(), 2u);
+    ASSERT_EQ(doc.history.UndoCount(), 1u);
+    const std::string before = doc.SaveText();
+    // The second entity's brush loses its closing brace: the whole file is refused.
+    std::string broken = kMap;
+    broken.erase(broken.rfind("}\n}\n"), 2);
+    ASSERT_TRUE(WriteFileAtomically(dir.File("broken.map"), broken, nullptr));
+    seen.openFiles.push_back(dir.File("broken.map"));
+    doc.OnCommand(cmd::kImportMap);
+    EXPECT_EQ(seen.messages.back(),
+              dir.File("broken.map") +
+                  ": line 30: expected \"}\" to close the entity opened on line 18, found the "
+                  "end of the file");
+    EXPECT_EQ(doc.SaveText(), before);
+    EXPECT_EQ(doc.history.UndoCount(), 1u);
+}
+
+TEST(MapDocument, WhatTheImportLeavesOutIsListedWithItsLines) {
+    // A face without a plane, a plane twice, a plane that misses the brush, and two brushes
+    // that enclose nothing: three faces, and a box without its top.
+    const std::string map =
+        std::string("{\n\"classname\" \"worldspawn\"\n{\n") +
+        "( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) a 0 0 0 1 1\n( 64 0 0 ) ( 64 0 64 ) ( 64 64 0 ) a 0 0 0 1 1\n"
+        "( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) a 0 0 0 1 1\n"
+        "( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) a 0 0 0 1 1\n( 0 64 0 ) ( 64 64 0 ) ( 0 64 64 ) a 0 0 0 1 1\n"
+        "( 0 0 0 ) ( 64 0 0 ) ( 0 64 0 ) a 0 0 0 1 1\n( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) a 0 0 0 1 1\n"
+        "( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) a 0 0 0 1 1\n"
+        "( 0 0 200 ) ( 0 64 200 ) ( 64 0 200 ) a 0 0 0 1 1\n}\n"
+        "{\n( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) a 0 0 0 1 1\n( 64 0 0 ) ( 64 0 64 ) ( 64 64 0 ) a 0 0 0 1 1\n"
+        "( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) a 0 0 0 1 1\n}\n"
+        "{\n( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) a 0 0 0 1 1\n( 64 0 0 ) ( 64 0 64 ) ( 64 64 0 ) a 0 0 0 1 1\n"
+        "( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) a 0 0 0 1 1\n( 0 64 0 ) ( 64 64 0 ) ( 0 64 64 ) a 0 0 0 1 1\n"
+        "( 0 0 0 ) ( 64 0 0 ) ( 0 64 0 ) a 0 0 0 1 1\n}\n}\n";
+    test::TempDir dir;
+    ASSERT_TRUE(WriteFileAtomically(dir.File("odd.map"), map, nullptr));
+    CKELDODoc doc;
+    test::ScriptedPrompts prompts;
+    ASSERT_TRUE(ImportMap(doc, dir.File("odd.map"), prompts));
+    ASSERT_EQ(Brushes(doc).size(), 1u); // only the first brush is a solid
+    Brushes(doc)[0]->UpdateWorld();
+    EXPECT_EQ(
+        test::ClosedConvexProblem({Brushes(doc)[0]->worldPolys.begin(), Brushes(doc)[0]->worldPolys.end()}),
+        "");
+    const std::string name = dir.File("odd.map");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0], "Imported " + name +
+                                       " with 5 warnings: faces and brushes that enclose no "
+                                       "solid were left out (see the details).");
+    ASSERT_EQ(prompts.details.size(), 1u);
+    EXPECT_EQ(prompts.details[0],
+              name + ": line 6: warning: face left out: its three points lie on one line\n" + name +
+                  ": line 11: warning: face left out: its plane is an earlier face's\n" + name +
+                  ": line 12: warning: face left out: its plane does not touch the brush\n" + name +
+                  ": line 14: warning: brush left out: fewer than 4 faces are left\n" + name +
+                  ": line 19: warning: brush left out: its faces do not enclose a solid\n");
 }
 
 TEST(MapDocument, ExportImportExportThroughTheDocumentKeepsPlanesAndPairs) {

@@ -134,9 +134,9 @@ TEST(MapParse, ReadsValveFacesPerFaceAndRealWorldWords) {
 }
 
 TEST(MapParse, AlignmentsNoFaceCanUseGetSoundDefaults) {
-    // Offsets that are not finite, scales of 0, and Valve axes of no length or along the face's
-    // normal: offsets 0, scales 1, and the standard form for those axes.
-    const std::string faces = "( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) a nan inf 0 0 0\n"
+    // Scales of 0, and Valve axes of no length or along the face's normal: scales 1, and the
+    // standard form for those axes (offsets that are not finite are refused by the reader).
+    const std::string faces = "( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) a 0 0 0 0 0\n"
                               "( 64 0 0 ) ( 64 0 64 ) ( 64 64 0 ) b [ 0 0 0 8 ] [ 0 0 -1 4 ] 15 2 2\n"
                               "( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) c [ 0 1 0 0 ] [ 0 0 -1 0 ] 0 1 1\n"
                               "( 0 64 0 ) ( 64 64 0 ) ( 0 64 64 ) d [ 1 0 0 0 ] [ 0 0 -1 0 ] 0 1 0\n"
@@ -160,7 +160,7 @@ TEST(MapParse, EntitiesGetTheirPairsAndBrushes) {
         ParseMapText(std::string("{ \"classname\" \"worldspawn\" }\n"
                                  "{ \"classname\" \"func_door\" \"message\" \"a } b\"\n{\n") +
                      kBoxFaces + "}\n{\n" + kBoxFaces +
-                     "}\n}\n{ \"classname\" \"light\" \"origin\" \"1 2 3\" \"lonely\" }");
+                     "}\n}\n{ \"classname\" \"light\" \"origin\" \"1 2 3\" \"lonely\" \"\" }");
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.map.world.brushes.empty());
     ASSERT_EQ(r.map.entities.size(), 2u);
@@ -171,29 +171,69 @@ TEST(MapParse, EntitiesGetTheirPairsAndBrushes) {
     EXPECT_EQ(r.map.entities[1].pairs[2], (std::pair<std::string, std::string>{"lonely", ""}));
 }
 
-TEST(MapParse, ErrorsAndTruncatedFiles) {
-    // Not starting with a brace: the message, nothing read.
-    for (const char* text : {"\"classname\" \"worldspawn\" }", "x {",
-                             "\x7f"
-                             "ELF\x01\x02"}) {
-        const MapParseResult r = ParseMapText(text);
-        EXPECT_FALSE(r.ok) << text;
-        EXPECT_EQ(r.message, "Problem Parsing file");
+TEST(MapParse, AFileThatCannotBeParsedIsRefusedWithItsLine) {
+    const std::string box = std::string("{\n\"classname\" \"worldspawn\"\n{\n") + kBoxFaces + "}\n}\n";
+    auto replaced = [&box](const std::string& from, const std::string& to) {
+        std::string text = box;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        std::string text;
+        std::string message; // after "in.map: "
+    };
+    const Case cases[] = {
+        {"", "line 1: expected \"{\" to open the world entity, found the end of the file"},
+        {" \n// only a comment\n",
+         "line 3: expected \"{\" to open the world entity, found the end of the file"},
+        {"\x7f"
+         "ELF\x01\x02",
+         "line 1: expected \"{\" to open the world entity, found \"\\x7fELF\\x01\\x02\""},
+        {"\"classname\" \"worldspawn\" }",
+         "line 1: expected \"{\" to open the world entity, found \"\"classname\"\""},
+        {box.substr(0, box.size() / 2),
+         "line 6: expected the texture's x offset or \"[\", found the end of the file"},
+        {box.substr(0, box.size() - 2), "line 11: expected \"}\" to close the entity opened on line 1, "
+                                        "found the end of the file"},
+        {replaced("( 64 0 0 ) ( 64 0 64 )", "( abc 0 0 ) ( 64 0 64 )"),
+         "line 5: expected a number of the face's point 1, found \"abc\""},
+        {replaced("( 64 0 0 ) ( 64 0 64 )", "( 64 0 0 ) 64 0 64 )"),
+         "line 5: expected \"(\" to start the face's point 2, found \"64\""},
+        {replaced("front 0 0 0 1 1", "0 0 0 1 1"),
+         "line 6: expected the texture's y scale, found the end of the line"},
+        {replaced("( 64 0 0 ) ( 64 0 64 ) ( 64 64 0 ) right", "( 64 0 0 ) ( 64 0 64 ) right"),
+         "line 5: expected \"(\" to start the face's point 3, found \"right\""},
+        {replaced("{\n(", "("), "line 3: expected a quoted key, \"{\" or \"}\" to close the entity opened on "
+                                "line 1, found \"(\""},
+        {replaced("}\n}\n", "{\n}\n"), "line 10: expected \"(\" to start a face or \"}\" to close the brush "
+                                       "opened on line 3, found \"{\""},
+        {replaced("\"worldspawn\"", "\"worldspawn"),
+         "line 2: expected a closing quote, found \"\"worldspawn\\x0a{\\x0a( 0 0 0 ) ...\""},
+        {replaced("left 1 2 3", "left nan 2 3"),
+         "line 4: expected the texture's x offset or \"[\", found \"nan\""},
+        {replaced("\"classname\" \"worldspawn\"", "\"lonely\""),
+         "line 3: expected a quoted value for the key \"lonely\", found \"{\""},
+        {replaced("( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) left", "(0 0 0) ( 0 64 0 ) ( 0 0 64 ) left"),
+         "line 4: expected \"(\" to start a face or \"}\" to close the brush opened on line 3, found \"(0\""},
+        {replaced("left 1 2 3 0.5 2", "left 1 2 3 0.5x 2"),
+         "line 4: expected the texture's x scale, found \"0.5x\""},
+        {replaced("top 0 0 0 1 1", "top [ 1 0 0 0 ] [ 0 1 0 ] 0 1 1"),
+         "line 9: expected a number of the texture's v axis, found \"]\""},
+        {box + "classname", "line 12: expected \"{\" to open an entity, found \"classname\""},
+    };
+    for (const Case& c : cases) {
+        const MapParseResult r = ParseMapText(c.text, "in.map");
+        EXPECT_FALSE(r.ok) << c.text;
+        EXPECT_EQ(r.message, "in.map: " + c.message) << c.text;
+        EXPECT_TRUE(r.map.world.brushes.empty() && r.map.entities.empty() && r.map.world.pairs.empty());
     }
-    // Empty and comment-only files add nothing and are no error.
-    for (const char* text : {"", " \n\t", "// nothing\n"}) {
-        const MapParseResult r = ParseMapText(text);
-        EXPECT_TRUE(r.ok);
-        EXPECT_TRUE(r.map.world.brushes.empty() && r.map.entities.empty());
-    }
-    // The file ends inside a brush: the faces read so far are kept.
-    const MapParseResult cut = ParseMapText(std::string("{\n{\n") + kBoxFaces + "( 1 2 3 ) ( 4 5");
-    ASSERT_TRUE(cut.ok);
-    ASSERT_EQ(cut.map.world.brushes.size(), 1u);
-    EXPECT_EQ(cut.map.world.brushes[0].faces.size(), 6u);
-    // Parentheses touching the numbers are not points: the face is misread, not fatal.
-    const MapParseResult touching = ParseMapText("{\n{\n(0 0 0) (0 64 0) (0 0 64) left 0 0 0 1 1\n}\n}");
-    EXPECT_TRUE(touching.ok);
+    // What other games' editors add after a face's alignment on its line is read past.
+    const MapParseResult flags = ParseMapText(replaced("top 0 0 0 1 1", "top 0 0 0 1 1 0 0 0"));
+    ASSERT_TRUE(flags.ok) << flags.message;
+    ASSERT_EQ(flags.map.world.brushes.size(), 1u);
+    EXPECT_EQ(flags.map.world.brushes[0].faces.size(), 6u);
+    EXPECT_EQ(flags.map.world.brushes[0].line, 3);
+    EXPECT_EQ(flags.map.world.brushes[0].faces[5].line, 9);
 }
 
 TEST(FaceCutting, MendsRedundantRepeatedAndCollinearFaces) {
@@ -232,8 +272,12 @@ TEST(FaceCutting, BrushOfManyFacesGrowsItsStore) {
     ASSERT_EQ(r.map.world.brushes.size(), 1u);
     ASSERT_EQ(r.map.world.brushes[0].faces.size(), size_t(sides + 2));
     CKeldoBrush brush;
-    BuildBrushFromFaces(r.map.world.brushes[0], brush);
+    FaceCutReport report;
+    BuildBrushFromFaces(r.map.world.brushes[0], brush, &report);
     ASSERT_EQ(brush.polyCount, sides + 2);
+    // Closed, though its caps lost corners: the import takes it.
+    EXPECT_TRUE(report.closed);
+    EXPECT_EQ(UnusableBrushReason(brush, report), "");
     // The caps would need 150 corners; the polygon record keeps 32 of them, so only the sides
     // are checked for closure: each is a rectangle standing from height 0 to 64 (the editor's y)
     // with its corners on the circle of radius 512, and together they close around the axis

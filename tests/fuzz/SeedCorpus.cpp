@@ -209,6 +209,9 @@ std::vector<SeedFile> SeedCorpus() {
         "( 0 0 64 ) ( 0 1 64 ) ( 1 0 64 ) base [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1\n}\n}\n"
         "{\n\"classname\" \"light\"\n\"origin\" \"32.5 -16.25 48\"\n}\n");
     add("map", "sphere-10-bands.map", SphereMap(10));
+    // Fine spheres of 422 and 1,626 faces, whose export once took seconds to minutes.
+    add("map", "repro-fine-sphere-15-bands.map", SphereMap(15));
+    add("map", "repro-fine-sphere-29-bands.map", SphereMap(29));
     add("map", "repro-empty.map", "");
     add("map", "repro-binary.map", [] {
         std::string bytes;

@@ -103,12 +103,17 @@ public:
 class ScriptedPrompts : public Prompts {
 public:
     std::vector<std::string> messages;
+    std::vector<std::string> details; // of each message that had some, in order
     std::deque<std::optional<std::string>> openFiles;
     std::deque<std::optional<std::string>> saveFiles;
     std::deque<std::optional<Colour>> colours;
     std::vector<FileDialogOptions> fileDialogs;
 
     void MessageBox(const std::string& text) override { messages.push_back(text); }
+    void MessageWithDetails(const std::string& text, const std::string& more) override {
+        messages.push_back(text);
+        details.push_back(more);
+    }
     std::optional<std::string> OpenFile(const FileDialogOptions& o) override {
         fileDialogs.push_back(o);
         return Pop(openFiles);

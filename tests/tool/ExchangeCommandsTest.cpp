@@ -181,8 +181,20 @@ TEST(ExchangeCommands, ImportMapMakesOrExtendsALevel) {
     ASSERT_TRUE(WriteFileAtomically(dir.File("bad.map"), "worldspawn {", nullptr));
     r = Tool("import-map " + dir.File("bad.map") + " -o " + dir.File("bad.kld"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("Problem Parsing file"), std::string::npos);
+    EXPECT_EQ(r.err, "keldo-tool import-map: cannot import " + dir.File("bad.map") +
+                         ": line 1: expected \"{\" to open the world entity, found \"worldspawn\"\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("bad.kld")));
+    // What the import leaves out of a file it reads is a line each on standard error.
+    std::string map = test::kCubeAndLightMap;
+    map.insert(map.find("\n(") + 1, "( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) line 0 0 0 1 1\n");
+    ASSERT_TRUE(WriteFileAtomically(dir.File("odd.map"), map, nullptr));
+    r = Tool("import-map " + dir.File("odd.map") + " -o " + dir.File("odd.kld"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, dir.File("odd.map") + ": line " +
+                         std::to_string(1 + std::count(map.begin(),
+                                                       map.begin() + map.find("( 0 0 0 ) ( 1 1 1 )"), '\n')) +
+                         ": warning: face left out: its three points lie on one line\n");
+    EXPECT_EQ(CKELDODoc::Open(dir.File("odd.kld"))->CountBrushes(), 1);
     EXPECT_EQ(Tool("import-map " + dir.File("missing.map") + " -o " + dir.File("m.kld")).status, 1);
     EXPECT_EQ(Tool("import-map " + dir.File("in.map")).status, 2);
 }

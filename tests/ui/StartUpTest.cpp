@@ -72,9 +72,11 @@ private slots:
         test::ScriptedPrompts* seen = prompts.get();
         app.SetPrompts(std::move(prompts));
         QVERIFY(app.InitInstance({"--no-splash", level, missing, map, bad}));
-        QCOMPARE(seen->messages, (std::vector<std::string>{
-                                     "Cannot open " + missing.toStdString() + ": No such file or directory",
-                                     "Cannot open " + bad.toStdString() + ": Problem Parsing file"}));
+        QCOMPARE(seen->messages,
+                 (std::vector<std::string>{
+                     "Cannot open " + missing.toStdString() + ": No such file or directory",
+                     "Cannot open " + bad.toStdString() +
+                         ": line 1: expected \"{\" to open the world entity, found \"worldspawn\""}));
         CMainFrame* frame = app.mainFrame();
         QCOMPARE(frame->mdiArea()->subWindowList().size(), 2);
 
