@@ -1,3 +1,5 @@
+// The main frame: the window of every level's views, its menus, tool bars and texture browsers.
+
 #include "app/MainFrame.h"
 
 #include "app/Autosave.h"
@@ -7,6 +9,7 @@
 #include "app/EditorSettings.h"
 #include "app/FaceCommands.h"
 #include "app/Level.h"
+#include "app/MainFrameSettingsKeys.h"
 #include "app/Manual.h"
 #include "app/PreferencesDialog.h"
 #include "app/QtPrompts.h"
@@ -21,27 +24,20 @@
 #include "views/ui/KeldoView.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -50,39 +46,14 @@
 namespace keldo {
 
 using namespace cmd;
+using namespace mainframe;
 
 namespace {
 
-constexpr const char* kLevelFilter = "KELDO Files (*.kld)|*.kld|All Files (*.*)|*.*||";
-constexpr const char* kRecentKey = "RecentFiles";
-constexpr const char* kCameraSpeedKey = "CameraSpeed";
 constexpr const char* kLevelProperty = "keldoLevel";
 
 QString TextureBrowserTitle(const CLevel* level) {
     return "-Texture Browser- " + level->Title();
-}
-
-bool IsApplicationCommand(int id) {
-    switch (id) {
-    case kFileNew:
-    case kFileOpen:
-    case kAppExit:
-    case kAppAbout:
-    case kHelpTopics:
-    case kHelp:
-    case kContextHelp:
-    case kViewToolbar:
-    case kViewStatusBar:
-    case kCameraSpeedSlow:
-    case kCameraSpeedNormal:
-    case kCameraSpeedFast:
-    case kNextPane:
-    case kPrevPane:
-    case kFilePreferences:
-        return true;
-    default:
-        return id >= kFileMru1 && id < kFileMru1 + CMainFrame::kMaxRecentFiles;
-    }
 }
 
 } // namespace
@@ -442,198 +413,6 @@ void CMainFrame::LevelWindowClosed(CLevel* level) {
     });
 }
 
-CLevel* CMainFrame::NewLevel() {
-    return AddLevel(CLevel::NewDocument());
-}
-
-CLevel* CMainFrame::AddLevel(std::unique_ptr<CKELDODoc> doc) {
-    auto* level = new CLevel(std::move(doc), *prompts_, this);
-    if (level->path().empty())
-        level->SetUntitledTitle(QString("KELDO%1").arg(++untitledCount_));
-    connect(level, &CLevel::redrawRequested, this, [this, level](const void* except) {
-        for (QMdiSubWindow* w : framesOf(level)) {
-            auto* view = qobject_cast<CKELDOView*>(w->widget());
-            if (!view || !view->IsRedrawSender(except))
-                w->widget()->update();
-        }
-    });
-    connect(level, &CLevel::groupsChanged, this, &CMainFrame::FillGroupCombo);
-    connect(level, &CLevel::gridChanged, this, &CMainFrame::SetGridPaneText);
-    connect(level, &CLevel::statusMessage, this, &CMainFrame::ShowStatusMessage);
-    connect(level, &CLevel::playerStartRequested, this, [this, level] { ShowPlayerStart(level); });
-    if (level->doc().layout && !level->doc().layout->views.empty()) {
-        RestoreLayout(level, *level->doc().layout);
-    } else {
-        OpenFirstViews(level);
-        // A level that holds something is seen from where the player comes in.
-        ShowPlayerStart(level);
-    }
-    SetGridPaneText(level->GridSize(), level->SnapToGrid());
-    FillGroupCombo();
-    // Told once the windows are up: a level named on the command line comes before them.
-    if (std::vector<std::string> problems = level->OpenProblems(); !problems.empty())
-        QTimer::singleShot(0, this, [this, problems] {
-            for (const std::string& problem : problems) {
-                // A problem with a list behind a blank line shows the list as details.
-                const size_t list = problem.find("\n\n");
-                if (list == std::string::npos)
-                    prompts_->MessageBox(problem);
-                else
-                    prompts_->MessageWithDetails(problem.substr(0, list), problem.substr(list + 2));
-            }
-        });
-    return level;
-}
-
-CLevel* CMainFrame::OpenLevel(const QString& path) {
-    // A level already open is not read a second time: its first window comes forward.
-    const QString wanted = QFileInfo(path).absoluteFilePath();
-    for (CLevel* open : findChildren<CLevel*>()) {
-        if (open->path().empty() ||
-            QFileInfo(QString::fromStdString(open->path())).absoluteFilePath() != wanted)
-            continue;
-        if (const QList<QMdiSubWindow*> frames = framesOf(open); !frames.isEmpty()) {
-            if (frames.first()->isMinimized())
-                frames.first()->showNormal();
-            mdi_->setActiveSubWindow(frames.first());
-        }
-        AddRecentFile(wanted);
-        return open;
-    }
-    std::string error; // names the file
-    auto doc = path.endsWith(".map", Qt::CaseInsensitive) ? CLevel::ImportDocument(path.toStdString(), &error)
-                                                          : CLevel::OpenDocument(path.toStdString(), &error);
-    if (!doc) {
-        prompts_->MessageBox("Cannot open " + error);
-        return nullptr;
-    }
-    CLevel* level = AddLevel(std::move(doc));
-    AddRecentFile(QFileInfo(path).absoluteFilePath());
-    FillGroupCombo();
-    return level;
-}
-
-void CMainFrame::OpenFromDialog() {
-    FileDialogOptions options;
-    options.defaultExtension = "kld";
-    options.filter = kLevelFilter;
-    if (const auto path = prompts_->OpenFile(options))
-        OpenLevel(QString::fromStdString(*path));
-}
-
-bool CMainFrame::SaveLevel(CLevel* level, bool askName) {
-    if (!level)
-        return false;
-    std::string path = level->path();
-    if (askName || path.empty()) {
-        FileDialogOptions options;
-        options.defaultExtension = "kld";
-        options.filter = kLevelFilter;
-        options.initialName = path;
-        options.overwritePrompt = true;
-        const auto chosen = prompts_->SaveFile(options);
-        if (!chosen)
-            return false;
-        path = *chosen;
-    }
-    level->doc().layout = CaptureLayout(level);
-    if (const auto error = level->Save(path)) { // names the file
-        prompts_->MessageBox("Cannot save " + *error);
-        return false;
-    }
-    level->SetModifiedFlag(false);
-    autosave_->Forget(level); // the level's own file holds it now
-    RefreshLevelTitles(level);
-    UpdateFrameTitle();
-    AddRecentFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
-    return true;
-}
-
-bool CMainFrame::CanCloseLevel(CLevel* level) {
-    if (!level || !level->IsModified())
-        return true;
-    const QString question = QString("Save changes to %1?").arg(level->Title());
-    const int answer = askSave_
-                           ? askSave_(question)
-                           : QMessageBox::question(this, "KELDO", question,
-                                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel)
-        return false;
-    if (answer == QMessageBox::Yes)
-        return SaveLevel(level, false);
-    return true;
-}
-
-void CMainFrame::closeEvent(QCloseEvent* e) {
-    QList<CLevel*> levels;
-    for (QMdiSubWindow* w : mdi_->subWindowList())
-        if (CLevel* l = levelOf(w); l && !levels.contains(l))
-            levels << l;
-    for (CLevel* l : levels) {
-        if (!CanCloseLevel(l)) {
-            e->ignore();
-            return;
-        }
-    }
-    CSplashWindow::HideSplash();
-    QMainWindow::closeEvent(e);
-}
-
-void CMainFrame::dragEnterEvent(QDragEnterEvent* e) {
-    if (e->mimeData()->hasUrls())
-        e->acceptProposedAction();
-}
-
-void CMainFrame::dropEvent(QDropEvent* e) {
-    for (const QUrl& url : e->mimeData()->urls())
-        if (url.isLocalFile())
-            OpenLevel(url.toLocalFile());
-    e->acceptProposedAction();
-}
-
-void CMainFrame::AddRecentFile(const QString& path) {
-    recent_.removeAll(path);
-    recent_.prepend(path);
-    while (recent_.size() > kMaxRecentFiles)
-        recent_.removeLast();
-    QSettings().setValue(kRecentKey, recent_);
-    RefreshRecentMenu();
-}
-
-QString CMainFrame::RecentFileDisplayName(const QString& path) {
-    constexpr int kMaxLength = 30;
-    const QFileInfo info(path);
-    if (QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(QDir::currentPath()))
-        return info.fileName();
-    const QString full = QDir::cleanPath(info.absoluteFilePath());
-    if (full.size() <= kMaxLength)
-        return full;
-    // The first folder and as many of the last ones as fit, the rest as "...".
-    QStringList parts = full.split('/'); // "", first folder, ..., file name
-    if (parts.size() > 3) {
-        const QString head = "/" + parts[1] + "/...";
-        QStringList tail = parts.mid(2);
-        while (tail.size() > 1 && head.size() + 1 + tail.join('/').size() > kMaxLength)
-            tail.removeFirst();
-        const QString shortened = head + "/" + tail.join('/');
-        if (shortened.size() <= kMaxLength)
-            return shortened;
-    }
-    return ".../" + info.fileName();
-}
-
-void CMainFrame::RefreshRecentMenu() {
-    for (int i = 0; i < recentActions_.size(); ++i) {
-        QAction* a = recentActions_[i];
-        a->setVisible(i < recent_.size());
-        if (i < recent_.size())
-            a->setText(
-                QString("&%1 %2").arg(i + 1).arg(RecentFileDisplayName(recent_[i]).replace("&", "&&")));
-    }
-    if (recentSeparator_)
-        recentSeparator_->setVisible(!recent_.isEmpty());
-}
-
 void CMainFrame::FillGroupCombo() {
     groupCombo_->clear();
     CLevel* level = activeLevel();
@@ -686,8 +465,7 @@ void CMainFrame::OpenTextureBrowser() {
             const auto face = level->doc().FirstPickedTexture();
             return face ? face->name.str() : level->CurrentBrushTexture();
         },
-        [level] { return level->doc().UsedTextureNames(); },
-        frame);
+        [level] { return level->doc().UsedTextureNames(); }, frame);
     frame->setWidget(browser);
     frame->setWindowTitle(TextureBrowserTitle(level));
     frame->setWindowIcon(ToolIcon(kCube));
@@ -723,192 +501,6 @@ void CMainFrame::ShowManual() {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manualPath_)))
         prompts_->MessageBox("Cannot show the manual " + manualPath_.toStdString() +
                              ": no web browser is set up to open it.");
-}
-
-void CMainFrame::EditPreferences() {
-    if (!RunPreferencesDialog(this, Globals()))
-        return;
-    QSettings store;
-    StoreEditorSettings(Globals(), store);
-    autosave_->SetMinutes(Globals().autosaveMinutes);
-}
-
-void CMainFrame::UpdateUndoTexts(const CLevel* level) {
-    auto name = [](const char* verb, const std::string& step) {
-        return step.empty() ? QString("&%1").arg(verb)
-                            : QString("&%1 %2").arg(verb, QString::fromStdString(step));
-    };
-    if (QAction* undo = actions_.value(kUndo))
-        undo->setText(name("Undo", level ? level->doc().UndoName() : std::string()));
-    if (QAction* redo = actions_.value(kRedo))
-        redo->setText(name("Redo", level ? level->doc().RedoName() : std::string()));
-}
-
-bool CMainFrame::RouteToView(int id) {
-    CKELDOView* view = activeView();
-    return view && view->editing().OnCommand(id);
-}
-
-void CMainFrame::OnCommand(int id) {
-    try {
-        DispatchCommand(id);
-    } catch (...) {
-        prompts_->MessageBox("The command failed: " + CurrentExceptionText() + ".");
-    }
-    UpdateCommandStates();
-}
-
-void CMainFrame::DispatchCommand(int id) {
-    CLevel* level = activeLevel();
-    switch (id) {
-    case kFileNew:
-        NewLevel();
-        break;
-    case kFileOpen:
-        OpenFromDialog();
-        break;
-    case kFileClose:
-        if (level && CanCloseLevel(level)) {
-            for (QMdiSubWindow* w : framesOf(level)) {
-                static_cast<CChildFrame*>(w)->SetCloseGuard({});
-                w->close();
-            }
-        }
-        break;
-    case kFileSave:
-        SaveLevel(level, false);
-        break;
-    case kFileSaveAs:
-        SaveLevel(level, true);
-        break;
-    case kAppExit:
-        close();
-        break;
-    case kAppAbout:
-        ShowAbout();
-        break;
-    case kHelpTopics:
-    case kHelp:
-    case kContextHelp:
-        ShowManual();
-        break;
-    case kViewToolbar:
-        toolBar_->setVisible(!toolBar_->isVisible());
-        break;
-    case kViewStatusBar:
-        statusBar()->setVisible(!statusBar()->isVisible());
-        break;
-    case kFilePreferences:
-        EditPreferences();
-        break;
-    case kCameraSpeedSlow:
-    case kCameraSpeedNormal:
-    case kCameraSpeedFast:
-        Globals().cameraSpeed = CameraSpeedOf(id);
-        QSettings().setValue(kCameraSpeedKey, Globals().cameraSpeed);
-        break;
-    case kNextPane:
-    case kPrevPane:
-        break; // level windows have no panes
-    case kWindowNew:
-        if (level)
-            CreateLevelWindow(level);
-        break;
-    case kWindowCascade:
-        CascadeWindows();
-        break;
-    case kWindowTile:
-        TileWindows();
-        break;
-    case kFourViews:
-        OpenFourViews();
-        break;
-    case kTextureBrowser:
-        OpenTextureBrowser();
-        break;
-    case kCentreOnSelection:
-        CentreOnSelection(level);
-        break;
-    case kGoToPlayerStart:
-        ShowPlayerStart(level);
-        break;
-    default:
-        if (id >= kFileMru1 && id < kFileMru1 + kMaxRecentFiles) {
-            const int i = id - kFileMru1;
-            if (i < recent_.size())
-                OpenLevel(recent_[i]);
-            break;
-        }
-        if (build_->OnCommand(id))
-            break;
-        if (faces_->OnCommand(id))
-            break;
-        if (RouteToView(id))
-            break;
-        if (level && !level->OnCommand(id))
-            statusBar()->showMessage("This command is not available yet.", 3000);
-        break;
-    }
-}
-
-void CMainFrame::UpdateCommandStates() {
-    if (updating_)
-        return;
-    updating_ = true;
-    CLevel* level = activeLevel();
-    CKELDOView* view = activeView();
-    const bool childActive = mdi_->activeSubWindow() != nullptr;
-    for (QMenu* m : levelMenus_)
-        m->menuAction()->setVisible(level != nullptr);
-    for (QAction* a : levelActions_)
-        a->setVisible(level != nullptr);
-
-    for (auto it = actions_.begin(); it != actions_.end(); ++it) {
-        const int id = it.key();
-        QAction* a = it.value();
-        ViewCommandState state;
-        if (IsApplicationCommand(id)) {
-            if (const double speed = CameraSpeedOf(id)) {
-                state.checkable = true;
-                state.checked = Globals().cameraSpeed == speed;
-            } else {
-                state.checkable = id == kViewToolbar || id == kViewStatusBar;
-                state.checked = id == kViewToolbar ? toolBar_->isVisibleTo(this) : statusBar()->isVisibleTo(this);
-            }
-        } else if (id == kFourViews) {
-            state.enabled = level != nullptr; // any window of a level, the texture browser's too
-        } else if (id == kTextureBrowser) {
-            state.enabled = childActive;
-        } else if (auto fromBuild = build_->UpdateCommand(id)) {
-            state = *fromBuild;
-        } else if (auto fromFaces = faces_->UpdateCommand(id)) {
-            state = *fromFaces;
-        } else if (!level) {
-            state.enabled = false;
-        } else if (id == kFileClose || id == kFileSave || id == kFileSaveAs || id == kWindowNew ||
-                   id == kWindowCascade || id == kWindowTile) {
-            state.enabled = true;
-        } else if (auto fromView = view ? view->editing().UpdateCommand(id) : std::nullopt) {
-            state = *fromView;
-        } else if (auto fromLevel = level->UpdateCommand(id)) {
-            state = *fromLevel;
-        } else {
-            // Commands of the views need a level view; the rest belong to the level.
-            static constexpr int kViewCommands[] = {
-                kModeCamera,      kModeMoveRotate, kModeScale,  kModeShear, kModeEntity, kModeSelectBox,
-                cmd::kAxisX,      cmd::kAxisY,     cmd::kAxisZ, kShowBrush, kResetBrush, kRotate90,
-                kView3dWireframe, kViewSolid,      kViewTop,    kViewSide,  kViewFront,  kViewTexture};
-            state.enabled =
-                std::find(std::begin(kViewCommands), std::end(kViewCommands), id) == std::end(kViewCommands);
-        }
-        a->setEnabled(state.enabled);
-        a->setCheckable(state.checkable);
-        if (state.checkable)
-            a->setChecked(state.checked);
-    }
-    UpdateUndoTexts(level);
-    UpdateStatusPanes();
-    updating_ = false;
 }
 
 } // namespace keldo
