@@ -113,6 +113,45 @@ private slots:
         QVERIFY(!d.isVisible());
     }
 
+    // The window behind the dialog (the level's views) is not painted while the rebuild runs,
+    // though the dialog is served, and it paints again once the rebuild is over.
+    void windowBehindIsNotPaintedDuringTheRebuild() {
+        class Painted : public QWidget {
+        public:
+            int paints = 0;
+            void paintEvent(QPaintEvent*) override { ++paints; }
+        } behind;
+        behind.resize(300, 200);
+        behind.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&behind));
+        int paintsDuringRebuild = -1, deliveredDuringRebuild = 0;
+        EventCounter counter;
+        CBspManagerDialogWidget* widget = nullptr;
+        CConstructiveBsp world;
+        CBspManagerDialog dialog(world, [&](CBspManagerDialog::Rebuild, Progress* progress, bool) {
+            const int before = behind.paints;
+            behind.update(); // as the views are asked to when the world changes
+            QCoreApplication::postEvent(widget, new QEvent(kExposed));
+            for (int i = 0; i < 5; ++i) {
+                QTest::qSleep(40);
+                progress->Step();
+            }
+            paintsDuringRebuild = behind.paints - before;
+            deliveredDuringRebuild = counter.delivered;
+        });
+        CBspManagerDialogWidget d(dialog, &behind);
+        widget = &d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.installEventFilter(&counter);
+        Child<QPushButton>(&d, "rebuildQuick")->click();
+        QCOMPARE(deliveredDuringRebuild, 1);
+        QCOMPARE(paintsDuringRebuild, 0);
+        QVERIFY(behind.updatesEnabled());
+        const int after = behind.paints;
+        QTRY_VERIFY(behind.paints > after);
+    }
+
     void runnerClosesWithOkCancelOrARebuild() {
         CConstructiveBsp world;
         int rebuilds = 0;

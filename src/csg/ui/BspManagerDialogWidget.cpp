@@ -18,32 +18,37 @@ namespace {
 
 // Steps the dialog's bar and lets the window repaint while the rebuild holds the only thread.
 // Input stays queued until the rebuild is over, so nothing can start a second one meanwhile.
+// Serving the window costs a repaint of the dialog; a rebuild over before the first one is due
+// (a small level's) takes no more time than it would in keldo-tool.
 class QtProgress : public ProgressControl {
 public:
-    explicit QtProgress(QProgressBar* bar) : bar_(bar) { sinceRepaint_.start(); }
+    explicit QtProgress(QProgressBar* bar) : bar_(bar) {}
 
     void Show() override {
         bar_->setValue(position_.position());
         bar_->show();
-        Repaint();
+        sinceRepaint_.start();
     }
     void Step() override {
         position_.Step();
-        bar_->setValue(position_.position());
-        // A rebuild steps once per node; repainting every time would cost more than the work.
-        if (sinceRepaint_.elapsed() >= 30)
-            Repaint();
+        // A rebuild steps once per node, and the bar repaints itself at once whenever its value
+        // changes: it is given the position only as often as the window is served.
+        if (sinceRepaint_.elapsed() >= (repainted_ ? kRepaintEvery : kFirstRepaint)) {
+            bar_->setValue(position_.position());
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            repainted_ = true;
+            sinceRepaint_.restart();
+        }
     }
 
 private:
-    void Repaint() {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        sinceRepaint_.restart();
-    }
+    static constexpr qint64 kFirstRepaint = 100; // ms: sooner than a wait is felt
+    static constexpr qint64 kRepaintEvery = 30;
 
     QProgressBar* bar_;
     ProgressPosition position_;
     QElapsedTimer sinceRepaint_;
+    bool repainted_ = false;
 };
 
 } // namespace
@@ -123,8 +128,19 @@ void CBspManagerDialogWidget::Rebuild(CBspManagerDialog::Rebuild kind) {
          {static_cast<QWidget*>(water_), static_cast<QWidget*>(quick_), static_cast<QWidget*>(optimal_),
           static_cast<QWidget*>(ok_), static_cast<QWidget*>(cancel_)})
         w->setEnabled(false);
-    QtProgress progress(progress_);
-    dialog_.RunRebuild(kind, water_->isChecked(), progress);
+    {
+        // The window the dialog is over is not painted while the rebuild holds the thread: its
+        // views would draw a world about to change (in a large level, for longer than the
+        // rebuild takes), and they are redrawn once it is over.
+        QWidget* behind = parentWidget() ? parentWidget()->window() : nullptr;
+        const bool behindUpdates = behind && behind->updatesEnabled();
+        if (behindUpdates)
+            behind->setUpdatesEnabled(false);
+        QtProgress progress(progress_);
+        dialog_.RunRebuild(kind, water_->isChecked(), progress);
+        if (behindUpdates)
+            behind->setUpdatesEnabled(true);
+    }
     rebuilding_ = false;
     if (dialog_.failure)
         reject();
