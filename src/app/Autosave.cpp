@@ -4,6 +4,7 @@
 #include "app/RecoveryStore.h"
 #include "document/Document.h"
 #include "platform/ExceptionText.h"
+#include "platform/LongCommand.h"
 
 namespace keldo {
 
@@ -25,6 +26,11 @@ void CAutosave::SetInterval(std::chrono::milliseconds interval) {
 }
 
 void CAutosave::WriteAll() {
+    // A rebuild serving the window is half way through its level: try again shortly.
+    if (LongCommandRunning()) {
+        QTimer::singleShot(kRetryAfterLongCommand, this, &CAutosave::WriteAll);
+        return;
+    }
     for (CLevel* level : levels_()) {
         if (!level->IsModified()) {
             // Saved (or back at the saved state): the level's own file holds it.

@@ -41,6 +41,7 @@ signals:
     void written(const QString& file);
 
 private:
+    static constexpr std::chrono::milliseconds kRetryAfterLongCommand{1000};
     RecoveryStore& store_;
     Levels levels_;
     Report report_;

@@ -20,6 +20,7 @@
 #include "document/CommandIds.h"
 #include "document/Document.h"
 #include "platform/ExceptionText.h"
+#include "platform/LongCommand.h"
 #include "settings/GlobalSettings.h"
 #include "textures/ui/TextureView.h"
 #include "views/ui/KeldoView.h"
@@ -192,7 +193,7 @@ void CMainFrame::DispatchCommand(int id) {
 }
 
 void CMainFrame::UpdateCommandStates() {
-    if (updating_)
+    if (updating_ || LongCommandRunning())
         return;
     updating_ = true;
     CLevel* level = activeLevel();

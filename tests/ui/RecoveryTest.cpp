@@ -11,6 +11,7 @@
 #include "document/CommandIds.h"
 #include "document/Document.h"
 #include "platform/Files.h"
+#include "platform/LongCommand.h"
 #include "support/Fakes.h"
 
 #include <QDir>
@@ -226,6 +227,20 @@ private slots:
         QVERIFY2(shown[0].startsWith("Autosave failed: "), qPrintable(shown[0]));
         QCOMPARE(level->doc().CountBrushes(), 3);
         QVERIFY(level->IsModified());
+    }
+
+    void aRebuildServingTheWindowDefersTheAutosave() {
+        QTemporaryDir dir;
+        CMainFrame frame;
+        frame.SetRecoveryFolder(dir.filePath("recovery"));
+        CLevel* level = frame.NewLevel();
+        level->OnCommand(cmd::kAddBrush);
+        {
+            const LongCommandScope rebuilding;
+            frame.autosave().WriteAll();
+            QVERIFY(!frame.recovery().Has(level));
+        }
+        QTRY_VERIFY(frame.recovery().Has(level));
     }
 
     void cleanEndsLeaveNoRecoveryFiles() {

@@ -1,5 +1,7 @@
 #include "csg/ui/BspManagerDialogWidget.h"
 
+#include "platform/LongCommand.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -136,6 +138,7 @@ void CBspManagerDialogWidget::Rebuild(CBspManagerDialog::Rebuild kind) {
         const bool behindUpdates = behind && behind->updatesEnabled();
         if (behindUpdates)
             behind->setUpdatesEnabled(false);
+        const LongCommandScope serving; // the autosave and the menu states wait for the new world
         QtProgress progress(progress_);
         dialog_.RunRebuild(kind, water_->isChecked(), progress);
         if (behindUpdates)

@@ -1,0 +1,21 @@
+#include "platform/LongCommand.h"
+
+namespace keldo {
+
+namespace {
+int running = 0;
+} // namespace
+
+LongCommandScope::LongCommandScope() {
+    ++running;
+}
+
+LongCommandScope::~LongCommandScope() {
+    --running;
+}
+
+bool LongCommandRunning() {
+    return running > 0;
+}
+
+} // namespace keldo
