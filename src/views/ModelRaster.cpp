@@ -68,7 +68,8 @@ void CRenderContext::DrawModels(bool textured) {
         return;
     if (!(focalX > 0) || !(focalY < 0))
         return;
-    // The world's spans by row, in increasing x (the spans of a row never overlap).
+    // The world's spans by row (the spans of a row never overlap), copied so that a row's walk
+    // reads them one after another.
     const size_t rows = static_cast<size_t>(height);
     rowSpanStart_.assign(rows + 1, 0);
     for (const Span& span : spanPool)
@@ -77,19 +78,16 @@ void CRenderContext::DrawModels(bool textured) {
         rowSpanStart_[r + 1] += rowSpanStart_[r];
     rowSpans_.resize(spanPool.size());
     rowFill_.assign(rowSpanStart_.begin(), rowSpanStart_.end() - 1);
-    for (size_t i = 0; i < spanPool.size(); ++i)
-        rowSpans_[static_cast<size_t>(rowFill_[static_cast<size_t>(spanPool[i].row - viewTop)]++)] =
-            static_cast<int>(i);
-    // Rows are put in order, and spans given their planes, only when a model reaches them.
+    for (const Span& span : spanPool)
+        rowSpans_[static_cast<size_t>(rowFill_[static_cast<size_t>(span.row - viewTop)]++)] = {span.x0, span.x1,
+                                                                                              span.setup};
+    // Rows are put in increasing x, and polygons given their planes, only when a model reaches them.
     rowSorted_.assign(rows, 0);
-    if (spanDepth_.size() < spanPool.size())
-        spanDepth_.resize(spanPool.size());
     const size_t pixelCount = rows * static_cast<size_t>(width);
     if (modelStamp_.size() != pixelCount || modelFrame_ == UINT32_MAX) {
         modelStamp_.assign(pixelCount, 0);
         modelDepth_.assign(pixelCount, 0.0f);
-        for (SpanDepth& d : spanDepth_)
-            d.frame = 0;
+        planeCache_.assign(kPlaneCacheSize, PlaneEntry{});
         modelFrame_ = 0;
     }
     ++modelFrame_;
@@ -98,29 +96,34 @@ void CRenderContext::DrawModels(bool textured) {
     // a small table by the address of the polygon's mapping.
     if (planeCache_.size() != kPlaneCacheSize)
         planeCache_.assign(kPlaneCacheSize, PlaneEntry{});
-    auto spanDepth = [&](int index) -> const SpanDepth& {
-        SpanDepth& d = spanDepth_[static_cast<size_t>(index)];
-        if (d.frame != modelFrame_) {
-            const Span& span = spanPool[static_cast<size_t>(index)];
-            const size_t slot = (reinterpret_cast<uintptr_t>(span.setup) >> 4) & (kPlaneCacheSize - 1);
-            PlaneEntry& entry = planeCache_[slot];
-            if (entry.setup != span.setup || entry.depth.frame != modelFrame_) {
-                DepthPlane plane;
-                const bool usable = span.setup && PlaneOfSetup(*span.setup, viewMatrix, focalX, focalY, plane);
-                entry.setup = span.setup;
-                entry.depth = {plane.a, plane.b, plane.c, usable, modelFrame_};
-            }
-            d = entry.depth;
+    auto spanDepth = [&](const RowSpan& span) -> const SpanDepth& {
+        const size_t slot = (reinterpret_cast<uintptr_t>(span.setup) >> 4) & (kPlaneCacheSize - 1);
+        PlaneEntry& entry = planeCache_[slot];
+        if (entry.setup != span.setup || entry.depth.frame != modelFrame_) {
+            DepthPlane plane;
+            const bool usable = span.setup && PlaneOfSetup(*span.setup, viewMatrix, focalX, focalY, plane);
+            entry.setup = span.setup;
+            entry.depth = {plane.a, plane.b, plane.c, usable, modelFrame_};
         }
-        return d;
+        return entry.depth;
     };
     auto sortedRow = [&](int r) {
         if (!rowSorted_[static_cast<size_t>(r)]) {
             rowSorted_[static_cast<size_t>(r)] = 1;
-            std::sort(rowSpans_.begin() + rowSpanStart_[static_cast<size_t>(r)],
-                      rowSpans_.begin() + rowSpanStart_[static_cast<size_t>(r) + 1], [&](int p, int q) {
-                          return spanPool[static_cast<size_t>(p)].x0 < spanPool[static_cast<size_t>(q)].x0;
-                      });
+            RowSpan* first = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r)];
+            RowSpan* last = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r) + 1];
+            // Rows hold a few dozen spans: insertion is the quickest sort there.
+            if (last - first > 64) {
+                std::sort(first, last, [](const RowSpan& p, const RowSpan& q) { return p.x0 < q.x0; });
+                return;
+            }
+            for (RowSpan* i = first + 1; i < last; ++i) {
+                const RowSpan moving = *i;
+                RowSpan* j = i;
+                for (; j > first && j[-1].x0 > moving.x0; --j)
+                    *j = j[-1];
+                *j = moving;
+            }
         }
     };
 
@@ -235,8 +238,8 @@ void CRenderContext::DrawModels(bool textured) {
                 // of a span it is nearer all along (both depths are linear in x), farther at
                 // both ends it is hidden; only a span the face crosses is tested pixel by pixel.
                 sortedRow(r);
-                const int* first = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r)];
-                const int* last = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r) + 1];
+                const RowSpan* first = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r)];
+                const RowSpan* last = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r) + 1];
                 // Runs next to each other (the face nearer across a span's end) are drawn as one.
                 int pendingFrom = 0, pendingTo = 0;
                 auto emit = [&](int a, int b) {
@@ -251,20 +254,20 @@ void CRenderContext::DrawModels(bool textured) {
                     pendingFrom = a;
                     pendingTo = b;
                 };
-                const int* q = std::partition_point(first, last, [&](int i) { return spanPool[static_cast<size_t>(i)].x1 <= x0; });
+                const RowSpan* q = std::partition_point(first, last, [&](const RowSpan& s) { return s.x1 <= x0; });
                 int x = x0;
                 while (x < x1) {
-                    if (q == last || spanPool[static_cast<size_t>(*q)].x0 >= x1) {
+                    if (q == last || q->x0 >= x1) {
                         emit(x, x1); // nothing of the world: infinitely far
                         break;
                     }
-                    const Span& span = spanPool[static_cast<size_t>(*q)];
+                    const RowSpan& span = *q;
                     if (span.x0 > x) {
                         emit(x, span.x0);
                         x = span.x0;
                     }
                     const int end = std::min(span.x1, x1);
-                    const SpanDepth& world = spanDepth(*q);
+                    const SpanDepth& world = spanDepth(span);
                     if (!world.usable) {
                         emit(x, end);
                     } else {

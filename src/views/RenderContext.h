@@ -187,16 +187,21 @@ private:
     // The rows [yStart, yEnd) of a polygon and their ends in leftEdge_ and rightEdge_, as
     // ScanPolygon finds them; false when it covers no row of the view.
     bool ScanModelRows(const ScreenPolygon& s, int& yStart, int& yEnd);
-    // The world's spans of each row in increasing x, and the inverse-depth plane of each span
-    // (made when first asked for): a model's row is tested against them a run at a time.
-    std::vector<int> rowSpanStart_, rowSpans_, rowFill_;
+    // The world's spans of each row in increasing x (a row is put in order when a model first
+    // reaches it), and the inverse-depth plane of each polygon (made when first asked for): a
+    // model's row is tested against them a run at a time.
+    struct RowSpan {
+        int x0, x1;
+        const TextureSetup* setup; // the polygon's mapping, which names its plane
+    };
+    std::vector<int> rowSpanStart_, rowFill_;
+    std::vector<RowSpan> rowSpans_;
     std::vector<char> rowSorted_;
     struct SpanDepth {
         double a = 0, b = 0, c = 0;
         bool usable = false; // else the span is taken as infinitely far
         uint32_t frame = 0;  // the model frame it was made for
     };
-    std::vector<SpanDepth> spanDepth_;
     struct PlaneEntry {
         const TextureSetup* setup = nullptr;
         SpanDepth depth;
