@@ -193,7 +193,7 @@ TEST(EntityModels, AModelChangedAfterAFrameIsDrawnAsChanged) {
                      b.polys[static_cast<size_t>(i)].vertices[v].y *= 0.5;
          },
          true},
-        {"hidden", [](CKeldoBrush& b) { b.flags &= ~BRUSH_VISIBLE; }, true},
+        {"made a world brush", [](CKeldoBrush& b) { b.flags &= ~BRUSH_ENTITY; }, true},
         {"made a subtraction", [](CKeldoBrush& b) { b.operation = BRUSH_SUBTRACT; }, true},
     };
     for (const bool textured : {false, true}) {
@@ -204,8 +204,9 @@ TEST(EntityModels, AModelChangedAfterAFrameIsDrawnAsChanged) {
             const std::vector<uint8_t> before = drawn.Frame(textured);
             c.apply(door);
             const std::vector<uint8_t> after = drawn.Frame(textured);
-            if (textured || c.seenInSolid)
+            if (textured || c.seenInSolid) {
                 EXPECT_NE(after, before) << c.what << textured;
+            }
             EXPECT_EQ(after, fresh.Frame(textured)) << c.what << textured;
         }
     }
