@@ -38,7 +38,15 @@ std::vector<ModelFace>& ModelFaces::Gather(CKELDODoc& doc) {
     // Each entity's colour once, for the brushes it has.
     thread_local std::vector<std::pair<bool, Colour>> tints;
     tints.assign(doc.entities.size(), {false, kWhite});
+    // The walk waits on each brush in turn, most of them far apart in memory and long out of
+    // the cache. The places the last walk read are asked for first, all at once, so the waits
+    // overlap; a brush freed since is only an address that is never read.
+    for (const uintptr_t address : walked_)
+        __builtin_prefetch(reinterpret_cast<const void*>(address));
+    walked_.clear();
     for (CKeldoBrush* b = doc.brushList; b; b = b->next) {
+        walked_.push_back(reinterpret_cast<uintptr_t>(&b->flags));
+        walked_.push_back(reinterpret_cast<uintptr_t>(&b->next));
         if (!b->IsEntityBrush())
             continue;
         const int e = doc.EntityOf(*b);

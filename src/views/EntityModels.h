@@ -5,6 +5,7 @@
 #include "platform/Colour.h"
 #include "textures/TextureSetup.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,8 @@ private:
         std::vector<Plane> planes;     // of each of them
     };
     std::vector<BrushModel> brushes_; // in the order of the level's list
+    // Where the last walk of the level's list read each brush: asked for ahead of the next walk.
+    std::vector<uintptr_t> walked_;
     std::vector<ModelFace> faces_;
 };
 
