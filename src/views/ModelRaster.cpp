@@ -68,19 +68,22 @@ void CRenderContext::DrawModels(bool textured) {
         return;
     if (!(focalX > 0) || !(focalY < 0))
         return;
-    // The world's spans by row (the spans of a row never overlap), copied so that a row's walk
-    // reads them one after another.
+    // The world's spans chained by row (the spans of a row never overlap); a row is copied out
+    // of the chain, so that its walk reads its spans one after another, when a model first
+    // reaches it.
     const size_t rows = static_cast<size_t>(height);
     rowSpanStart_.assign(rows + 1, 0);
-    for (const Span& span : spanPool)
-        ++rowSpanStart_[static_cast<size_t>(span.row - viewTop) + 1];
+    rowLastSpan_.assign(rows, -1);
+    spanBefore_.resize(spanPool.size());
+    for (size_t i = 0; i < spanPool.size(); ++i) {
+        const size_t r = static_cast<size_t>(spanPool[i].row - viewTop);
+        ++rowSpanStart_[r + 1];
+        spanBefore_[i] = rowLastSpan_[r];
+        rowLastSpan_[r] = static_cast<int>(i);
+    }
     for (size_t r = 0; r < rows; ++r)
         rowSpanStart_[r + 1] += rowSpanStart_[r];
     rowSpans_.resize(spanPool.size());
-    rowFill_.assign(rowSpanStart_.begin(), rowSpanStart_.end() - 1);
-    for (const Span& span : spanPool)
-        rowSpans_[static_cast<size_t>(rowFill_[static_cast<size_t>(span.row - viewTop)]++)] = {span.x0, span.x1,
-                                                                                              span.setup};
     // Rows are put in increasing x, and polygons given their planes, only when a model reaches them.
     rowSorted_.assign(rows, 0);
     const size_t pixelCount = rows * static_cast<size_t>(width);
@@ -112,18 +115,12 @@ void CRenderContext::DrawModels(bool textured) {
             rowSorted_[static_cast<size_t>(r)] = 1;
             RowSpan* first = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r)];
             RowSpan* last = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r) + 1];
-            // Rows hold a few dozen spans: insertion is the quickest sort there.
-            if (last - first > 64) {
-                std::sort(first, last, [](const RowSpan& p, const RowSpan& q) { return p.x0 < q.x0; });
-                return;
+            RowSpan* out = first;
+            for (int i = rowLastSpan_[static_cast<size_t>(r)]; i >= 0 && out < last; i = spanBefore_[static_cast<size_t>(i)]) {
+                const Span& span = spanPool[static_cast<size_t>(i)];
+                *out++ = {span.x0, span.x1, span.setup};
             }
-            for (RowSpan* i = first + 1; i < last; ++i) {
-                const RowSpan moving = *i;
-                RowSpan* j = i;
-                for (; j > first && j[-1].x0 > moving.x0; --j)
-                    *j = j[-1];
-                *j = moving;
-            }
+            std::sort(first, last, [](const RowSpan& p, const RowSpan& q) { return p.x0 < q.x0; });
         }
     };
 

@@ -194,7 +194,8 @@ private:
         int x0, x1;
         const TextureSetup* setup; // the polygon's mapping, which names its plane
     };
-    std::vector<int> rowSpanStart_, rowFill_;
+    std::vector<int> rowSpanStart_; // where each row's spans lie in rowSpans_
+    std::vector<int> rowLastSpan_, spanBefore_; // each row's spans chained, last first; -1 ends
     std::vector<RowSpan> rowSpans_;
     std::vector<char> rowSorted_;
     struct SpanDepth {
