@@ -1,3 +1,4 @@
+#include "concurrency/ThreadPool.h"
 #include "textures/TextureSetup.h"
 #include "views/EntityModels.h"
 #include "views/Fixed.h"
@@ -90,18 +91,16 @@ void CRenderContext::DrawModels(bool textured) {
     if (modelStamp_.size() != pixelCount || modelFrame_ == UINT32_MAX) {
         modelStamp_.assign(pixelCount, 0);
         modelDepth_.assign(pixelCount, 0.0f);
-        planeCache_.assign(kPlaneCacheSize, PlaneEntry{});
+        threadPlanes_.clear();
         modelFrame_ = 0;
     }
     ++modelFrame_;
 
     // A polygon's spans share its plane: made once per polygon and frame, found again through
-    // a small table by the address of the polygon's mapping.
-    if (planeCache_.size() != kPlaneCacheSize)
-        planeCache_.assign(kPlaneCacheSize, PlaneEntry{});
-    auto spanDepth = [&](const RowSpan& span) -> const SpanDepth& {
+    // a small table of each thread's by the address of the polygon's mapping.
+    auto spanDepth = [&](std::vector<PlaneEntry>& planes, const RowSpan& span) -> const SpanDepth& {
         const size_t slot = (reinterpret_cast<uintptr_t>(span.setup) >> 4) & (kPlaneCacheSize - 1);
-        PlaneEntry& entry = planeCache_[slot];
+        PlaneEntry& entry = planes[slot];
         if (entry.setup != span.setup || entry.depth.frame != modelFrame_) {
             DepthPlane plane;
             const bool usable = span.setup && PlaneOfSetup(*span.setup, viewMatrix, focalX, focalY, plane);
@@ -124,6 +123,12 @@ void CRenderContext::DrawModels(bool textured) {
         }
     };
 
+    // The faces' rows, in the order they are drawn (opaque faces, then see-through ones); then
+    // the rows are drawn in bands on the shared pool. A row's pixels and depths are touched by
+    // its own band alone, in that order, so the frame is the one a single thread draws.
+    modelRows_.clear();
+    modelLeft_.clear();
+    modelRight_.clear();
     Colour lastTint = 0;
     int tintIndex = -1;
     for (const bool seeThroughPass : {false, true}) {
@@ -149,9 +154,39 @@ void CRenderContext::DrawModels(bool textured) {
                 lastTint = face.tint;
                 tintIndex = NearestColour(RedOf(face.tint), GreenOf(face.tint), BlueOf(face.tint));
             }
-            for (int y = yStart; y < yEnd; ++y) {
+            // The gradients are made here, not by whichever band first draws the face.
+            if (textured && !seeThroughPass)
+                face.setup.PrepareFrame(viewMatrix, focalX, focalY, frameNumber);
+            const size_t rowCount = static_cast<size_t>(yEnd - yStart);
+            modelRows_.push_back({&face, plane.a, plane.b, plane.c, yStart, yEnd, modelLeft_.size(), tintIndex});
+            modelLeft_.insert(modelLeft_.end(), leftEdge_.begin(), leftEdge_.begin() + static_cast<std::ptrdiff_t>(rowCount));
+            modelRight_.insert(modelRight_.end(), rightEdge_.begin(), rightEdge_.begin() + static_cast<std::ptrdiff_t>(rowCount));
+        }
+    }
+    if (modelRows_.empty())
+        return;
+    ThreadPool& pool = ThreadPool::Shared();
+    threadPlanes_.resize(static_cast<size_t>(pool.Threads()));
+    for (std::vector<PlaneEntry>& planes : threadPlanes_)
+        if (planes.size() != kPlaneCacheSize)
+            planes.assign(kPlaneCacheSize, PlaneEntry{});
+    const int bandRows = std::max((height + pool.Threads() * 2 - 1) / (pool.Threads() * 2), 1);
+    const int bands = (height + bandRows - 1) / bandRows;
+    pool.ForEach(static_cast<size_t>(bands), [&](size_t band, int slot) {
+        std::vector<PlaneEntry>& planes = threadPlanes_[static_cast<size_t>(slot)];
+        const int bandTop = viewTop + static_cast<int>(band) * bandRows;
+        const int bandBottom = std::min(bandTop + bandRows, viewBottom);
+        for (const ModelRows& m : modelRows_) {
+            ModelFace& face = *m.face;
+            const bool seeThroughPass = face.seeThrough;
+            const DepthPlane plane{m.a, m.b, m.c};
+            const int yStart = m.yStart, yEnd = m.yEnd;
+            const int* leftEdge = modelLeft_.data() + m.edges;
+            const int* rightEdge = modelRight_.data() + m.edges;
+            const int tintIndex = m.tint;
+            for (int y = std::max(yStart, bandTop); y < std::min(yEnd, bandBottom); ++y) {
                 const size_t k = static_cast<size_t>(y - yStart);
-                const int x0 = std::max(leftEdge_[k], viewLeft), x1 = std::min(rightEdge_[k], viewRight);
+                const int x0 = std::max(leftEdge[k], viewLeft), x1 = std::min(rightEdge[k], viewRight);
                 if (x1 <= x0)
                     continue;
                 const int r = y - viewTop;
@@ -173,10 +208,10 @@ void CRenderContext::DrawModels(bool textured) {
                 bool edgeRow = false;
                 if (seeThroughPass) {
                     edgeRow = y == yStart || y + 1 == yEnd;
-                    const int lA = leftEdge_[k], rA = rightEdge_[k] - 1;
-                    const int lB = k > 0 ? leftEdge_[k - 1] : lA, rB = k > 0 ? rightEdge_[k - 1] - 1 : rA;
-                    const int lC = y + 1 < yEnd ? leftEdge_[k + 1] : lA;
-                    const int rC = y + 1 < yEnd ? rightEdge_[k + 1] - 1 : rA;
+                    const int lA = leftEdge[k], rA = rightEdge[k] - 1;
+                    const int lB = k > 0 ? leftEdge[k - 1] : lA, rB = k > 0 ? rightEdge[k - 1] - 1 : rA;
+                    const int lC = y + 1 < yEnd ? leftEdge[k + 1] : lA;
+                    const int rC = y + 1 < yEnd ? rightEdge[k + 1] - 1 : rA;
                     leftTo = std::max({lA, lB, lC});
                     rightFrom = std::min({rA, rB, rC});
                     edgeRow = edgeRow || leftTo + 1 >= rightFrom;
@@ -264,7 +299,7 @@ void CRenderContext::DrawModels(bool textured) {
                         x = span.x0;
                     }
                     const int end = std::min(span.x1, x1);
-                    const SpanDepth& world = spanDepth(span);
+                    const SpanDepth& world = spanDepth(planes, span);
                     if (!world.usable) {
                         emit(x, end);
                     } else {
@@ -302,7 +337,7 @@ void CRenderContext::DrawModels(bool textured) {
                     visible(pendingFrom, pendingTo);
             }
         }
-    }
+    });
 }
 
 bool CRenderContext::ScanModelRows(const ScreenPolygon& s, int& yStart, int& yEnd) {

@@ -208,7 +208,18 @@ private:
         SpanDepth depth;
     };
     static constexpr size_t kPlaneCacheSize = 4096;
-    std::vector<PlaneEntry> planeCache_;
+    std::vector<std::vector<PlaneEntry>> threadPlanes_; // one table for each thread of the pool
+    // A model face's rows as the bands draw them: its depth plane, its rows and their ends (at
+    // edges in modelLeft_ and modelRight_), its see-through colour.
+    struct ModelRows {
+        ModelFace* face;
+        double a, b, c;
+        int yStart, yEnd;
+        size_t edges;
+        int tint;
+    };
+    std::vector<ModelRows> modelRows_;
+    std::vector<int> modelLeft_, modelRight_;
     // The inverse depth opaque model faces drew at each pixel, valid where its stamp is the
     // frame's: the models hide each other in any order.
     std::vector<float> modelDepth_;
