@@ -84,7 +84,8 @@ void BM_RenderE1m1EntityBrushes(benchmark::State& state) {
         sum = sum * 31 + rc.imagePixels[i];
     state.counters["frame_sum"] = static_cast<double>(sum % 1000000007u);
 }
-BENCHMARK(BM_RenderE1m1EntityBrushes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Wall time: the world and the models are drawn on the shared pool.
+BENCHMARK(BM_RenderE1m1EntityBrushes)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace keldo
