@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -76,8 +77,15 @@ void BM_RenderE1m1EntityBrushes(benchmark::State& state) {
         benchmark::DoNotOptimize(rc.imagePixels.data());
     }
     state.counters["spans"] = rc.spanCount;
+    // A sum of the frame's pixels, so that a change meant to leave the frame as it was can be
+    // seen to.
+    uint64_t sum = 0;
+    for (size_t i = 0; i < rc.imagePixels.size(); ++i)
+        sum = sum * 31 + rc.imagePixels[i];
+    state.counters["frame_sum"] = static_cast<double>(sum % 1000000007u);
 }
-BENCHMARK(BM_RenderE1m1EntityBrushes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Wall time: the world and the models are drawn on the shared pool.
+BENCHMARK(BM_RenderE1m1EntityBrushes)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace keldo

@@ -4,6 +4,11 @@
 #include "views/EntityModels.h"
 #include "views/RenderContext.h"
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace keldo {
 
 // The document's drawing entry points; the view calls them in the order of DrawView.
@@ -25,11 +30,23 @@ void CKELDODoc::DrawWireframe(CRenderContext& view) {
 
 namespace {
 
-// The faces of the entity models, gathered again for each frame into storage kept between them.
+// The faces of the entity models, kept between frames for the few levels drawn last: levels
+// drawn in turn keep their own. A level closed and another opened where it lay is told apart
+// by its brushes, which the gathering compares anyway.
 std::vector<ModelFace>& FrameModels(CKELDODoc& doc) {
-    thread_local std::vector<ModelFace> faces;
-    CollectModelFaces(doc, faces);
-    return faces;
+    constexpr size_t kLevelsKept = 4;
+    thread_local std::vector<std::pair<const CKELDODoc*, std::unique_ptr<ModelFaces>>> kept;
+    auto at = std::find_if(kept.begin(), kept.end(), [&](const auto& entry) { return entry.first == &doc; });
+    if (at == kept.end()) {
+        if (kept.size() == kLevelsKept)
+            kept.pop_back();
+        kept.emplace(kept.begin(), &doc, std::make_unique<ModelFaces>());
+        at = kept.begin();
+    } else if (at != kept.begin()) {
+        std::rotate(kept.begin(), at, at + 1);
+        at = kept.begin();
+    }
+    return at->second->Gather(doc);
 }
 
 } // namespace

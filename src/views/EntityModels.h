@@ -1,9 +1,11 @@
 #pragma once
 
+#include "brushes/BrushWorldInputs.h"
 #include "geometry/Polygon.h"
 #include "platform/Colour.h"
 #include "textures/TextureSetup.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -35,10 +37,27 @@ int ModelFaceColour(const CKeldoBrush& brush, int face);
 // Texture names of brushes the game never draws: "trigger", "clip", "hint", "skip", "hintskip".
 bool IsToolTexture(std::string_view name);
 
-// The faces of every shown entity brush of the level, additive ones only (a subtractive
-// entity brush carves nothing and is drawn in the plans alone). Nothing while the level
-// hides its entity brushes. Faces kept from the last call keep their mapping where their
-// plane and texture are unchanged.
-void CollectModelFaces(CKELDODoc& doc, std::vector<ModelFace>& faces);
+// The faces of the entity models, kept from frame to frame: a brush's world polygons are made
+// again only when what they are made from has changed, and a face keeps its mapping while its
+// plane and texture do.
+class ModelFaces {
+public:
+    // The faces of every shown entity brush of the level, additive ones only (a subtractive
+    // entity brush carves nothing and is drawn in the plans alone). Nothing while the level
+    // hides its entity brushes. Valid until the next call.
+    std::vector<ModelFace>& Gather(CKELDODoc& doc);
+
+private:
+    struct BrushModel {
+        const CKeldoBrush* brush = nullptr;
+        BrushWorldInputs inputs;
+        std::vector<CKeldoPoly> world; // the brush's world polygons as inputs make them
+        std::vector<Plane> planes;     // of each of them
+    };
+    std::vector<BrushModel> brushes_; // in the order of the level's list
+    // Where the last walk of the level's list read each brush: asked for ahead of the next walk.
+    std::vector<uintptr_t> walked_;
+    std::vector<ModelFace> faces_;
+};
 
 } // namespace keldo

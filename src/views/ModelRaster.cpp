@@ -1,3 +1,4 @@
+#include "concurrency/ThreadPool.h"
 #include "textures/TextureSetup.h"
 #include "views/EntityModels.h"
 #include "views/Fixed.h"
@@ -68,62 +69,66 @@ void CRenderContext::DrawModels(bool textured) {
         return;
     if (!(focalX > 0) || !(focalY < 0))
         return;
-    // The world's spans by row, in increasing x (the spans of a row never overlap).
+    // The world's spans chained by row (the spans of a row never overlap); a row is copied out
+    // of the chain, so that its walk reads its spans one after another, when a model first
+    // reaches it.
     const size_t rows = static_cast<size_t>(height);
     rowSpanStart_.assign(rows + 1, 0);
-    for (const Span& span : spanPool)
-        ++rowSpanStart_[static_cast<size_t>(span.row - viewTop) + 1];
+    rowLastSpan_.assign(rows, -1);
+    spanBefore_.resize(spanPool.size());
+    for (size_t i = 0; i < spanPool.size(); ++i) {
+        const size_t r = static_cast<size_t>(spanPool[i].row - viewTop);
+        ++rowSpanStart_[r + 1];
+        spanBefore_[i] = rowLastSpan_[r];
+        rowLastSpan_[r] = static_cast<int>(i);
+    }
     for (size_t r = 0; r < rows; ++r)
         rowSpanStart_[r + 1] += rowSpanStart_[r];
     rowSpans_.resize(spanPool.size());
-    rowFill_.assign(rowSpanStart_.begin(), rowSpanStart_.end() - 1);
-    for (size_t i = 0; i < spanPool.size(); ++i)
-        rowSpans_[static_cast<size_t>(rowFill_[static_cast<size_t>(spanPool[i].row - viewTop)]++)] =
-            static_cast<int>(i);
-    // Rows are put in order, and spans given their planes, only when a model reaches them.
+    // Rows are put in increasing x, and polygons given their planes, only when a model reaches them.
     rowSorted_.assign(rows, 0);
-    if (spanDepth_.size() < spanPool.size())
-        spanDepth_.resize(spanPool.size());
     const size_t pixelCount = rows * static_cast<size_t>(width);
     if (modelStamp_.size() != pixelCount || modelFrame_ == UINT32_MAX) {
         modelStamp_.assign(pixelCount, 0);
         modelDepth_.assign(pixelCount, 0.0f);
-        for (SpanDepth& d : spanDepth_)
-            d.frame = 0;
+        threadPlanes_.clear();
         modelFrame_ = 0;
     }
     ++modelFrame_;
 
     // A polygon's spans share its plane: made once per polygon and frame, found again through
-    // a small table by the address of the polygon's mapping.
-    if (planeCache_.size() != kPlaneCacheSize)
-        planeCache_.assign(kPlaneCacheSize, PlaneEntry{});
-    auto spanDepth = [&](int index) -> const SpanDepth& {
-        SpanDepth& d = spanDepth_[static_cast<size_t>(index)];
-        if (d.frame != modelFrame_) {
-            const Span& span = spanPool[static_cast<size_t>(index)];
-            const size_t slot = (reinterpret_cast<uintptr_t>(span.setup) >> 4) & (kPlaneCacheSize - 1);
-            PlaneEntry& entry = planeCache_[slot];
-            if (entry.setup != span.setup || entry.depth.frame != modelFrame_) {
-                DepthPlane plane;
-                const bool usable = span.setup && PlaneOfSetup(*span.setup, viewMatrix, focalX, focalY, plane);
-                entry.setup = span.setup;
-                entry.depth = {plane.a, plane.b, plane.c, usable, modelFrame_};
-            }
-            d = entry.depth;
+    // a small table of each thread's by the address of the polygon's mapping.
+    auto spanDepth = [&](std::vector<PlaneEntry>& planes, const RowSpan& span) -> const SpanDepth& {
+        const size_t slot = (reinterpret_cast<uintptr_t>(span.setup) >> 4) & (kPlaneCacheSize - 1);
+        PlaneEntry& entry = planes[slot];
+        if (entry.setup != span.setup || entry.depth.frame != modelFrame_) {
+            DepthPlane plane;
+            const bool usable = span.setup && PlaneOfSetup(*span.setup, viewMatrix, focalX, focalY, plane);
+            entry.setup = span.setup;
+            entry.depth = {plane.a, plane.b, plane.c, usable, modelFrame_};
         }
-        return d;
+        return entry.depth;
     };
     auto sortedRow = [&](int r) {
         if (!rowSorted_[static_cast<size_t>(r)]) {
             rowSorted_[static_cast<size_t>(r)] = 1;
-            std::sort(rowSpans_.begin() + rowSpanStart_[static_cast<size_t>(r)],
-                      rowSpans_.begin() + rowSpanStart_[static_cast<size_t>(r) + 1], [&](int p, int q) {
-                          return spanPool[static_cast<size_t>(p)].x0 < spanPool[static_cast<size_t>(q)].x0;
-                      });
+            RowSpan* first = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r)];
+            RowSpan* last = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r) + 1];
+            RowSpan* out = first;
+            for (int i = rowLastSpan_[static_cast<size_t>(r)]; i >= 0 && out < last; i = spanBefore_[static_cast<size_t>(i)]) {
+                const Span& span = spanPool[static_cast<size_t>(i)];
+                *out++ = {span.x0, span.x1, span.setup};
+            }
+            std::sort(first, last, [](const RowSpan& p, const RowSpan& q) { return p.x0 < q.x0; });
         }
     };
 
+    // The faces' rows, in the order they are drawn (opaque faces, then see-through ones); then
+    // the rows are drawn in bands on the shared pool. A row's pixels and depths are touched by
+    // its own band alone, in that order, so the frame is the one a single thread draws.
+    modelRows_.clear();
+    modelLeft_.clear();
+    modelRight_.clear();
     Colour lastTint = 0;
     int tintIndex = -1;
     for (const bool seeThroughPass : {false, true}) {
@@ -149,9 +154,39 @@ void CRenderContext::DrawModels(bool textured) {
                 lastTint = face.tint;
                 tintIndex = NearestColour(RedOf(face.tint), GreenOf(face.tint), BlueOf(face.tint));
             }
-            for (int y = yStart; y < yEnd; ++y) {
+            // The gradients are made here, not by whichever band first draws the face.
+            if (textured && !seeThroughPass)
+                face.setup.PrepareFrame(viewMatrix, focalX, focalY, frameNumber);
+            const size_t rowCount = static_cast<size_t>(yEnd - yStart);
+            modelRows_.push_back({&face, plane.a, plane.b, plane.c, yStart, yEnd, modelLeft_.size(), tintIndex});
+            modelLeft_.insert(modelLeft_.end(), leftEdge_.begin(), leftEdge_.begin() + static_cast<std::ptrdiff_t>(rowCount));
+            modelRight_.insert(modelRight_.end(), rightEdge_.begin(), rightEdge_.begin() + static_cast<std::ptrdiff_t>(rowCount));
+        }
+    }
+    if (modelRows_.empty())
+        return;
+    ThreadPool& pool = ThreadPool::Shared();
+    threadPlanes_.resize(static_cast<size_t>(pool.Threads()));
+    for (std::vector<PlaneEntry>& planes : threadPlanes_)
+        if (planes.size() != kPlaneCacheSize)
+            planes.assign(kPlaneCacheSize, PlaneEntry{});
+    const int bandRows = std::max((height + pool.Threads() * 2 - 1) / (pool.Threads() * 2), 1);
+    const int bands = (height + bandRows - 1) / bandRows;
+    pool.ForEach(static_cast<size_t>(bands), [&](size_t band, int slot) {
+        std::vector<PlaneEntry>& planes = threadPlanes_[static_cast<size_t>(slot)];
+        const int bandTop = viewTop + static_cast<int>(band) * bandRows;
+        const int bandBottom = std::min(bandTop + bandRows, viewBottom);
+        for (const ModelRows& m : modelRows_) {
+            ModelFace& face = *m.face;
+            const bool seeThroughPass = face.seeThrough;
+            const DepthPlane plane{m.a, m.b, m.c};
+            const int yStart = m.yStart, yEnd = m.yEnd;
+            const int* leftEdge = modelLeft_.data() + m.edges;
+            const int* rightEdge = modelRight_.data() + m.edges;
+            const int tintIndex = m.tint;
+            for (int y = std::max(yStart, bandTop); y < std::min(yEnd, bandBottom); ++y) {
                 const size_t k = static_cast<size_t>(y - yStart);
-                const int x0 = std::max(leftEdge_[k], viewLeft), x1 = std::min(rightEdge_[k], viewRight);
+                const int x0 = std::max(leftEdge[k], viewLeft), x1 = std::min(rightEdge[k], viewRight);
                 if (x1 <= x0)
                     continue;
                 const int r = y - viewTop;
@@ -173,10 +208,10 @@ void CRenderContext::DrawModels(bool textured) {
                 bool edgeRow = false;
                 if (seeThroughPass) {
                     edgeRow = y == yStart || y + 1 == yEnd;
-                    const int lA = leftEdge_[k], rA = rightEdge_[k] - 1;
-                    const int lB = k > 0 ? leftEdge_[k - 1] : lA, rB = k > 0 ? rightEdge_[k - 1] - 1 : rA;
-                    const int lC = y + 1 < yEnd ? leftEdge_[k + 1] : lA;
-                    const int rC = y + 1 < yEnd ? rightEdge_[k + 1] - 1 : rA;
+                    const int lA = leftEdge[k], rA = rightEdge[k] - 1;
+                    const int lB = k > 0 ? leftEdge[k - 1] : lA, rB = k > 0 ? rightEdge[k - 1] - 1 : rA;
+                    const int lC = y + 1 < yEnd ? leftEdge[k + 1] : lA;
+                    const int rC = y + 1 < yEnd ? rightEdge[k + 1] - 1 : rA;
                     leftTo = std::max({lA, lB, lC});
                     rightFrom = std::min({rA, rB, rC});
                     edgeRow = edgeRow || leftTo + 1 >= rightFrom;
@@ -235,8 +270,8 @@ void CRenderContext::DrawModels(bool textured) {
                 // of a span it is nearer all along (both depths are linear in x), farther at
                 // both ends it is hidden; only a span the face crosses is tested pixel by pixel.
                 sortedRow(r);
-                const int* first = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r)];
-                const int* last = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r) + 1];
+                const RowSpan* first = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r)];
+                const RowSpan* last = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r) + 1];
                 // Runs next to each other (the face nearer across a span's end) are drawn as one.
                 int pendingFrom = 0, pendingTo = 0;
                 auto emit = [&](int a, int b) {
@@ -251,20 +286,20 @@ void CRenderContext::DrawModels(bool textured) {
                     pendingFrom = a;
                     pendingTo = b;
                 };
-                const int* q = std::partition_point(first, last, [&](int i) { return spanPool[static_cast<size_t>(i)].x1 <= x0; });
+                const RowSpan* q = std::partition_point(first, last, [&](const RowSpan& s) { return s.x1 <= x0; });
                 int x = x0;
                 while (x < x1) {
-                    if (q == last || spanPool[static_cast<size_t>(*q)].x0 >= x1) {
+                    if (q == last || q->x0 >= x1) {
                         emit(x, x1); // nothing of the world: infinitely far
                         break;
                     }
-                    const Span& span = spanPool[static_cast<size_t>(*q)];
+                    const RowSpan& span = *q;
                     if (span.x0 > x) {
                         emit(x, span.x0);
                         x = span.x0;
                     }
                     const int end = std::min(span.x1, x1);
-                    const SpanDepth& world = spanDepth(*q);
+                    const SpanDepth& world = spanDepth(planes, span);
                     if (!world.usable) {
                         emit(x, end);
                     } else {
@@ -302,7 +337,7 @@ void CRenderContext::DrawModels(bool textured) {
                     visible(pendingFrom, pendingTo);
             }
         }
-    }
+    });
 }
 
 bool CRenderContext::ScanModelRows(const ScreenPolygon& s, int& yStart, int& yEnd) {

@@ -187,22 +187,39 @@ private:
     // The rows [yStart, yEnd) of a polygon and their ends in leftEdge_ and rightEdge_, as
     // ScanPolygon finds them; false when it covers no row of the view.
     bool ScanModelRows(const ScreenPolygon& s, int& yStart, int& yEnd);
-    // The world's spans of each row in increasing x, and the inverse-depth plane of each span
-    // (made when first asked for): a model's row is tested against them a run at a time.
-    std::vector<int> rowSpanStart_, rowSpans_, rowFill_;
+    // The world's spans of each row in increasing x (a row is put in order when a model first
+    // reaches it), and the inverse-depth plane of each polygon (made when first asked for): a
+    // model's row is tested against them a run at a time.
+    struct RowSpan {
+        int x0, x1;
+        const TextureSetup* setup; // the polygon's mapping, which names its plane
+    };
+    std::vector<int> rowSpanStart_; // where each row's spans lie in rowSpans_
+    std::vector<int> rowLastSpan_, spanBefore_; // each row's spans chained, last first; -1 ends
+    std::vector<RowSpan> rowSpans_;
     std::vector<char> rowSorted_;
     struct SpanDepth {
         double a = 0, b = 0, c = 0;
         bool usable = false; // else the span is taken as infinitely far
         uint32_t frame = 0;  // the model frame it was made for
     };
-    std::vector<SpanDepth> spanDepth_;
     struct PlaneEntry {
         const TextureSetup* setup = nullptr;
         SpanDepth depth;
     };
     static constexpr size_t kPlaneCacheSize = 4096;
-    std::vector<PlaneEntry> planeCache_;
+    std::vector<std::vector<PlaneEntry>> threadPlanes_; // one table for each thread of the pool
+    // A model face's rows as the bands draw them: its depth plane, its rows and their ends (at
+    // edges in modelLeft_ and modelRight_), its see-through colour.
+    struct ModelRows {
+        ModelFace* face;
+        double a, b, c;
+        int yStart, yEnd;
+        size_t edges;
+        int tint;
+    };
+    std::vector<ModelRows> modelRows_;
+    std::vector<int> modelLeft_, modelRight_;
     // The inverse depth opaque model faces drew at each pixel, valid where its stamp is the
     // frame's: the models hide each other in any order.
     std::vector<float> modelDepth_;

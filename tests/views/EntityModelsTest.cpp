@@ -174,6 +174,44 @@ TEST(EntityModels, HidingEntityBrushesTakesEffectWithoutARebuild) {
     EXPECT_EQ(s.rc.imagePixels, without);
 }
 
+// The models' faces are kept from frame to frame: a brush changed after a frame is drawn as a
+// level that never showed it before draws it.
+TEST(EntityModels, AModelChangedAfterAFrameIsDrawnAsChanged) {
+    struct Change {
+        const char* what;
+        void (*apply)(CKeldoBrush&);
+        bool seenInSolid;
+    };
+    const Change changes[] = {
+        {"moved", [](CKeldoBrush& b) { b.placement.Translate(0, 0, 40); }, true},
+        {"turned", [](CKeldoBrush& b) { b.liveRotation[0].x += 512; }, true},
+        {"retextured", [](CKeldoBrush& b) { b.SetName("floor01"); }, false},
+        {"reshaped",
+         [](CKeldoBrush& b) {
+             for (int i = 0; i < b.polyCount; ++i)
+                 for (int v = 0; v < b.polys[static_cast<size_t>(i)].vertexCount; ++v)
+                     b.polys[static_cast<size_t>(i)].vertices[v].y *= 0.5;
+         },
+         true},
+        {"made a world brush", [](CKeldoBrush& b) { b.flags &= ~BRUSH_ENTITY; }, true},
+        {"made a subtraction", [](CKeldoBrush& b) { b.operation = BRUSH_SUBTRACT; }, true},
+    };
+    for (const bool textured : {false, true}) {
+        for (const Change& c : changes) {
+            Rooms drawn, fresh;
+            CKeldoBrush& door = drawn.EntityBox("func_door", {120, -16, 0}, {16, 96, 64});
+            c.apply(fresh.EntityBox("func_door", {120, -16, 0}, {16, 96, 64}));
+            const std::vector<uint8_t> before = drawn.Frame(textured);
+            c.apply(door);
+            const std::vector<uint8_t> after = drawn.Frame(textured);
+            if (textured || c.seenInSolid) {
+                EXPECT_NE(after, before) << c.what << textured;
+            }
+            EXPECT_EQ(after, fresh.Frame(textured)) << c.what << textured;
+        }
+    }
+}
+
 TEST(EntityModels, ToolTexturesAreKnownByName) {
     for (const char* name : {"trigger", "CLIP", "hint", "skip", "hintskip"})
         EXPECT_TRUE(IsToolTexture(name)) << name;
