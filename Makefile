@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # KELDO: the two commands of README.md, the benchmarks, the install, the manual's pictures and the fuzzers.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local

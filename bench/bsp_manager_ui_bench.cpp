@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BSP manager's rebuilds of id's e1m1 in the editor, against the same rebuilds of the same
 // world without the editor around them. The editor's runs go through the Tools menu's command
 // with its four views open: the dialog, the progress bar, the events processed meanwhile and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The editor's work on the largest map of the corpus, imported as a level: opening its saved
 // file, the optimal rebuild and a textured frame from the player's start.
 

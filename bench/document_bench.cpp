@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saving and loading levels: the text of the .kld file, and the editor's Open with its rebuild.
 
 #include "document/Document.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A textured frame of id's e1m1 at 1920 x 1080 from its player start, with its entity brushes
 // (doors, triggers, platforms: 94 brushes of its 368 entities) drawn over the world and without
 // them: the models must keep the frame within a tenth of the world's alone.

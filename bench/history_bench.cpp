@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Undo and redo on id_e1m1 (1,257 brushes, 368 entities): the time to take a step back and to
 // make it again, the world included; the memory a step holds (the "step_bytes" counter); and
 // a drag, whose mouse moves must cost what they cost without a history.

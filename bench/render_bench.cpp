@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "csg/BspTree.h"
 #include "support/RoomGrid.h"
 #include "textures/SampleData.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The texture browser with 3,000 textures (the corpus's lq_dev_legacy.wad, its 396 textures
 // repeated under other names, as several large WADs browsed at once): filtering as one types,
 // laying out, and drawing a window of the grid at the top, in the middle and at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the program's icons for the install, as a desktop's icon theme lays them out:
 // OUT/hicolor/NxN/apps/keldo.png and OUT/hicolor/NxN/mimetypes/application-x-keldo-level.png.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Command ids of the Build menu: compiling the level with the Quake tools and its leak path.

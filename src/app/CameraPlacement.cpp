@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main frame's camera commands: a level's first windows, its views taken to the player
 // start, and centred on the current brush or entity.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/CommandTable.h"
 
 #include "app/BuildCommandIds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main frame: the window of every level's views, its menus, tool bars and texture browsers.
 
 #include "app/MainFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main frame's commands: which the frame answers itself, which go to the active view or level,
 // and the menu and button states that follow the level.
 

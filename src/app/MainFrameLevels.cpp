@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main frame's levels: made, opened, saved, closed, dropped on the window, and the recent files.
 
 #include "app/MainFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main frame's side of recovery: the offer at start-up of what a crashed editor left.
 
 #include "app/Autosave.h"

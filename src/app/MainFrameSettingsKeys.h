@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keys under which the main frame keeps its own settings between runs.
 
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main frame's status bar: the state text (what is edited, the tool and the axis lock), the
 // geometry and cursor panes the views feed, the grid pane, and passing messages.
 

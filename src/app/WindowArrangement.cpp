@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main frame's window arrangement: the four-view layout, Tile and Cascade per level, new
 // windows kept inside the area, and a level's windows saved with it and placed again.
 

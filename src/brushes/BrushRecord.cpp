@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The brush text record, from "CKeldoBrush" to "End CKeldoBrush".
 
 #include "brushes/Brush.h"

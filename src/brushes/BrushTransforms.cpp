@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drag operations: one step per mouse move changes the live values (and, for the group
 // set, the transient moveMatrix); the end call snaps, applies the Shift constraint and
 // commits into the brush's committed values and placement.

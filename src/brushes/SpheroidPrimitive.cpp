@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "brushes/Brush.h"
 #include "brushes/PrimitiveShapes.h"
 #include "brushes/PrimitiveValues.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tree build's entry points: the splitter choice and partition of one list, and the whole
 // build on one thread or on a pool's.
 #include "csg/BspTree.h"

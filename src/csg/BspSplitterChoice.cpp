@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Counting, for each candidate splitter of a list, the polygons that span its plane, and
 // choosing the first candidate with the fewest, on one thread or on a pool's.
 #include "csg/BspSplitterChoice.h"

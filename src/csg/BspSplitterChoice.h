@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The index of a tree build's polygons (their extents along the axes and the shared
 // directions, kept in order per list) and the choice of a list's splitter from it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tree builder: partitions of indexed lists, and the build order of one thread.
 #include "csg/BspTreeBuilder.h"
 

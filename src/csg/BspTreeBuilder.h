@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Building a tree from polygon lists, the splitters chosen from an index of each list that is
 // kept up to date through the partitions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "brushes/Brush.h"
 #include "concurrency/ThreadPool.h"
 #include "csg/BspTree.h"

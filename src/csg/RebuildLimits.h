@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // What a rebuild may take, and how it refuses a brush that would take more. A brush whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "document/Document.h"
 #include "archive/TextArchive.h"
 #include "csg/RebuildLimits.h"

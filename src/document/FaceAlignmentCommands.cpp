@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The alignment edits of picked faces: fit, align, reset, nudge, and copy and paste.
 
 #include "document/ChangeRecorder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Faces picked in a perspective view for texturing, and their textures given without a rebuild.
 
 #include "document/ChangeRecorder.h"

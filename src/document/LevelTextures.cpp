@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The level's textures: which WAD files it draws from, and which of its names none of them holds.
 
 #include "document/Document.h"

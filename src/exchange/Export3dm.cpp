@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "exchange/Export3dm.h"
 
 #include "brushes/Brush.h"

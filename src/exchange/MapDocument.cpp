@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The document's side of the .map exchange: what the Export and Import commands call.
 
 #include "brushes/Brush.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A convex brush that nothing carves is already a solid the compilers take: its faces are
 // written as they are, without building and cutting its world.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The six view types. Each is numbered as the command that switches a view to it, so a view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "exchange/ObjExport.h"
 #include "tool/LevelFiles.h"
 #include "tool/Subcommands.h"

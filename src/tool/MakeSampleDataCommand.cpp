@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "document/Document.h"
 #include "textures/SampleData.h"
 #include "tool/LevelFiles.h"

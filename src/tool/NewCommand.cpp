@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tool/LevelFiles.h"
 #include "tool/Subcommands.h"
 #include "tool/ToolCommand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The grid of the plan views: the snap grid itself (doubled while its lines would crowd), a
 // coarse line every kCoarseEvery of them, the two axes through world 0, and coordinate labels
 // along the top and left edges. Everything is placed about the view centre the geometry uses,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Point files, the leak path's corners, and how the log cuts and marks lines.
 
 #include "compile/LogLines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Working a profile out for a level: variables, programs, folders, and everything refused.
 
 #include "compile/CompilePlan.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Compile profiles: the default, the dialog's edits, and the settings file they live in.
 
 #include "compile/ProfileFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Running a plan's steps as child processes, with stand-in compilers written for the tests.
 
 #include "compile/CompileRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Variables in step arguments and the splitting of an argument line into words.
 
 #include "compile/Variables.h"

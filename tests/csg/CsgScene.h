@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Small levels of boxes for the CSG tests, and an oracle of their true solid.

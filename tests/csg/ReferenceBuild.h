@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The optimal rebuild as it was before the tree build was made fast, kept as a reference

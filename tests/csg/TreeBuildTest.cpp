@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The optimal rebuild against the reference build it replaced: the same tree, node for node.
 
 #include "CsgScene.h"

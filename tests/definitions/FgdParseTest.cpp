@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "definitions/ClassLook.h"
 #include "definitions/DefinitionSet.h"
 #include "definitions/FgdParser.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saving over a level keeps the file it replaces as NAME.kld.bak.
 
 #include "document/Document.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Random sessions on the sample level: every command the history records, undone and redone.
 
 #include "LevelSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Undo and redo of single commands: their names, the world, the context, the modified flag.
 
 #include "UndoTestSupport.h"

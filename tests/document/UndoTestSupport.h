@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // A level as the editor opens it (the sample level, read back and quickly rebuilt), the

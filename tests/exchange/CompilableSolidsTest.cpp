@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The solids the export makes of one convex piece's face lines.
 
 #include "exchange/CompilableSolids.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The convex decomposition on its own, on worlds of a single additive brush.
 
 #include "brushes/Brush.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The corpus maps, and a reading of their block structure independent of the importer's.

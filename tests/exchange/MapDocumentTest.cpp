@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The .map exchange on a level document: what the Export and Import commands do.
 
 #include "brushes/Brush.h"

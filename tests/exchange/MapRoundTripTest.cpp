@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Real maps through the editor: imported, saved, opened and exported again, then compared with
 // the original face by face by the tests' own reader.
 

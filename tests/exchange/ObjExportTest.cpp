@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The OBJ export on a small level: axes, winding, texture coordinates, objects and materials.
 
 #include "exchange/ObjExport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The world of one additive brush in an empty level, built by plain insertion (which is what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Geometry checks shared by the exchange tests: whether a set of polygons bounds a closed

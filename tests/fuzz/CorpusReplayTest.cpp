@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every file of the seed corpus, once, through the entry points the fuzzers use: a fault found
 // and mended stays mended.
 

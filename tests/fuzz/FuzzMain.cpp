@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One libFuzzer program per target: KELDO_FUZZ_TARGET names its entry point.
 
 #include "fuzz/FuzzTargets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The entry points the fuzzers and the corpus replay share: each takes any bytes, reads them

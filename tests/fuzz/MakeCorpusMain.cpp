@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // keldo-fuzz-corpus DIR: writes the seed corpus into DIR/TARGET/NAME, in place of what was there.
 
 #include "fuzz/FuzzTargets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The seed corpus of the fuzzers, made afresh rather than kept in the repository: levels, maps,

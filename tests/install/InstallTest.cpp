@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The installed tree: this build installed into a temporary prefix, as `cmake --install` and
 // `make install PREFIX=...` do, then checked file by file and with the desktop's own tools.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PNG writer of texture images, read back by Qt's own PNG reader.
 
 #include "textures/TexturePng.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The game compiler's texture mapping, written out in Quake's own axes (z up) from its rules,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Test doubles of the platform layer: a DeviceContext that records what it was given,

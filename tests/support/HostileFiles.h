@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Files made to hurt the readers: the inputs that once made the editor hang or take all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // A .map reader of the tests' own, written apart from the editor's: entities with their pairs

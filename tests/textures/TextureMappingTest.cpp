@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The texture mapping against the game compiler's rules, written out independently in
 // support/CompilerTextures.h.
 

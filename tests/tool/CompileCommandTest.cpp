@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // keldo-tool compile on the sample level, with stand-in compilers written for the tests.
 
 #include "ToolRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // keldo-tool export-map, import-map and export-3dm, run as a user would.
 
 #include "ToolLevels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // keldo-tool fgd-check, run as a mod author would.
 
 #include "ToolRun.h"

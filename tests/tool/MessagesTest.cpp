@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What keldo-tool says: the success line of every command that writes a file, its silence
 // under -q, errors naming the file once, and the help of every command and option.
 

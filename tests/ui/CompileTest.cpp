@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Compile dialog, the Build menu's compile with its log, and the leak path in the editor,
 // with stand-in compilers written for the tests.
 

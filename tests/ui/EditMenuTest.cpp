@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Edit menu's Undo and Redo, named after their steps and reached by every key, and the
 // Preferences the autosave and the backups follow.
 

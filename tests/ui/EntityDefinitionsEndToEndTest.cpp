@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A mapper sets a mod's definition file, makes a func_door from a brush and ticks two of its
 // spawnflags; the number is in the saved level and in the exported map.
 

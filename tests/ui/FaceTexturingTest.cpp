@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A mapper's texturing session, through the editor's own windows: open a level, pick a face,
 // give it a texture from the browser, fit it, save, reopen.
 

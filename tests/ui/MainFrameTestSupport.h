@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Driving the editor's main frame as a user does: mouse events, windows by title, tool-bar buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Autosave and recovery: a child editor killed after an autosave, the answers to the offer,
 // a failing autosave, and the clean ends that leave nothing behind.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How the editor starts: the files on its command line (levels, Quake maps, files that cannot
 // be opened), the manual behind Help, and the program itself run without a display.
 

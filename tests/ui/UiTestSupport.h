@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Helpers the widget tests share: finding a control by object name, the texts a dialog shows,

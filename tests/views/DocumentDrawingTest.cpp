@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "brushes/PrimitiveValues.h"
 #include "document/Document.h"
 #include "views/CameraMarkers.h"

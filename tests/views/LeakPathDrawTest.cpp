@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The leak path drawn over every view type, and the cameras moved along it.
 
 #include "document/Document.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rasteriser against its frozen reference copy: the same levels, cameras, sizes and modes
 // must give the same frame bytes, pixel for pixel.
 #include "ReferenceRenderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Levels for the view tests, built through the document's own commands as a user builds them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Closed rooms seen from inside: every pixel of the frame shows a polygon, none the background,
 // however the world's polygons were split.
 #include "ViewScenes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "entities/ui/ClassnameDialogWidget.h"
 
 #include "document/ui/DialogControls.h"
