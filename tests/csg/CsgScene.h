@@ -35,7 +35,7 @@ public:
 
     std::vector<std::unique_ptr<CKeldoBrush>> brushes;
     std::vector<BoxSpec> specs;
-    std::vector<std::pair<double, double>> turns; // cosine and sine of each spec's yaw
+    std::vector<std::pair<double, double>> turns; // cosine and sine of each box's yaw
     CConstructiveBsp world;
 };
 
