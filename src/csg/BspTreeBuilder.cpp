@@ -4,6 +4,26 @@
 
 namespace keldo::bsp_build {
 
+namespace {
+
+// Cuts a spanning polygon's node in two along the plane: the node keeps the front part, and a
+// new node of the same face holds the back part.
+BspNode* SplitOffBack(const Plane& plane, BspNode* c) {
+    BspNode* b = CConstructiveBsp::NewNode();
+    CKeldoPoly backPart;
+    SplitPolygon(plane, c->poly, backPart);
+    SetFragment(*b, backPart, c->plane);
+    b->nBid = c->nBid;
+    b->nPolNum = c->nPolNum;
+    b->brush = c->brush;
+    b->texSetup = c->texSetup;
+    b->nValid = 1;
+    b->flipped = 0;
+    return b;
+}
+
+} // namespace
+
 void PartitionNodes(BspNode* splitter, BspNode* list, BspNode*& frontList, BspNode*& backList) {
     frontList = backList = nullptr;
     BspNode* frontTail = nullptr;
@@ -30,16 +50,7 @@ void PartitionNodes(BspNode* splitter, BspNode* list, BspNode*& frontList, BspNo
                 } else if (cls == POLY_BACK || cls == POLY_COPLANAR_OPPOSITE) {
                     append(backList, backTail, c);
                 } else {
-                    BspNode* b = CConstructiveBsp::NewNode();
-                    CKeldoPoly backPart;
-                    SplitPolygon(plane, c->poly, backPart);
-                    SetFragment(*b, backPart, c->plane);
-                    b->nBid = c->nBid;
-                    b->nPolNum = c->nPolNum;
-                    b->brush = c->brush;
-                    b->texSetup = c->texSetup;
-                    b->nValid = 1;
-                    b->flipped = 0;
+                    BspNode* b = SplitOffBack(plane, c);
                     append(frontList, frontTail, c);
                     append(backList, backTail, b);
                 }
@@ -104,16 +115,7 @@ void TreeBuilder::Split(BspNode* splitter, ListIndex& list, ListIndex& front, Li
             back.entries.push_back(id);
             side[id] = 2;
         } else {
-            BspNode* b = CConstructiveBsp::NewNode();
-            CKeldoPoly backPart;
-            SplitPolygon(plane, c->poly, backPart);
-            SetFragment(*b, backPart, c->plane);
-            b->nBid = c->nBid;
-            b->nPolNum = c->nPolNum;
-            b->brush = c->brush;
-            b->texSetup = c->texSetup;
-            b->nValid = 1;
-            b->flipped = 0;
+            BspNode* b = SplitOffBack(plane, c);
             newFront.push_back(store_.Add(c));
             newBack.push_back(store_.Add(b));
             front.entries.push_back(newFront.back());
@@ -228,8 +230,9 @@ void TreeBuilder::Run(BspNode* node, BspNode* frontList, BspNode* backList) {
         }
         // Shorter lists are chosen for faster on this thread than the pool's threads are woken.
         constexpr size_t kParallelChoice = 512;
-        BspNode* splitter = pool_ && list.entries.size() >= kParallelChoice ? bsp_build::ChooseOn(*pool_, marks_, store_, list)
-                                                                           : Choose(store_, list);
+        BspNode* splitter = pool_ && list.entries.size() >= kParallelChoice
+                                ? bsp_build::ChooseOn(*pool_, marks_, store_, list)
+                                : Choose(store_, list);
         (toFront ? f.node->front : f.node->back) = splitter;
         ListIndex subFront, subBack;
         if (list.chained) {
