@@ -56,9 +56,6 @@ bool PlaneOfFace(const Plane& plane, const Matrix4& view, double fx, double fy, 
 // face shows the model.
 constexpr double kDepthSlack = 1.0 - 1e-5;
 
-// The side of the screen's square tiles over which the world's farthest depth is kept.
-constexpr int kTile = 16;
-
 // The see-through pattern: thin diagonal lines, the pixels where x + y is a multiple of the
 // step; the first such pixel of a row at or after x lies this far on.
 constexpr int kPatternStep = 4;
@@ -73,7 +70,24 @@ void CRenderContext::DrawModels(bool textured) {
         return;
     if (!(focalX > 0) || !(focalY < 0))
         return;
+    // The world's spans chained by row (the spans of a row never overlap); a row is copied out
+    // of the chain, so that its walk reads its spans one after another, when a model first
+    // reaches it.
     const size_t rows = static_cast<size_t>(height);
+    rowSpanStart_.assign(rows + 1, 0);
+    rowLastSpan_.assign(rows, -1);
+    spanBefore_.resize(spanPool.size());
+    for (size_t i = 0; i < spanPool.size(); ++i) {
+        const size_t r = static_cast<size_t>(spanPool[i].row - viewTop);
+        ++rowSpanStart_[r + 1];
+        spanBefore_[i] = rowLastSpan_[r];
+        rowLastSpan_[r] = static_cast<int>(i);
+    }
+    for (size_t r = 0; r < rows; ++r)
+        rowSpanStart_[r + 1] += rowSpanStart_[r];
+    rowSpans_.resize(spanPool.size());
+    // Rows are put in increasing x, and polygons given their planes, only when a model reaches them.
+    rowSorted_.assign(rows, 0);
     const size_t pixelCount = rows * static_cast<size_t>(width);
     if (modelStamp_.size() != pixelCount || modelFrame_ == UINT32_MAX) {
         modelStamp_.assign(pixelCount, 0);
@@ -82,12 +96,6 @@ void CRenderContext::DrawModels(bool textured) {
         modelFrame_ = 0;
     }
     ++modelFrame_;
-
-    ThreadPool& pool = ThreadPool::Shared();
-    threadPlanes_.resize(static_cast<size_t>(pool.Threads()));
-    for (std::vector<PlaneEntry>& planes : threadPlanes_)
-        if (planes.size() != kPlaneCacheSize)
-            planes.assign(kPlaneCacheSize, PlaneEntry{});
 
     // A polygon's spans share its plane: made once per polygon and frame, found again through
     // a small table of each thread's by the address of the polygon's mapping.
@@ -120,10 +128,6 @@ void CRenderContext::DrawModels(bool textured) {
     // the rows are drawn in bands on the shared pool. A row's pixels and depths are touched by
     // its own band alone, in that order, so the frame is the one a single thread draws.
     modelRows_.clear();
-    struct FaceBox {
-        int x0, x1, y0, y1;
-    };
-    std::vector<FaceBox> boxes;
     modelLeft_.clear();
     modelRight_.clear();
     Colour lastTint = 0;
@@ -151,12 +155,10 @@ void CRenderContext::DrawModels(bool textured) {
                 lastTint = face.tint;
                 tintIndex = NearestColour(RedOf(face.tint), GreenOf(face.tint), BlueOf(face.tint));
             }
+            // The gradients are made here, not by whichever band first draws the face.
+            if (textured && !seeThroughPass)
+                face.setup.PrepareFrame(viewMatrix, focalX, focalY, frameNumber);
             const size_t rowCount = static_cast<size_t>(yEnd - yStart);
-            const int boxLeft = std::max(*std::min_element(leftEdge_.begin(), leftEdge_.begin() + static_cast<std::ptrdiff_t>(rowCount)), viewLeft);
-            const int boxRight = std::min(*std::max_element(rightEdge_.begin(), rightEdge_.begin() + static_cast<std::ptrdiff_t>(rowCount)), viewRight);
-            if (boxRight <= boxLeft)
-                continue;
-            boxes.push_back({boxLeft, boxRight, yStart, yEnd});
             modelRows_.push_back({&face, plane.a, plane.b, plane.c, yStart, yEnd, modelLeft_.size(), tintIndex});
             modelLeft_.insert(modelLeft_.end(), leftEdge_.begin(), leftEdge_.begin() + static_cast<std::ptrdiff_t>(rowCount));
             modelRight_.insert(modelRight_.end(), rightEdge_.begin(), rightEdge_.begin() + static_cast<std::ptrdiff_t>(rowCount));
@@ -164,109 +166,11 @@ void CRenderContext::DrawModels(bool textured) {
     }
     if (modelRows_.empty())
         return;
-    // The world's spans chained by row (the spans of a row never overlap); a row is copied out
-    // of the chain, so that its walk reads its spans one after another, when a model first
-    // reaches it.
-    rowSpanStart_.assign(rows + 1, 0);
-    rowLastSpan_.assign(rows, -1);
-    spanBefore_.resize(spanPool.size());
-    for (size_t i = 0; i < spanPool.size(); ++i) {
-        const size_t r = static_cast<size_t>(spanPool[i].row - viewTop);
-        ++rowSpanStart_[r + 1];
-        spanBefore_[i] = rowLastSpan_[r];
-        rowLastSpan_[r] = static_cast<int>(i);
-    }
-    for (size_t r = 0; r < rows; ++r)
-        rowSpanStart_[r + 1] += rowSpanStart_[r];
-    rowSpans_.resize(spanPool.size());
-    // The farthest the world lies over each tile: at a span's nearer end or its farther, as its
-    // depth is linear along it; a tile with a pixel no span covers is as far as can be.
-    const int tilesX = (width + kTile - 1) / kTile, tilesY = (height + kTile - 1) / kTile;
-    tileFarthest_.assign(static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY), HUGE_VAL);
-    tileCovered_.assign(tileFarthest_.size(), 0);
-    // Only the tiles under the faces' boxes are bounded.
-    std::vector<int> neededFrom(static_cast<size_t>(tilesY), tilesX), neededTo(static_cast<size_t>(tilesY), -1);
-    for (const FaceBox& box : boxes)
-        for (int ty = (box.y0 - viewTop) / kTile; ty <= (box.y1 - 1 - viewTop) / kTile; ++ty) {
-            neededFrom[static_cast<size_t>(ty)] = std::min(neededFrom[static_cast<size_t>(ty)], (box.x0 - viewLeft) / kTile);
-            neededTo[static_cast<size_t>(ty)] = std::max(neededTo[static_cast<size_t>(ty)], (box.x1 - 1 - viewLeft) / kTile);
-        }
-    // A row of tiles at a time, on the pool: each reads the chains of its own rows alone.
-    pool.ForEach(static_cast<size_t>(tilesY), [&](size_t tileRow, int slot) {
-        if (neededTo[tileRow] < neededFrom[tileRow])
-            return;
-        const int left = viewLeft + neededFrom[tileRow] * kTile, right = viewLeft + (neededTo[tileRow] + 1) * kTile;
-        std::vector<PlaneEntry>& planes = threadPlanes_[static_cast<size_t>(slot)];
-        double* farthestOf = tileFarthest_.data() + tileRow * static_cast<size_t>(tilesX);
-        int* coveredOf = tileCovered_.data() + tileRow * static_cast<size_t>(tilesX);
-        const size_t rowEnd = std::min(rows, (tileRow + 1) * static_cast<size_t>(kTile));
-        for (size_t r = tileRow * static_cast<size_t>(kTile); r < rowEnd; ++r)
-            for (int i = rowLastSpan_[r]; i >= 0; i = spanBefore_[static_cast<size_t>(i)]) {
-                const Span& span = spanPool[static_cast<size_t>(i)];
-                const int x0 = std::max({span.x0, viewLeft, left}), x1 = std::min({span.x1, viewRight, right});
-                if (x1 <= x0)
-                    continue;
-                const SpanDepth& world = spanDepth(planes, {x0, x1, span.setup});
-                double farthest = 0;
-                if (world.usable) {
-                    const double worldBase = world.a + world.c * (span.row - centreY);
-                    farthest = std::min(worldBase + world.b * (x0 - centreX), worldBase + world.b * (x1 - 1 - centreX));
-                    if (!(farthest > 0))
-                        farthest = 0;
-                }
-                int from = x0;
-                for (int tx = (x0 - viewLeft) / kTile; from < x1; ++tx) {
-                    const int to = std::min(x1, viewLeft + (tx + 1) * kTile);
-                    coveredOf[tx] += to - from;
-                    farthestOf[tx] = std::min(farthestOf[tx], farthest);
-                    from = to;
-                }
-            }
-    });
-    for (int ty = 0; ty < tilesY; ++ty)
-        for (int tx = 0; tx < tilesX; ++tx) {
-            const int area = (std::min(kTile, width - tx * kTile)) * (std::min(kTile, height - ty * kTile));
-            const size_t t = static_cast<size_t>(ty) * static_cast<size_t>(tilesX) + static_cast<size_t>(tx);
-            if (tileCovered_[t] != area)
-                tileFarthest_[t] = 0;
-        }
-    // Whether the world is nearer than the face at every pixel of its box [x0, x1) x [y0, y1):
-    // the face is nearest at a corner (its depth is linear), the world no nearer than its tiles'
-    // bound; a margin far above the rounding keeps the answer the pixel test would give.
-    auto hiddenByWorld = [&](const DepthPlane& plane, int x0, int x1, int y0, int y1) {
-        double worldFarthest = HUGE_VAL;
-        for (int ty = (y0 - viewTop) / kTile; ty <= (y1 - 1 - viewTop) / kTile; ++ty)
-            for (int tx = (x0 - viewLeft) / kTile; tx <= (x1 - 1 - viewLeft) / kTile; ++tx)
-                worldFarthest = std::min(
-                    worldFarthest, tileFarthest_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX) + static_cast<size_t>(tx)]);
-        if (!(worldFarthest > 0) || !std::isfinite(worldFarthest))
-            return false;
-        double faceNearest = -HUGE_VAL;
-        for (const int y : {y0, y1 - 1}) {
-            const double base = plane.a + plane.c * (y - centreY);
-            for (const int x : {x0, x1 - 1})
-                faceNearest = std::max(faceNearest, base + plane.b * (x - centreX));
-        }
-        return faceNearest < worldFarthest * kDepthSlack * (1.0 - 1e-9);
-    };
-
-    // A face the world hides whole is passed over; the others' gradients are made here, not by
-    // whichever band first draws the face.
-    size_t kept = 0;
-    for (size_t i = 0; i < modelRows_.size(); ++i) {
-        const ModelRows& m = modelRows_[i];
-        const FaceBox& box = boxes[i];
-        if (hiddenByWorld({m.a, m.b, m.c}, box.x0, box.x1, box.y0, box.y1))
-            continue;
-        if (textured && !m.face->seeThrough)
-            m.face->setup.PrepareFrame(viewMatrix, focalX, focalY, frameNumber);
-        modelRows_[kept++] = m;
-    }
-    modelRows_.resize(kept);
-    if (modelRows_.empty())
-        return;
-    // Rows are put in increasing x, and polygons given their planes, only when a model reaches them.
-    rowSorted_.assign(rows, 0);
+    ThreadPool& pool = ThreadPool::Shared();
+    threadPlanes_.resize(static_cast<size_t>(pool.Threads()));
+    for (std::vector<PlaneEntry>& planes : threadPlanes_)
+        if (planes.size() != kPlaneCacheSize)
+            planes.assign(kPlaneCacheSize, PlaneEntry{});
     const int bandRows = std::max((height + pool.Threads() * 2 - 1) / (pool.Threads() * 2), 1);
     const int bands = (height + bandRows - 1) / bandRows;
     pool.ForEach(static_cast<size_t>(bands), [&](size_t band, int slot) {

@@ -220,10 +220,6 @@ private:
         int tint;
     };
     std::vector<ModelRows> modelRows_;
-    // For each tile of the screen, the farthest inverse depth of the world's spans over it (0
-    // where any pixel of it is left empty): a face nearer nowhere in its box than that is hidden.
-    std::vector<double> tileFarthest_;
-    std::vector<int> tileCovered_;
     std::vector<int> modelLeft_, modelRight_;
     // The inverse depth opaque model faces drew at each pixel, valid where its stamp is the
     // frame's: the models hide each other in any order.
