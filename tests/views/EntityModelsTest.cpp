@@ -163,6 +163,29 @@ TEST(EntityModels, ADoorHidesTheRoomBehindItAndAWallHidesTheDoor) {
     }
 }
 
+// A plaque on room A's wall beside the doorway, its face to the camera a little in front of
+// the wall's, on it, or a unit inside: where the world and the face are this close, the face
+// shows exactly when it is not behind.
+TEST(EntityModels, APlaqueOnAWallShowsUnlessSunkIntoIt) {
+    Rooms bare;
+    const std::vector<uint8_t> without = bare.Frame();
+    const struct {
+        double front;
+        bool shows;
+    } cases[] = {{111, true}, {112, true}, {113, false}};
+    for (const auto& c : cases) {
+        Rooms rooms;
+        const CKeldoBrush& plaque = rooms.EntityBox("func_wall", {c.front + 4, 0, 64}, {8, 32, 32});
+        const std::vector<uint8_t> frame = rooms.Frame();
+        const auto at = rooms.rc.PerspectivePoint({c.front, 0, 64});
+        const int pixel = frame[static_cast<size_t>(at[1]) * kWidth + static_cast<size_t>(at[0])];
+        EXPECT_EQ(IsFaceColourOf(plaque, pixel), c.shows) << c.front;
+        if (!c.shows) {
+            EXPECT_EQ(frame, without) << c.front;
+        }
+    }
+}
+
 TEST(EntityModels, HidingEntityBrushesTakesEffectWithoutARebuild) {
     Rooms open;
     const std::vector<uint8_t> without = open.Frame();
