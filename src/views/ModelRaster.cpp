@@ -116,7 +116,8 @@ void CRenderContext::DrawModels(bool textured) {
             RowSpan* first = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r)];
             RowSpan* last = rowSpans_.data() + rowSpanStart_[static_cast<size_t>(r) + 1];
             RowSpan* out = first;
-            for (int i = rowLastSpan_[static_cast<size_t>(r)]; i >= 0 && out < last; i = spanBefore_[static_cast<size_t>(i)]) {
+            for (int i = rowLastSpan_[static_cast<size_t>(r)]; i >= 0 && out < last;
+                 i = spanBefore_[static_cast<size_t>(i)]) {
                 const Span& span = spanPool[static_cast<size_t>(i)];
                 *out++ = {span.x0, span.x1, span.setup};
             }
@@ -149,7 +150,7 @@ void CRenderContext::DrawModels(bool textured) {
             if (!clipped)
                 continue;
             int yStart = 0, yEnd = 0;
-            if (!ScanModelRows(*clipped, yStart, yEnd))
+            if (!ScanRows(*clipped, yStart, yEnd))
                 continue;
             if (seeThroughPass && (tintIndex < 0 || face.tint != lastTint)) {
                 lastTint = face.tint;
@@ -159,9 +160,12 @@ void CRenderContext::DrawModels(bool textured) {
             if (textured && !seeThroughPass)
                 face.setup.PrepareFrame(viewMatrix, focalX, focalY, frameNumber);
             const size_t rowCount = static_cast<size_t>(yEnd - yStart);
-            modelRows_.push_back({&face, plane.a, plane.b, plane.c, yStart, yEnd, modelLeft_.size(), tintIndex});
-            modelLeft_.insert(modelLeft_.end(), leftEdge_.begin(), leftEdge_.begin() + static_cast<std::ptrdiff_t>(rowCount));
-            modelRight_.insert(modelRight_.end(), rightEdge_.begin(), rightEdge_.begin() + static_cast<std::ptrdiff_t>(rowCount));
+            modelRows_.push_back(
+                {&face, plane.a, plane.b, plane.c, yStart, yEnd, modelLeft_.size(), tintIndex});
+            modelLeft_.insert(modelLeft_.end(), leftEdge_.begin(),
+                              leftEdge_.begin() + static_cast<std::ptrdiff_t>(rowCount));
+            modelRight_.insert(modelRight_.end(), rightEdge_.begin(),
+                               rightEdge_.begin() + static_cast<std::ptrdiff_t>(rowCount));
         }
     }
     if (modelRows_.empty())
@@ -230,7 +234,8 @@ void CRenderContext::DrawModels(bool textured) {
                                 mark(x);
                             return;
                         }
-                        const int innerFrom = std::clamp(leftTo + 1, a, b), innerTo = std::clamp(rightFrom, innerFrom, b);
+                        const int innerFrom = std::clamp(leftTo + 1, a, b),
+                                  innerTo = std::clamp(rightFrom, innerFrom, b);
                         for (int x = a; x < innerFrom; ++x)
                             mark(x);
                         for (int x = innerFrom + PatternOffset(innerFrom, y); x < innerTo; x += kPatternStep)
@@ -287,7 +292,8 @@ void CRenderContext::DrawModels(bool textured) {
                     pendingFrom = a;
                     pendingTo = b;
                 };
-                const RowSpan* q = std::partition_point(first, last, [&](const RowSpan& s) { return s.x1 <= x0; });
+                const RowSpan* q =
+                    std::partition_point(first, last, [&](const RowSpan& s) { return s.x1 <= x0; });
                 int x = x0;
                 while (x < x1) {
                     if (q == last || q->x0 >= x1) {
@@ -319,7 +325,8 @@ void CRenderContext::DrawModels(bool textured) {
                             };
                             const double d0 = difference(x), d1 = difference(end - 1);
                             const double t = d0 != d1 ? d0 / (d0 - d1) : 0.5;
-                            int split = x + 1 + static_cast<int>(std::floor(std::clamp(t, 0.0, 1.0) * (end - 1 - x)));
+                            int split =
+                                x + 1 + static_cast<int>(std::floor(std::clamp(t, 0.0, 1.0) * (end - 1 - x)));
                             split = std::clamp(split, x + 1, end - 1);
                             while (split > x + 1 && nearer(split - 1) != atStart)
                                 --split;
@@ -339,66 +346,6 @@ void CRenderContext::DrawModels(bool textured) {
             }
         }
     });
-}
-
-bool CRenderContext::ScanModelRows(const ScreenPolygon& s, int& yStart, int& yEnd) {
-    // The rows and ends of a polygon exactly as ScanPolygon finds them, so a model face meets
-    // the world's faces without a seam.
-    const int n = s.vertexCount;
-    const ScreenVertex* v = s.vertices;
-    int minX = 0, maxX = 0, minY = 0, maxY = 0;
-    for (int i = 1; i < n; ++i) {
-        if (v[i].x < v[minX].x)
-            minX = i;
-        if (v[i].x > v[maxX].x)
-            maxX = i;
-        if (v[i].y < v[minY].y)
-            minY = i;
-        if (v[i].y > v[maxY].y)
-            maxY = i;
-    }
-    if (minX == maxX || minY == maxY)
-        return false;
-    if (std::floor(v[minX].x) >= viewRight || std::floor(v[maxX].x) < viewLeft ||
-        std::floor(v[minY].y) >= viewBottom || std::floor(v[maxY].y) < viewTop)
-        return false;
-    yStart = std::max(static_cast<int>(std::ceil(v[minY].y)), viewTop);
-    yEnd = std::min(static_cast<int>(std::ceil(v[maxY].y)), viewBottom);
-    if (yEnd <= yStart)
-        return false;
-    const size_t rows = static_cast<size_t>(yEnd - yStart);
-    leftEdge_.assign(rows, 0);
-    rightEdge_.assign(rows, 0);
-    const int top = yStart;
-    auto scanEdge = [&](const ScreenVertex& a, const ScreenVertex& b, std::vector<int>& ends) {
-        int yA = static_cast<int>(std::ceil(a.y));
-        int yB = static_cast<int>(std::ceil(b.y));
-        if (viewTop >= yB || yA >= yB)
-            return;
-        const double slope = (b.x - a.x) / (b.y - a.y);
-        const double dX = slope * 16384.0;
-        yA = std::max(yA, viewTop);
-        double X = (a.x + (yA - a.y) * slope) * 16384.0;
-        yB = std::min(yB, viewBottom);
-        for (int y = yA; y < yB; ++y, X += dX) {
-            if (y < top)
-                continue;
-            const int64_t end =
-                std::clamp<int64_t>((SaturateInt64(X) + 0x3FFF) >> 14, viewLeft - 1, viewRight + 1);
-            ends[static_cast<size_t>(y - top)] = static_cast<int>(end);
-        }
-    };
-    for (int i = minY; i != maxY;) {
-        const int j = i > 0 ? i - 1 : n - 1;
-        scanEdge(v[i], v[j], leftEdge_);
-        i = j;
-    }
-    for (int i = minY; i != maxY;) {
-        const int j = i + 1 < n ? i + 1 : 0;
-        scanEdge(v[i], v[j], rightEdge_);
-        i = j;
-    }
-    return true;
 }
 
 } // namespace keldo

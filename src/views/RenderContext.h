@@ -115,6 +115,10 @@ public:
     bool ScreenFull() const { return coveredTotal >= width * height; }
     void DrawNodePolygons(BspNode& node);
     void ScanPolygon(const ScreenPolygon& s, TextureSetup* setup);
+    // The rows [yStart, yEnd) a polygon covers in the view and their ends in leftEdge_ and
+    // rightEdge_: the world's spans and the entity models' rows come from here, so a model face
+    // meets the world's faces without a seam. False when it covers no row of the view.
+    bool ScanRows(const ScreenPolygon& s, int& yStart, int& yEnd);
     void InsertSpan(int row, int a, int b, int colour, TextureSetup* setup);
     bool PresentFlat();
     bool PresentTextured();
@@ -185,9 +189,6 @@ private:
     // The entity models of the frame in progress, drawn when the world's spans are.
     std::vector<ModelFace>* models_ = nullptr;
     void DrawModels(bool textured);
-    // The rows [yStart, yEnd) of a polygon and their ends in leftEdge_ and rightEdge_, as
-    // ScanPolygon finds them; false when it covers no row of the view.
-    bool ScanModelRows(const ScreenPolygon& s, int& yStart, int& yEnd);
     // The world's spans of each row in increasing x (a row is put in order when a model first
     // reaches it), and the inverse-depth plane of each polygon (made when first asked for): a
     // model's row is tested against them a run at a time.
@@ -195,7 +196,7 @@ private:
         int x0, x1;
         const TextureSetup* setup; // the polygon's mapping, which names its plane
     };
-    std::vector<int> rowSpanStart_; // where each row's spans lie in rowSpans_
+    std::vector<int> rowSpanStart_;             // where each row's spans lie in rowSpans_
     std::vector<int> rowLastSpan_, spanBefore_; // each row's spans chained, last first; -1 ends
     std::vector<RowSpan> rowSpans_;
     std::vector<char> rowSorted_;

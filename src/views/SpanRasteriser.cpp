@@ -277,7 +277,17 @@ void CRenderContext::ScanPolygon(const ScreenPolygon& input, TextureSetup* setup
     const ScreenPolygon* clipped = ClipToGuardBand(input);
     if (!clipped)
         return;
-    const ScreenPolygon& s = *clipped;
+    int yStart = 0, yEnd = 0;
+    if (!ScanRows(*clipped, yStart, yEnd))
+        return;
+    for (int y = yStart; y < yEnd; ++y) {
+        const size_t r = static_cast<size_t>(y - yStart);
+        if (rightEdge_[r] - leftEdge_[r] > 0)
+            InsertSpan(y, leftEdge_[r], rightEdge_[r], clipped->colour, setup);
+    }
+}
+
+bool CRenderContext::ScanRows(const ScreenPolygon& s, int& yStart, int& yEnd) {
     const int n = s.vertexCount;
     const ScreenVertex* v = s.vertices;
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -292,21 +302,18 @@ void CRenderContext::ScanPolygon(const ScreenPolygon& input, TextureSetup* setup
             maxY = i;
     }
     if (minX == maxX || minY == maxY)
-        return;
+        return false;
     if (std::floor(v[minX].x) >= viewRight || std::floor(v[maxX].x) < viewLeft ||
         std::floor(v[minY].y) >= viewBottom || std::floor(v[maxY].y) < viewTop)
-        return;
-    int yStart = static_cast<int>(std::ceil(v[minY].y));
-    int yEnd = static_cast<int>(std::ceil(v[maxY].y));
-    if (yStart == yEnd)
-        return;
-    yStart = std::max(yStart, viewTop);
-    yEnd = std::min(yEnd, viewBottom);
+        return false;
+    yStart = std::max(static_cast<int>(std::ceil(v[minY].y)), viewTop);
+    yEnd = std::min(static_cast<int>(std::ceil(v[maxY].y)), viewBottom);
     if (yEnd <= yStart)
-        return;
+        return false;
     const size_t rows = static_cast<size_t>(yEnd - yStart);
     leftEdge_.assign(rows, 0);
     rightEdge_.assign(rows, 0);
+    const int top = yStart;
 
     // One edge A -> B (A above B) fills its rows' ends in 18.14 fixed point, rounded up. The
     // position is carried from row to row in double and only each row's end is rounded: a
@@ -327,7 +334,7 @@ void CRenderContext::ScanPolygon(const ScreenPolygon& input, TextureSetup* setup
         for (int y = yA; y < yB; ++y, X += dX) {
             const int64_t end =
                 std::clamp<int64_t>((SaturateInt64(X) + 0x3FFF) >> 14, viewLeft - 1, viewRight + 1);
-            ends[static_cast<size_t>(y - yStart)] = static_cast<int>(end);
+            ends[static_cast<size_t>(y - top)] = static_cast<int>(end);
         }
     };
     for (int i = minY; i != maxY;) {
@@ -340,11 +347,7 @@ void CRenderContext::ScanPolygon(const ScreenPolygon& input, TextureSetup* setup
         scanEdge(v[i], v[j], rightEdge_);
         i = j;
     }
-    for (int y = yStart; y < yEnd; ++y) {
-        const size_t r = static_cast<size_t>(y - yStart);
-        if (rightEdge_[r] - leftEdge_[r] > 0)
-            InsertSpan(y, leftEdge_[r], rightEdge_[r], s.colour, setup);
-    }
+    return true;
 }
 
 void CRenderContext::NewSpan(int r, int a, int b, int colour, TextureSetup* setup) {
@@ -433,7 +436,8 @@ template <class Draw> void CRenderContext::FillInBands(Draw draw) {
     ThreadPool& pool = ThreadPool::Shared();
     const size_t rows = static_cast<size_t>(std::max(height, 0));
     const size_t rowBytes = static_cast<size_t>(std::max(width, 0));
-    const size_t wanted = std::min<size_t>(static_cast<size_t>(pool.Threads()) * 2, std::max<size_t>(rows, 1));
+    const size_t wanted =
+        std::min<size_t>(static_cast<size_t>(pool.Threads()) * 2, std::max<size_t>(rows, 1));
     const size_t bandRows = std::max<size_t>((rows + wanted - 1) / wanted, 1);
     const size_t bands = std::max<size_t>((rows + bandRows - 1) / bandRows, 1);
     auto bandOf = [&](const Span& span) { return static_cast<size_t>(span.row - viewTop) / bandRows; };
