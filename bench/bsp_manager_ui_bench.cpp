@@ -13,6 +13,7 @@
 #include "csg/BspTree.h"
 #include "document/CommandIds.h"
 #include "document/Document.h"
+#include "support/Corpus.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -28,10 +29,7 @@
 namespace keldo {
 namespace {
 
-std::filesystem::path CorpusFolder() {
-    const char* env = std::getenv("KELDO_CORPUS");
-    return env ? std::filesystem::path(env) : std::filesystem::path(__FILE__).parent_path() / "../../shared/corpus";
-}
+using bench::CorpusFolder;
 
 // The main window with e1m1 open in its four views, as the editor shows it.
 struct Editor {

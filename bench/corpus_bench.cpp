@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "textures/Texture.h"
 #include "views/RenderContext.h"
+#include "support/Corpus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,11 +21,7 @@
 namespace keldo {
 namespace {
 
-std::filesystem::path CorpusFolder() {
-    const char* env = std::getenv("KELDO_CORPUS");
-    return env ? std::filesystem::path(env)
-               : std::filesystem::path(__FILE__).parent_path() / "../../shared/corpus";
-}
+using bench::CorpusFolder;
 
 // The largest corpus map imported into a new level; null when the corpus is absent.
 std::unique_ptr<CKELDODoc> ImportedLevel() {

@@ -9,6 +9,7 @@
 #include "textures/Texture.h"
 #include "views/LevelCameras.h"
 #include "views/RenderContext.h"
+#include "support/Corpus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,11 +24,7 @@
 namespace keldo {
 namespace {
 
-std::filesystem::path CorpusFolder() {
-    const char* env = std::getenv("KELDO_CORPUS");
-    return env ? std::filesystem::path(env)
-               : std::filesystem::path(__FILE__).parent_path() / "../../shared/corpus";
-}
+using bench::CorpusFolder;
 
 // e1m1 opened as an imported map is; null when the corpus is absent. Every face name gets a
 // 64 x 64 texture of its own (the map's WAD is not in the corpus), so every face is textured.

@@ -7,6 +7,7 @@
 #include "exchange/MapFile.h"
 #include "platform/Prompts.h"
 #include "settings/GlobalSettings.h"
+#include "support/Corpus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,11 +19,7 @@ namespace keldo {
 namespace {
 
 std::string CorpusMap(const char* name) {
-    const char* env = std::getenv("KELDO_CORPUS");
-    const std::filesystem::path dir =
-        env ? std::filesystem::path(env)
-            : std::filesystem::path(__FILE__).parent_path() / "../../shared/corpus";
-    return (dir / "maps" / name).string();
+    return (bench::CorpusFolder() / "maps" / name).string();
 }
 
 // id_e1m1 imported and opened as the editor opens a level file: the world is its quick rebuild.

@@ -6,6 +6,7 @@
 #include "textures/Texture.h"
 #include "textures/TextureBrowserLayout.h"
 #include "textures/ui/TextureView.h"
+#include "support/Corpus.h"
 
 #include <QApplication>
 #include <QImage>
@@ -22,10 +23,7 @@ namespace {
 constexpr int kTextures = 3000;
 constexpr int kWidth = 1200, kHeight = 900; // the browser window
 
-std::filesystem::path CorpusFolder() {
-    const char* env = std::getenv("KELDO_CORPUS");
-    return env ? std::filesystem::path(env) : std::filesystem::path(__FILE__).parent_path() / "../../shared/corpus";
-}
+using bench::CorpusFolder;
 
 CTextureSet& Textures() {
     static CTextureSet set = [] {
